@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class CComSettingPage;
+class CDataPage;
+class Desktop;
+class QTabWidget;
+
+// The main view: one tab control filling the window. Tab 0 shows the data page, tab 1 the COM
+// setting page; switching tabs only hides and shows them, so each keeps its whole state.
+class CDUNEView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CDUNEView(Desktop& desktop, QWidget* parent = nullptr);
+
+    QTabWidget* TabControl() const { return m_tab; }
+    CDataPage* DataPage() const { return m_dataPage; }
+    CComSettingPage* ComSettingPage() const { return m_comSettingPage; }
+
+public Q_SLOTS:
+    void OnToolNotepad();
+    void OnToolCalc();
+
+private:
+    Desktop& m_desktop;
+    QTabWidget* m_tab = nullptr;
+    CDataPage* m_dataPage = nullptr;
+    CComSettingPage* m_comSettingPage = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The desktop services the system uses: message boxes, file and folder choosers, opening a file
+// with its associated program and starting a helper program. Engines and pages talk to this
+// interface only; the GUI supplies a Qt implementation, tests a scripted one, the CLI one that
+// prints to standard error.
+class Desktop {
+public:
+    enum class Icon { None, Exclamation, Information };
+
+    // The platform's file chooser. `filters` is the pattern list in the classic
+    // "name|pattern|name|pattern|" form; the first pair is selected.
+    struct FileDialogRequest {
+        QString filters;
+        QString defaultExtension;  // appended when the user types a name without extension
+        bool promptOverwrite = false;
+        bool mustExist = true;  // open mode only: whether a name that does not exist is refused
+    };
+
+    virtual ~Desktop() = default;
+
+    // The caption of message boxes that name none.
+    static QString ApplicationTitle() { return QStringLiteral("VelL_Vavirura930/940"); }
+
+    // A modal message box with one OK button. An empty caption means the application title.
+    virtual void ShowMessage(const QString& text, Icon icon = Icon::None,
+                             const QString& caption = QString()) = 0;
+
+    // Full path of the chosen file, or an empty text when the user cancelled.
+    virtual QString ChooseSaveFile(const FileDialogRequest& request) = 0;
+    virtual QString ChooseOpenFile(const FileDialogRequest& request) = 0;
+
+    // Full path of the chosen folder under `root`, or an empty text when cancelled.
+    virtual QString ChooseFolder(const QString& root) = 0;
+
+    // Opens the file in the program associated with its type; does not wait for it.
+    virtual void OpenWithAssociatedProgram(const QString& path) = 0;
+
+    // Starts the first of `programs` found on PATH; does nothing when none is found.
+    virtual void StartFirstProgramOnPath(const QStringList& programs) = 0;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Desktop.h"
+
+class QWidget;
+
+// Desktop services through Qt: QMessageBox, QFileDialog, QDesktopServices and QProcess.
+class QtDesktop final : public Desktop {
+public:
+    void ShowMessage(const QString& text, Icon icon, const QString& caption) override;
+    QString ChooseSaveFile(const FileDialogRequest& request) override;
+    QString ChooseOpenFile(const FileDialogRequest& request) override;
+    QString ChooseFolder(const QString& root) override;
+    void OpenWithAssociatedProgram(const QString& path) override;
+    void StartFirstProgramOnPath(const QStringList& programs) override;
+};

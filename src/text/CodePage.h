@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+// The system code page. Serial bytes, raw files, grid files, coordinate files and reports are
+// GBK (code page 936) bytes; the grid and every widget hold the decoded text. All conversion
+// between the two goes through here, so there is exactly one place that knows the encoding.
+namespace CodePage {
+
+// Unicode text to system code page bytes. Characters GBK cannot express become '?'.
+QByteArray Encode(QStringView text);
+
+// System code page bytes to Unicode text. Stray bytes that are not valid GBK decode to
+// U+FFFD, so nothing is silently dropped from the text's length.
+QString Decode(QByteArrayView bytes);
+
+// Byte length of a text once encoded: a double-byte character counts two.
+qsizetype EncodedLength(QStringView text);
+
+// UTF-8 when the bytes are valid UTF-8, otherwise the system code page. Used for hand-edited
+// configuration files, which people save in either.
+QString DecodeUtf8OrSystem(QByteArrayView bytes);
+
+// The degree, minute and second signs of angle texts (A1 E3, A1 E4, A1 E5 in the code page).
+inline constexpr char16_t kDegreeSign = u'\u00B0';
+inline constexpr char16_t kMinuteSign = u'\u2032';
+inline constexpr char16_t kSecondSign = u'\u2033';
+
+}  // namespace CodePage

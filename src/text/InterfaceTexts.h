@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+
+// The replaceable captions and button texts. Each is looked up by section and key in
+// COM_LANGUAGE.ini in the current directory, with the compiled-in English default below.
+struct InterfaceText {
+    const char* section;
+    const char* key;
+    const char* defaultText;
+};
+
+namespace Texts {
+
+// Section ComSetting: the port parameter dialog and the COM setting page.
+inline constexpr InterfaceText kComPort{"ComSetting", "ComPort", "ComPort"};
+inline constexpr InterfaceText kBaud{"ComSetting", "Baud", "Baud"};
+inline constexpr InterfaceText kCharacter{"ComSetting", "Character", "Character"};
+inline constexpr InterfaceText kStopBit{"ComSetting", "StopBit", "StopBit"};
+inline constexpr InterfaceText kParity{"ComSetting", "Parity", "Parity"};
+inline constexpr InterfaceText kProtocol{"ComSetting", "Protocol", "Protocol"};
+inline constexpr InterfaceText kComSetting{"ComSetting", "ComSetting", "Com setting"};
+inline constexpr InterfaceText kComTest{"ComSetting", "ComTest", "ComTest"};
+
+// Section OtherSetting: the COM setting page only.
+inline constexpr InterfaceText kDefaultSavePath{"OtherSetting", "DefaultSavePath",
+                                                "Default save path"};
+inline constexpr InterfaceText kOtherBrowse{"OtherSetting", "Browse", "Browse..."};
+
+// Section DownLoad: the data page.
+inline constexpr InterfaceText kPageDownload{"DownLoad", "Download", "Download"};
+inline constexpr InterfaceText kPageUpload{"DownLoad", "Upload", "Upload"};
+inline constexpr InterfaceText kPageClear{"DownLoad", "Clear", "Clear"};
+inline constexpr InterfaceText kPageClose{"DownLoad", "Close", "Close"};
+inline constexpr InterfaceText kPageSave{"DownLoad", "Save", "Save"};
+inline constexpr InterfaceText kPageOpen{"DownLoad", "Open", "Open"};
+inline constexpr InterfaceText kPageCom{"DownLoad", "Com", "Data from Com"};
+inline constexpr InterfaceText kPageFile{"DownLoad", "File", "Data from disk"};
+
+// Section DataType: the Output and Input data type dialogs.
+inline constexpr InterfaceText kOutputTitle{"DataType", "OutputTitle", "Export NEZ data"};
+inline constexpr InterfaceText kSimple{"DataType", "Simple", "Separator"};
+inline constexpr InterfaceText kDataTypeBrowse{"DataType", "Browse", "Browse"};
+inline constexpr InterfaceText kSavepath{"DataType", "Savepath", "Save as"};
+inline constexpr InterfaceText kObjectformat{"DataType", "Objectformat", "Object file format"};
+inline constexpr InterfaceText kInputTitle{"DataType", "InputTitle", "Import NEZ data"};
+inline constexpr InterfaceText kImportfile{"DataType", "Importfile", "Select source file"};
+inline constexpr InterfaceText kImportformat{"DataType", "Importformat", "Source data format"};
+
+// Section Mark: the two tab captions of the main view.
+inline constexpr InterfaceText kMark1{"Mark", "Mark1", "930/940"};
+inline constexpr InterfaceText kMark2{"Mark", "Mark2", "setting"};
+
+// Section DownloadComset: the Download dialog.
+inline constexpr InterfaceText kDownloadTitle{"DownloadComset", "Title", "Receive"};
+inline constexpr InterfaceText kDownloadNote{"DownloadComset", "Note",
+                                             "Press OK,then prepare instrument and send."};
+inline constexpr InterfaceText kDownloadComset{"DownloadComset", "Comset", "Com setting"};
+inline constexpr InterfaceText kDownloadBrowse{"DownloadComset", "Browse", "Browse..."};
+inline constexpr InterfaceText kDownloadDefault{"DownloadComset", "Default", "Default"};
+inline constexpr InterfaceText kDownloadRset{"DownloadComset", "Rset", "Rset"};
+inline constexpr InterfaceText kDownloadFile{"DownloadComset", "File", "Default save path"};
+
+// Section UploadComset: the Upload dialog.
+inline constexpr InterfaceText kUploadTitle{"UploadComset", "Title", "Sending"};
+inline constexpr InterfaceText kUploadNote{"UploadComset", "Note", "Start sending now."};
+inline constexpr InterfaceText kUploadComset{"UploadComset", "Comset", "Com setting"};
+inline constexpr InterfaceText kUploadBrowse{"UploadComset", "Browse", "Browse..."};
+inline constexpr InterfaceText kUploadRset{"UploadComset", "Rset", "Rset"};
+inline constexpr InterfaceText kUploadEdit{"UploadComset", "Edit", "Edit"};
+inline constexpr InterfaceText kUploadSelectfile{"UploadComset", "Selectfile",
+                                                 "Select data source"};
+
+// vellConfig.ini, read by the Download dialog's Default button.
+inline constexpr InterfaceText kConfigDownloadFile{"DownloadComset", "File", "Default"};
+
+}  // namespace Texts
+
+// COM_LANGUAGE.ini in the current directory (the whole path, however long).
+QString InterfaceTextFilePath();
+// vellConfig.ini in the current directory.
+QString ConfigFilePath();
+
+// The text for one key, read from the interface text file now (nothing is cached).
+QString LookupText(const InterfaceText& text);
+// The same, from an explicit file (vellConfig.ini).
+QString LookupText(const InterfaceText& text, const QString& filePath);
+
+// Tab captions are kept in a 20-character buffer: at most 19 characters are shown.
+QString TabCaption(const InterfaceText& text);

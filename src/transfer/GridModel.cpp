@@ -1,0 +1,215 @@
+#include "transfer/GridModel.h"
+
+#include <algorithm>
+
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
+    m_rows = kDefaultRows;
+    m_cols = kDefaultCols;
+    m_colWidths.assign(static_cast<size_t>(m_cols), kDefaultColWidthTwips);
+}
+
+void GridModel::SetRows(int rows) {
+    rows = std::max(rows, 0);
+    if (rows == m_rows) {
+        return;
+    }
+    const int oldDataRows = std::max(m_rows - 1, 0);
+    const int newDataRows = std::max(rows - 1, 0);
+    const bool notify = !InBulk() && oldDataRows != newDataRows;
+    if (notify) {
+        if (newDataRows > oldDataRows) {
+            beginInsertRows(QModelIndex(), oldDataRows, newDataRows - 1);
+        } else {
+            beginRemoveRows(QModelIndex(), newDataRows, oldDataRows - 1);
+        }
+    }
+    const int oldRows = m_rows;
+    m_rows = rows;
+    // Rows dropped by a smaller count lose their texts; rows added later start empty.
+    if (m_cells.size() > static_cast<size_t>(m_rows)) {
+        m_cells.resize(static_cast<size_t>(m_rows));
+    }
+    if (notify) {
+        if (newDataRows > oldDataRows) {
+            endInsertRows();
+        } else {
+            endRemoveRows();
+        }
+    }
+    if (!InBulk() && (oldRows == 0) != (m_rows == 0)) {  // the title row came or went
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(m_cols - 1, 0));
+    }
+}
+
+void GridModel::SetCols(int cols) {
+    cols = std::max(cols, 0);
+    if (cols == m_cols) {
+        return;
+    }
+    const bool notify = !InBulk();
+    if (notify) {
+        if (cols > m_cols) {
+            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
+        } else {
+            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+        }
+    }
+    const int oldCols = m_cols;
+    m_cols = cols;
+    for (Row& row : m_cells) {
+        if (row.size() > static_cast<size_t>(m_cols)) {
+            row.resize(static_cast<size_t>(m_cols));
+        }
+    }
+    m_colWidths.resize(static_cast<size_t>(m_cols), kDefaultColWidthTwips);
+    if (notify) {
+        if (cols > oldCols) {
+            endInsertColumns();
+        } else {
+            endRemoveColumns();
+        }
+    }
+}
+
+QString GridModel::TextMatrix(int row, int col) const {
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) {
+        return {};
+    }
+    const auto r = static_cast<size_t>(row);
+    const auto c = static_cast<size_t>(col);
+    if (r >= m_cells.size() || c >= m_cells[r].size()) {
+        return {};
+    }
+    return m_cells[r][c];
+}
+
+void GridModel::SetTextMatrix(int row, int col, const QString& text) {
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) {
+        return;
+    }
+    const auto r = static_cast<size_t>(row);
+    const auto c = static_cast<size_t>(col);
+    if (r >= m_cells.size()) {
+        if (text.isEmpty()) {
+            return;  // an empty row needs no storage
+        }
+        m_cells.resize(r + 1);
+    }
+    Row& cells = m_cells[r];
+    if (c >= cells.size()) {
+        if (text.isEmpty()) {
+            return;
+        }
+        cells.resize(static_cast<size_t>(m_cols));
+    }
+    if (cells[c] == text) {
+        return;
+    }
+    cells[c] = text;
+    if (InBulk()) {
+        return;
+    }
+    if (row == 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        const QModelIndex changed = index(row - 1, col);
+        Q_EMIT dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+void GridModel::Clear() {
+    if (!InBulk()) {
+        beginResetModel();
+    }
+    m_cells.clear();
+    if (!InBulk()) {
+        endResetModel();
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(m_cols - 1, 0));
+    }
+}
+
+int GridModel::ColWidth(int col) const {
+    if (col < 0 || col >= m_cols) {
+        return 0;
+    }
+    return m_colWidths[static_cast<size_t>(col)];
+}
+
+void GridModel::SetColWidth(int col, int twips) {
+    if (col < 0 || col >= m_cols) {
+        return;
+    }
+    int& width = m_colWidths[static_cast<size_t>(col)];
+    if (width == twips) {
+        return;
+    }
+    width = twips;
+    Q_EMIT columnWidthChanged(col, twips);
+}
+
+GridModel::BulkUpdate::BulkUpdate(GridModel& model) : m_model(model) { m_model.BeginBulk(); }
+
+GridModel::BulkUpdate::~BulkUpdate() { m_model.EndBulk(); }
+
+void GridModel::BeginBulk() {
+    if (m_bulkDepth++ == 0) {
+        beginResetModel();
+    }
+}
+
+void GridModel::EndBulk() {
+    if (--m_bulkDepth == 0) {
+        endResetModel();
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(m_cols - 1, 0));
+    }
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : std::max(m_rows - 1, 0);
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) {
+        return {};
+    }
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        return TextMatrix(index.row() + 1, index.column());
+    }
+    if (role == Qt::TextAlignmentRole && index.column() == 0) {
+        return QVariant::fromValue(Qt::AlignCenter);
+    }
+    return {};
+}
+
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole || index.column() == 0) {
+        return false;
+    }
+    SetTextMatrix(index.row() + 1, index.column(), value.toString());
+    return true;
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return m_rows > 0 ? TextMatrix(0, section) : QString();
+    }
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    // Column 0 holds the row numbers, a fixed column: selectable, never edited.
+    if (index.column() == 0) {
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}

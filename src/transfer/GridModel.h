@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+#include <vector>
+
+// The record grid: the one store that downloads, the cell editor, grid files, imports and the
+// exports all share. It keeps the grid control's own shape: row 0 holds the column titles,
+// column 0 the row numbers, and every cell is text. Rows and Cols count those fixed ones too.
+//
+// For views it is a table whose horizontal header is row 0 and whose rows are the data rows
+// 1..Rows()-1; column 0 stays an ordinary (read-only) column so the row numbers scroll with
+// their records.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultRows = 25;
+    static constexpr int kDefaultCols = 10;
+    static constexpr int kDefaultColWidthTwips = 960;
+
+    explicit GridModel(QObject* parent = nullptr);
+
+    int Rows() const { return m_rows; }
+    void SetRows(int rows);
+    int Cols() const { return m_cols; }
+    void SetCols(int cols);
+
+    // Text of a cell; an empty text outside the grid.
+    QString TextMatrix(int row, int col) const;
+    // Sets a cell's text; ignored outside the grid.
+    void SetTextMatrix(int row, int col, const QString& text);
+
+    // Empties every cell, titles and row numbers included; the counts stay.
+    void Clear();
+
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int twips);
+
+    // Groups many changes into one model reset, so a view redraws once instead of per cell.
+    class BulkUpdate {
+    public:
+        explicit BulkUpdate(GridModel& model);
+        ~BulkUpdate();
+        BulkUpdate(const BulkUpdate&) = delete;
+        BulkUpdate& operator=(const BulkUpdate&) = delete;
+
+    private:
+        GridModel& m_model;
+    };
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+Q_SIGNALS:
+    void columnWidthChanged(int col, int twips);
+
+private:
+    using Row = std::vector<QString>;
+
+    bool InBulk() const { return m_bulkDepth > 0; }
+    void BeginBulk();
+    void EndBulk();
+
+    int m_rows = 0;
+    int m_cols = 0;
+    std::vector<Row> m_cells;  // m_cells[row][col]; rows beyond m_cells.size() are empty
+    std::vector<int> m_colWidths;
+    int m_bulkDepth = 0;
+};

@@ -1,0 +1,127 @@
+#include "transfer/ui/CDataPage.h"
+
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/Desktop.h"
+#include "text/InterfaceTexts.h"
+#include "transfer/GridLayout.h"
+#include "transfer/ui/CMSFlexGrid.h"
+
+CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
+    setObjectName(QStringLiteral("CDataPage"));
+    BuildControls();
+    ApplyInterfaceTexts();
+    GridLayout::ResetGrid(m_gridModel);
+}
+
+CDataPage::~CDataPage() { StopTransfer(); }
+
+void CDataPage::BuildControls() {
+    m_grid = new CMSFlexGrid(m_gridModel, this);
+    m_grid->setObjectName(QStringLiteral("m_grid"));
+
+    auto makeButton = [this](const char* name) {
+        auto* button = new QPushButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setAutoDefault(false);
+        button->setMinimumWidth(72);
+        return button;
+    };
+    m_downloadButton = makeButton("downloadButton");
+    m_uploadButton = makeButton("uploadButton");
+    m_closeButton = makeButton("closeButton");
+    m_openButton = makeButton("openButton");
+    m_saveButton = makeButton("saveButton");
+    m_clearButton = makeButton("clearButton");
+
+    m_comGroup = new QGroupBox(this);
+    m_comGroup->setObjectName(QStringLiteral("comGroup"));
+    auto* comLayout = new QVBoxLayout(m_comGroup);
+    comLayout->addWidget(m_downloadButton);
+    comLayout->addWidget(m_uploadButton);
+    comLayout->addWidget(m_closeButton);
+
+    m_fileGroup = new QGroupBox(this);
+    m_fileGroup->setObjectName(QStringLiteral("fileGroup"));
+    auto* fileLayout = new QVBoxLayout(m_fileGroup);
+    fileLayout->addWidget(m_openButton);
+    fileLayout->addWidget(m_saveButton);
+    fileLayout->addWidget(m_clearButton);
+
+    auto* side = new QVBoxLayout;
+    side->addSpacing(12);
+    side->addWidget(m_comGroup);
+    side->addSpacing(24);
+    side->addWidget(m_fileGroup);
+    side->addStretch(1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(side);
+
+    connect(m_downloadButton, &QPushButton::clicked, this, &CDataPage::OnOK);
+    connect(m_uploadButton, &QPushButton::clicked, this, &CDataPage::OnUpload);
+    connect(m_closeButton, &QPushButton::clicked, this, &CDataPage::OnCancel);
+    connect(m_clearButton, &QPushButton::clicked, this, &CDataPage::OnClear);
+    connect(m_openButton, &QPushButton::clicked, this, &CDataPage::OpenGridFile);
+    connect(m_saveButton, &QPushButton::clicked, this, &CDataPage::SaveGridFile);
+}
+
+void CDataPage::ApplyInterfaceTexts() {
+    m_downloadButton->setText(LookupText(Texts::kPageDownload));
+    m_uploadButton->setText(LookupText(Texts::kPageUpload));
+    m_clearButton->setText(LookupText(Texts::kPageClear));
+    m_closeButton->setText(LookupText(Texts::kPageClose));
+    m_saveButton->setText(LookupText(Texts::kPageSave));
+    m_openButton->setText(LookupText(Texts::kPageOpen));
+    m_comGroup->setTitle(LookupText(Texts::kPageCom));
+    m_fileGroup->setTitle(LookupText(Texts::kPageFile));
+}
+
+void CDataPage::OnCancel() { StopTransfer(); }
+
+void CDataPage::OnClear() {
+    StopTransfer();
+    GridLayout::ClearAndReset(m_gridModel);
+}
+
+void CDataPage::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // As in a dialog: Enter presses the focused button, otherwise the default one.
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+                button->click();
+            } else {
+                OnOK();
+            }
+            return;
+        case Qt::Key_Escape:
+            OnCancel();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void CDataPage::contextMenuEvent(QContextMenuEvent* event) {
+    QPoint where = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        where = mapToGlobal(QPoint(5, 5));
+    }
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("gridContextMenu"));
+    menu.addAction(QStringLiteral("Coor &Export"), this, &CDataPage::ExportCoordinates);
+    menu.addAction(QStringLiteral("D&&A Export"), this, &CDataPage::ExportDistanceAngle);
+    menu.addAction(QStringLiteral("Angle Export"), this, &CDataPage::ExportAngles);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Coor &Import"), this, &CDataPage::ImportCoordinates);
+    menu.exec(where);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include "transfer/GridModel.h"
+
+class CMSFlexGrid;
+class Desktop;
+class QGroupBox;
+class QPushButton;
+
+// Tab 0: the record grid and the commands around it. Download, Upload and Close on the right,
+// Open, Save and Clear below them, the conversions in the grid's context menu. The page owns
+// the grid model that every command works on.
+class CDataPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CDataPage(Desktop& desktop, QWidget* parent = nullptr);
+    ~CDataPage() override;
+
+    GridModel& Grid() { return m_gridModel; }
+    CMSFlexGrid* GridView() const { return m_grid; }
+
+public Q_SLOTS:
+    // Download (the page's default command: the button, or Enter in the page).
+    void OnOK();
+    // Upload.
+    void OnUpload();
+    // Close (the button, or Escape in the page): ends a running transfer, keeps the grid.
+    void OnCancel();
+    // Clear: ends a running transfer and empties the grid back to its 25 titled rows.
+    void OnClear();
+    void OpenGridFile();
+    void SaveGridFile();
+    // The context menu's commands.
+    void ExportCoordinates();
+    void ExportDistanceAngle();
+    void ExportAngles();
+    void ImportCoordinates();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildControls();
+    void ApplyInterfaceTexts();
+    // Ends whatever transfer runs: port closed, worker joined, page timer stopped. Used by
+    // Close, Clear and the page's destruction.
+    void StopTransfer();
+
+    Desktop& m_desktop;
+    GridModel m_gridModel;
+    CMSFlexGrid* m_grid = nullptr;
+    QGroupBox* m_comGroup = nullptr;
+    QGroupBox* m_fileGroup = nullptr;
+    QPushButton* m_downloadButton = nullptr;
+    QPushButton* m_uploadButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPushButton* m_openButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
+};

@@ -1,0 +1,6 @@
+// The data page's grid file commands: Open and Save.
+#include "transfer/ui/CDataPage.h"
+
+void CDataPage::OpenGridFile() {}
+
+void CDataPage::SaveGridFile() {}

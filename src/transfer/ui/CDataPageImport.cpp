@@ -1,0 +1,4 @@
+// The data page's coordinate import (context menu "Coor Import").
+#include "transfer/ui/CDataPage.h"
+
+void CDataPage::ImportCoordinates() {}

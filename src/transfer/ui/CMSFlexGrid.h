@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QTableView>
+
+class GridModel;
+
+// The record grid on screen: a table view over the shared GridModel, offering the grid control's
+// operations (Rows, Cols, TextMatrix, ColWidth in twips, Clear, Refresh, the current cell).
+// Row 0 of the model is the header; double clicking a data cell opens the in-place editor
+// ("m_cellEdit"), which writes its text into that cell when it loses the focus.
+class CMSFlexGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit CMSFlexGrid(GridModel& model, QWidget* parent = nullptr);
+
+    GridModel& Model() const { return m_model; }
+
+    int Rows() const;
+    void SetRows(int rows);
+    int Cols() const;
+    void SetCols(int cols);
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString& text);
+    int ColWidth(int col) const;  // twips
+    void SetColWidth(int col, int twips);
+    void Clear();
+    void Refresh();
+
+    // The current cell in grid coordinates (row 0 is the title row); -1 when there is none.
+    int Row() const;
+    int Col() const;
+
+    // Twips to pixels at the screen's logical resolution (1440 twips per inch).
+    int TwipsToPixels(int twips) const;
+
+private:
+    void ApplyColumnWidth(int col, int twips);
+    void ApplyAllColumnWidths();
+
+    GridModel& m_model;
+};
