@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The numeric helpers shared by the coordinate export and the distance/angle reports. Angles
+// are decimal degrees; the order of operations is fixed so results match to the last bit.
+class CSurveyCalc {
+public:
+    virtual ~CSurveyCalc() = default;
+
+    // (180^-1 * a) * pi.
+    double DegToRad(double degrees) const;
+    // |d * sin(a)|: the horizontal distance of slope distance d at zenith angle a.
+    double HorizontalPart(double distance, double degrees) const;
+    // d * cos(a), sign kept: the height difference along the line of sight.
+    double VerticalPart(double distance, double degrees) const;
+    // "D°M′S″" with each part truncated toward zero on its own (no rounding, no carry); a
+    // negative angle carries its sign in every part.
+    QString FormatDms(double degrees) const;
+    // The text right-aligned in ten characters, counted in code-page bytes; longer texts are
+    // returned unchanged.
+    QString PadLeft10(const QString& text) const;
+};
+
+// Reads a number from a cell text as the C library's strtod does: leading white space skipped,
+// the longest valid prefix taken, 0 when there is none ("12.5m" gives 12.5).
+double CellNumber(const QString& text);

@@ -1,0 +1,84 @@
+#include "convert/GridFile.h"
+
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+#include "transfer/GridModel.h"
+
+namespace GridFile {
+
+QString Format(const GridModel& grid) {
+    QString out;
+    const int rows = grid.Rows();
+    const int cols = grid.Cols();
+    for (int row = 1; row < rows; ++row) {
+        // Up to the last non-empty cell: later empty cells leave no trailing commas.
+        int last = cols - 1;
+        while (last >= 1 && grid.TextMatrix(row, last).isEmpty()) {
+            --last;
+        }
+        if (last < 1) {
+            continue;
+        }
+        for (int col = 1; col <= last; ++col) {
+            out += grid.TextMatrix(row, col);
+            if (col < last) {
+                out += u',';
+            }
+        }
+        out += u'\n';
+    }
+    return out;
+}
+
+std::optional<GridCells> ReadGridLine(QStringView line) {
+    const qsizetype space = line.indexOf(u' ');
+    const qsizetype comma = line.indexOf(u',');
+    if (comma < 0) {
+        return std::nullopt;  // without a comma there are no cells, spaces or not
+    }
+    const qsizetype firstEnd = (space < 0 || comma < space) ? comma : space;
+
+    GridCells cells;
+    cells[0] = line.left(firstEnd).toString();
+    qsizetype previous = firstEnd;
+    for (size_t j = 1; j <= 7; ++j) {
+        const qsizetype next = line.indexOf(u',', previous + 1);
+        const QStringView cell = next < 0 ? line.mid(previous + 1)
+                                          : line.mid(previous + 1, next - previous - 1);
+        if (j < cells.size()) {
+            cells[j] = cell.toString();
+        }
+        if (next < 0) {
+            break;
+        }
+        previous = next;
+    }
+    return cells;
+}
+
+void Load(const QByteArray& content, GridModel& grid) {
+    constexpr int kMinimumRows = 25;
+    GridModel::BulkUpdate bulk(grid);
+    int row = 0;
+    for (const QByteArray& bytes : TextFile::SplitLines(content)) {
+        QString line = CodePage::Decode(bytes);
+        while (line.endsWith(u'\r') || line.endsWith(u'\n')) {
+            line.chop(1);
+        }
+        const std::optional<GridCells> cells = ReadGridLine(line);
+        if (!cells) {
+            continue;  // a line that gives no cells takes no row (and never touches the titles)
+        }
+        ++row;
+        grid.SetRows(row + 1);
+        for (int col = 1; col <= 7; ++col) {
+            grid.SetTextMatrix(row, col, (*cells)[static_cast<size_t>(col - 1)]);
+        }
+        grid.SetTextMatrix(row, 0, QString::number(row));
+    }
+    if (row < kMinimumRows) {
+        grid.SetRows(kMinimumRows);
+    }
+}
+
+}  // namespace GridFile

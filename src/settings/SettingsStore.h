@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class Desktop;
+
+// The six stored serial list positions.
+struct SerialSettings {
+    int port = 0;         // "1".."8": position 0 is COM1
+    int baud = 0;         // "1200".."115200"
+    int dataBits = 1;     // "8", "7": the default is position 1, 7 data bits
+    int stopBits = 0;     // "1", "1.5", "2"
+    int parity = 0;       // "NONE", "ODD", "EVEN"
+    int flowControl = 0;  // "NONE", "XON/XOFF": stored and shown, never applied to the port
+};
+
+// The persistent settings: an INI file (QSettings) with the groups "ComStatus" (serial link)
+// and "OtherSet" (default path, export and import choices). Nothing is cached: every reader
+// reads the file when it needs a value, every writer writes at once. Messages go through the
+// desktop given as owner. The file is the one named by VELLCOMM_CONFIG, else the user's config
+// folder's VellSoft/VellComm.conf.
+namespace SettingsStore {
+
+QString FilePath();
+
+void CreateSettingsKeys(Desktop& owner);
+
+SerialSettings LoadSerialSettings();
+bool SaveSerialValue(const QString& valueName, int position, Desktop& owner);
+bool SaveSerialSettings(const SerialSettings& settings, Desktop& owner);
+
+QString LoadDefaultPath();
+bool SaveDefaultPath(const QString& path, Desktop& owner);
+
+struct OutputType {
+    int layout = 0;
+    int separator = 0;
+};
+OutputType LoadOutputType();
+bool SaveOutputType(int layout, int separator, Desktop& owner);
+
+int LoadInputType();
+bool SaveInputType(int layout, Desktop& owner);
+
+}  // namespace SettingsStore
+
+// Stored list positions to serial port parameters.
+int PortNumberFromIndex(int position);
+int BaudRateFromIndex(int position);
+uint8_t DataBitsFromIndex(int position);
+uint8_t ParityFromIndex(int position);
+uint8_t StopBitsFromIndex(int position);
