@@ -42,28 +42,49 @@ CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent)
 
     connect(&m_model, &GridModel::columnWidthChanged, this,
             [this](int col, int twips) { ApplyColumnWidth(col, twips); });
-    connect(&m_model, &QAbstractItemModel::modelReset, this,
-            [this] { ApplyAllColumnWidths(); });
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyAllColumnWidths(); });
     connect(&m_model, &QAbstractItemModel::columnsInserted, this,
             [this] { ApplyAllColumnWidths(); });
+    connect(&m_model, &QAbstractItemModel::headerDataChanged, this,
+            [this] { ApplyAllColumnWidths(); });
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this,
+            [this] { ApplyColumnWidth(0, m_model.ColWidth(0)); });
     ApplyAllColumnWidths();
 }
 
-int CMSFlexGrid::Rows() const { return m_model.Rows(); }
-void CMSFlexGrid::SetRows(int rows) { m_model.SetRows(rows); }
-int CMSFlexGrid::Cols() const { return m_model.Cols(); }
-void CMSFlexGrid::SetCols(int cols) { m_model.SetCols(cols); }
+int CMSFlexGrid::Rows() const {
+    return m_model.Rows();
+}
+void CMSFlexGrid::SetRows(int rows) {
+    m_model.SetRows(rows);
+}
+int CMSFlexGrid::Cols() const {
+    return m_model.Cols();
+}
+void CMSFlexGrid::SetCols(int cols) {
+    m_model.SetCols(cols);
+}
 
-QString CMSFlexGrid::TextMatrix(int row, int col) const { return m_model.TextMatrix(row, col); }
+QString CMSFlexGrid::TextMatrix(int row, int col) const {
+    return m_model.TextMatrix(row, col);
+}
 
 void CMSFlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     m_model.SetTextMatrix(row, col, text);
 }
 
-int CMSFlexGrid::ColWidth(int col) const { return m_model.ColWidth(col); }
-void CMSFlexGrid::SetColWidth(int col, int twips) { m_model.SetColWidth(col, twips); }
-void CMSFlexGrid::Clear() { m_model.Clear(); }
-void CMSFlexGrid::Refresh() { viewport()->update(); }
+int CMSFlexGrid::ColWidth(int col) const {
+    return m_model.ColWidth(col);
+}
+void CMSFlexGrid::SetColWidth(int col, int twips) {
+    m_model.SetColWidth(col, twips);
+}
+void CMSFlexGrid::Clear() {
+    m_model.Clear();
+}
+void CMSFlexGrid::Refresh() {
+    viewport()->update();
+}
 
 int CMSFlexGrid::Row() const {
     const QModelIndex current = currentIndex();
@@ -83,9 +104,18 @@ int CMSFlexGrid::TwipsToPixels(int twips) const {
 }
 
 void CMSFlexGrid::ApplyColumnWidth(int col, int twips) {
-    if (col >= 0 && col < m_model.Cols()) {
-        setColumnWidth(col, TwipsToPixels(twips));
+    if (col < 0 || col >= m_model.Cols()) {
+        return;
     }
+    // The widths in twips were chosen for a small dialog font. Never let a title, or the
+    // largest row number, be cut off by a larger desktop font: widen to fit those.
+    constexpr int kPadding = 10;
+    int needed = horizontalHeader()->fontMetrics().horizontalAdvance(m_model.TextMatrix(0, col));
+    if (col == 0) {
+        needed = std::max(needed, fontMetrics().horizontalAdvance(
+                                      QString::number(std::max(m_model.Rows() - 1, 0))));
+    }
+    setColumnWidth(col, std::max(TwipsToPixels(twips), needed > 0 ? needed + kPadding : 0));
 }
 
 void CMSFlexGrid::ApplyAllColumnWidths() {

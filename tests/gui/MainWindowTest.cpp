@@ -1,0 +1,95 @@
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include "app/CDUNEView.h"
+#include "app/CMainFrame.h"
+#include "settings/ui/CComSettingPage.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TestDirs.h"
+#include "transfer/GridModel.h"
+#include "transfer/ui/CDataPage.h"
+
+namespace {
+
+QStringList MenuTitles(const QMenuBar* bar) {
+    QStringList titles;
+    for (QAction* action : bar->actions()) {
+        titles.append(action->text());
+        for (QAction* item : action->menu()->actions()) {
+            titles.append(QStringLiteral("  ") + item->text());
+        }
+    }
+    return titles;
+}
+
+TEST(MainWindow, CaptionMenusAndDefaultTabs) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+
+    EXPECT_EQ(frame.windowTitle(), "VELL_Vavirura930/940(2.0)");
+    EXPECT_EQ(MenuTitles(frame.menuBar()),
+              QStringList({"File(&F)", "  Exit(&X)", "Tool(&T)", "  Notepad", "  Calc", "Help(&H)",
+                           "  About(&A)..."}));
+    EXPECT_TRUE(frame.findChildren<QToolBar*>().isEmpty());
+    EXPECT_EQ(frame.findChild<QStatusBar*>(), nullptr);
+
+    QTabWidget* tabs = frame.View()->TabControl();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), "930/940");
+    EXPECT_EQ(tabs->tabText(1), "setting");
+    EXPECT_EQ(tabs->currentWidget(), frame.View()->DataPage());
+}
+
+TEST(MainWindow, TabCaptionsFromInterfaceTextFile) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    dir.WriteFile(
+        QStringLiteral("COM_LANGUAGE.ini"),
+        QStringLiteral("[MARK]\nmark1=数据\nMark2=A caption longer than nineteen\n").toUtf8());
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+    QTabWidget* tabs = frame.View()->TabControl();
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("数据"));
+    EXPECT_EQ(tabs->tabText(1), "A caption longer th");
+}
+
+TEST(MainWindow, SwitchingTabsKeepsTheGrid) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+    frame.show();
+    CDataPage* page = frame.View()->DataPage();
+    page->Grid().SetTextMatrix(3, 2, QStringLiteral("P12"));
+
+    QTabWidget* tabs = frame.View()->TabControl();
+    tabs->setCurrentIndex(1);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_TRUE(frame.View()->ComSettingPage()->isVisible());
+    tabs->setCurrentIndex(0);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(frame.View()->ComSettingPage()->isVisible());
+    EXPECT_EQ(page->Grid().TextMatrix(3, 2), "P12");
+    EXPECT_EQ(page->Grid().Rows(), 25);
+}
+
+TEST(MainWindow, ToolCommandsAskForAnEditorAndACalculator) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+    frame.findChild<QAction*>(QStringLiteral("actionNotepad"))->trigger();
+    frame.findChild<QAction*>(QStringLiteral("actionCalc"))->trigger();
+    ASSERT_EQ(desktop.startedPrograms.size(), 2);
+    EXPECT_TRUE(desktop.startedPrograms[0].contains("gedit"));
+    EXPECT_TRUE(desktop.startedPrograms[1].contains("gnome-calculator"));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+}  // namespace
