@@ -10,8 +10,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About VelL_Vavirura930/940"));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QPixmap(QStringLiteral(":/vellcomm.png")).scaled(
-        48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    icon->setPixmap(QPixmap(QStringLiteral(":/vellcomm.png"))
+                        .scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto* title = new QLabel(QStringLiteral("VelL_Vavirura930/940"), this);
     title->setObjectName(QStringLiteral("aboutTitle"));
     auto* appliesTo = new QLabel(QStringLiteral("本软件适用于:"), this);
@@ -21,8 +21,8 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
                                              "Vavirura 940R reflectorless"),
                               this);
     models->setObjectName(QStringLiteral("aboutModels"));
-    auto* version = new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(VELLCOMM_VERSION)),
-                               this);
+    auto* version =
+        new QLabel(QStringLiteral("Version %1").arg(QStringLiteral(VELLCOMM_VERSION)), this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -25,16 +25,15 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
 }
 
 void CDUNEView::OnToolNotepad() {
-    m_desktop.StartFirstProgramOnPath(
-        {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
-         QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
-         QStringLiteral("xed"), QStringLiteral("featherpad"), QStringLiteral("leafpad"),
-         QStringLiteral("xedit")});
+    m_desktop.StartFirstProgramOnPath({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
+                                       QStringLiteral("kate"), QStringLiteral("kwrite"),
+                                       QStringLiteral("mousepad"), QStringLiteral("pluma"),
+                                       QStringLiteral("xed"), QStringLiteral("featherpad"),
+                                       QStringLiteral("leafpad"), QStringLiteral("xedit")});
 }
 
 void CDUNEView::OnToolCalc() {
-    m_desktop.StartFirstProgramOnPath(
-        {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-         QStringLiteral("galculator"), QStringLiteral("mate-calc"),
-         QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
+    m_desktop.StartFirstProgramOnPath({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                       QStringLiteral("galculator"), QStringLiteral("mate-calc"),
+                                       QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
 }

@@ -26,7 +26,7 @@ QString TabCaption(const InterfaceText& text) {
     QString caption = LookupText(text);
     if (caption.size() > kTabCaptionMax) {
         caption.truncate(caption.at(kTabCaptionMax - 1).isHighSurrogate() ? kTabCaptionMax - 1
-                                                                           : kTabCaptionMax);
+                                                                          : kTabCaptionMax);
     }
     return caption;
 }

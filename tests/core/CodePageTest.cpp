@@ -7,7 +7,9 @@ namespace {
 
 TEST(CodePage, AngleSignsAreTheirDoubleByteCodes) {
     const QString dms = QString::fromUtf16(u"30\u00B030\u20320\u2033");
-    EXPECT_EQ(CodePage::Encode(dms), QByteArray("30\xA1\xE3" "30\xA1\xE4" "0\xA1\xE5"));
+    EXPECT_EQ(CodePage::Encode(dms), QByteArray("30\xA1\xE3"
+                                                "30\xA1\xE4"
+                                                "0\xA1\xE5"));
     EXPECT_EQ(CodePage::Decode(QByteArray("1\xA1\xE3")), QString::fromUtf16(u"1\u00B0"));
 }
 

@@ -12,7 +12,9 @@ struct TextCase {
     const char* expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A translation file with mixed-case names, an empty value, a quoted value and a comment.
 const QByteArray kLanguageFile =
@@ -35,14 +37,14 @@ TEST_P(TextLookup, WithFileInCurrentDirectory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, TextLookup,
-    ::testing::Values(
-        TextCase{"SectionAndKeyIgnoreCase", Texts::kPageUpload, "Send"},
-        TextCase{"EmptyValueGivesEmptyText", Texts::kPageOpen, ""},
-        TextCase{"OtherKeysKeepDefault", Texts::kPageDownload, "Download"},
-        TextCase{"QuotesAroundValueDropped", Texts::kMark2, "Port setup"},
-        TextCase{"SameKeyOtherSectionIndependent", Texts::kOtherBrowse, "Browse..."},
-        TextCase{"SectionOfItsOwn", Texts::kDataTypeBrowse, "Choose..."},
-        TextCase{"MissingSectionGivesDefault", Texts::kUploadSelectfile, "Select data source"}),
+    ::testing::Values(TextCase{"SectionAndKeyIgnoreCase", Texts::kPageUpload, "Send"},
+                      TextCase{"EmptyValueGivesEmptyText", Texts::kPageOpen, ""},
+                      TextCase{"OtherKeysKeepDefault", Texts::kPageDownload, "Download"},
+                      TextCase{"QuotesAroundValueDropped", Texts::kMark2, "Port setup"},
+                      TextCase{"SameKeyOtherSectionIndependent", Texts::kOtherBrowse, "Browse..."},
+                      TextCase{"SectionOfItsOwn", Texts::kDataTypeBrowse, "Choose..."},
+                      TextCase{"MissingSectionGivesDefault", Texts::kUploadSelectfile,
+                               "Select data source"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextLookupDefaults, WithoutFileEveryKeyGivesItsDefault) {
