@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/AppResources.h"
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    InitAppResources();
     setObjectName(QStringLiteral("CAboutDlg"));
     setWindowTitle(QStringLiteral("About VelL_Vavirura930/940"));
 

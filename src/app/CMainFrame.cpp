@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QMenuBar>
 
+#include "app/AppResources.h"
 #include "app/CAboutDlg.h"
 #include "app/CDUNEView.h"
 
 CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent) : QMainWindow(parent) {
+    InitAppResources();
     setObjectName(QStringLiteral("CMainFrame"));
     m_view = new CDUNEView(desktop, this);
     setCentralWidget(m_view);
