@@ -39,7 +39,12 @@ QString Read(const QString& filePath, const QString& section, const QString& key
     if (!file.open(QIODevice::ReadOnly)) {
         return CutToMaximum(defaultText);
     }
-    const QString content = CodePage::DecodeUtf8OrSystem(file.readAll());
+    return ReadFromContent(file.readAll(), section, key, defaultText);
+}
+
+QString ReadFromContent(const QByteArray& bytes, const QString& section, const QString& key,
+                        const QString& defaultText) {
+    const QString content = CodePage::DecodeUtf8OrSystem(bytes);
 
     bool inSection = false;
     for (QStringView line : QStringView(content).split(u'\n')) {

@@ -14,4 +14,8 @@ inline constexpr qsizetype kMaxValueLength = 259;
 QString Read(const QString& filePath, const QString& section, const QString& key,
              const QString& defaultText);
 
+// The same lookup over a file's bytes already in memory.
+QString ReadFromContent(const QByteArray& content, const QString& section, const QString& key,
+                        const QString& defaultText);
+
 }  // namespace ProfileText
