@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QProcess>
 
 #include "support/TestDirs.h"
@@ -54,6 +56,10 @@ struct FailureCase {
     int exitCode;
     const char* stderrStart;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliImportReportFailures : public ::testing::TestWithParam<FailureCase> {};
 

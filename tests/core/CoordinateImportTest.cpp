@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "convert/CoordinateImport.h"
 #include "convert/CoordinateReader.h"
 #include "text/CodePage.h"
@@ -23,6 +25,10 @@ struct ImportCase {
     int layout;
     const char* lineTemplate;  // %1 = n, the fields separated by '|'
 };
+
+void PrintTo(const ImportCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CoordinateImportLayouts : public ::testing::TestWithParam<ImportCase> {};
 

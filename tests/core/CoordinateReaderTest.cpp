@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QStringList>
 
 #include <map>
@@ -23,6 +25,10 @@ struct LayoutCase {
     int layout;
     QStringList expected;  // point number, X, Y, Z, code
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << "layout " << c.layout + 1;
+}
 
 std::string LayoutCaseName(
     const ::testing::TestParamInfo<std::tuple<LayoutCase, const char*>>& info) {
@@ -58,6 +64,10 @@ struct LineCase {
     int layout;
     QStringList expected;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadCoordinateLineRules : public ::testing::TestWithParam<LineCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 #include "convert/GridFile.h"
@@ -64,6 +66,10 @@ struct GridLineCase {
     const char* line;
     std::optional<QStringList> cells;  // the first cells; the rest must be empty
 };
+
+void PrintTo(const GridLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReadGridLineTest : public ::testing::TestWithParam<GridLineCase> {};
 

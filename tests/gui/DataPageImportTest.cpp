@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "convert/ui/CInputTypeDlg.h"
+#include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/GridModel.h"
@@ -18,6 +19,8 @@ namespace {
 
 class DataPageImport : public ::testing::Test {
 protected:
+    void SetUp() override { SettingsStore::CreateSettingsKeys(desktop); }
+
     // Runs Coor Import; `answer` works the Input data type dialog once it is up.
     void Import(const std::function<void(CInputTypeDlg&)>& answer) {
         bool answered = false;

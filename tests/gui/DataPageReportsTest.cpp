@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QFileInfo>
 
 #include "support/ScriptedDesktop.h"
@@ -14,6 +16,10 @@ struct ReportCommand {
     void (CDataPage::*run)();
     QByteArray expected;  // the file for the grid below
 };
+
+void PrintTo(const ReportCommand& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DataPageReports : public ::testing::TestWithParam<ReportCommand> {
 protected:

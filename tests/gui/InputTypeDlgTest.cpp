@@ -15,6 +15,11 @@ namespace {
 
 class InputTypeDlg : public ::testing::Test {
 protected:
+    void SetUp() override {
+        SettingsStore::CreateSettingsKeys(desktop);  // as the COM setting page does at start
+        ASSERT_TRUE(desktop.messages.isEmpty());
+    }
+
     template <typename T>
     T* Child(CInputTypeDlg& dialog, const char* name) {
         T* found = dialog.findChild<T*>(QString::fromLatin1(name));
@@ -99,6 +104,21 @@ TEST_F(InputTypeDlg, BrowseThenOkAccepts) {
     EXPECT_EQ(dialog.m_strPath, path);
     EXPECT_EQ(SettingsStore::LoadInputType(), 1);
     EXPECT_TRUE(desktop.messages.isEmpty());
+}
+
+TEST(InputTypeDlgWithoutSettings, OkStopsWhenTheSettingsCannotBeWritten) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;  // the store's groups were never created
+    ScriptedDesktop desktop;
+    desktop.openAnswers = {dir.FilePath("coords.txt")};
+    CInputTypeDlg dialog(desktop);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("browseButton")),
+                      Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Save User set failed"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 }  // namespace
