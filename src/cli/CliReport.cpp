@@ -1,12 +1,70 @@
+#include <QCommandLineParser>
+#include <QFile>
+
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "convert/GridFile.h"
+#include "reports/AngleReport.h"
+#include "reports/DistanceAngleReport.h"
+#include "text/TextFile.h"
+#include "text/TextFileWriter.h"
+#include "transfer/GridLayout.h"
+#include "transfer/GridModel.h"
 
 namespace Cli {
 
-int RunReport(const QStringList& /*args*/) {
-    std::fputs("vellcomm-cli: 'report' is not available in this build yet\n", stderr);
-    return kFailure;
+namespace {
+
+void PrintError(const QString& message) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+}  // namespace
+
+// report da|angle INPUT -o OUTPUT: the grid read from INPUT as Open reads it, written as the
+// D&A or the angle report.
+int RunReport(const QStringList& args) {
+    QCommandLineParser parser;
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Report file."), QStringLiteral("OUTPUT"));
+    parser.addOption(output);
+    if (!parser.parse(QStringList{QStringLiteral("vellcomm-cli")} + args)) {
+        return UsageError(parser.errorText());
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2) {
+        return UsageError(QStringLiteral("report needs da|angle and one INPUT"));
+    }
+    const QString kind = positional.at(0);
+    if (kind != QLatin1String("da") && kind != QLatin1String("angle")) {
+        return UsageError(QStringLiteral("unknown report '%1': da or angle").arg(kind));
+    }
+    if (!parser.isSet(output) || parser.value(output).isEmpty()) {
+        return UsageError(QStringLiteral("report needs -o OUTPUT"));
+    }
+
+    const QString inputPath = positional.at(1);
+    QByteArray content;
+    if (!TextFile::ReadAll(inputPath, &content)) {
+        PrintError(QString::fromLatin1(TextFileWriter::kOpenFailed) + u'\n' + inputPath);
+        return kFailure;
+    }
+    GridModel grid;
+    GridLayout::ClearAndReset(grid);
+    GridFile::Load(content, grid);
+    const QString report =
+        kind == QLatin1String("da") ? DistanceAngleReport::Format(grid) : AngleReport::Format(grid);
+
+    const QString outputPath = parser.value(output);
+    const QString failure = TextFileWriter::Write(outputPath, report);
+    if (!failure.isEmpty()) {
+        PrintError(failure);
+        return kFailure;
+    }
+    std::printf("%lld records written to %s\n", static_cast<long long>(report.count(u'\n')),
+                outputPath.toLocal8Bit().constData());
+    return kSuccess;
 }
 
 }  // namespace Cli

@@ -31,6 +31,12 @@ QString RunFileDialog(QFileDialog::AcceptMode mode, const Desktop::FileDialogReq
     dialog.setFileMode(existing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(NameFiltersFromPatternList(request.filters));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
+    // The dialog itself must add the extension, so its overwrite question covers "name.txt"
+    // when the user typed "name"; adding it afterwards would replace that file unasked.
+    const QString suffix = QString(request.defaultExtension).remove(QStringLiteral("*."));
+    if (!suffix.isEmpty() && !suffix.contains(u'*')) {
+        dialog.setDefaultSuffix(suffix);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }

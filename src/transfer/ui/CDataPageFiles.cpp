@@ -1,6 +1,49 @@
 // The data page's grid file commands: Open and Save.
+#include <QByteArray>
+
+#include "convert/GridFile.h"
+#include "platform/Desktop.h"
+#include "text/TextFile.h"
+#include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
 
-void CDataPage::OpenGridFile() {}
+namespace {
 
-void CDataPage::SaveGridFile() {}
+// Raw download files come first when opening: that is what people open most.
+const char* const kOpenFilters = "*.raw|*.raw|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|";
+const char* const kSaveFilters = "*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.raw|*.raw|*.*|*.*|";
+
+}  // namespace
+
+void CDataPage::OpenGridFile() {
+    Desktop::FileDialogRequest request;
+    request.filters = QString::fromLatin1(kOpenFilters);
+    const QString path = m_desktop.ChooseOpenFile(request);
+    if (path.isEmpty()) {
+        return;
+    }
+    QByteArray content;
+    if (!TextFile::ReadAll(path, &content)) {
+        m_desktop.ShowMessage(QString::fromLatin1(TextFileWriter::kOpenFailed),
+                              Desktop::Icon::Exclamation);
+        return;
+    }
+    // Only now, with the file in hand, may the records on screen go.
+    OnClear();
+    GridFile::Load(content, m_gridModel);
+}
+
+void CDataPage::SaveGridFile() {
+    Desktop::FileDialogRequest request;
+    request.filters = QString::fromLatin1(kSaveFilters);
+    request.defaultExtension = QStringLiteral("*.txt");
+    request.promptOverwrite = true;
+    const QString path = m_desktop.ChooseSaveFile(request);
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString failure = TextFileWriter::Write(path, GridFile::Format(m_gridModel));
+    if (!failure.isEmpty()) {
+        m_desktop.ShowMessage(failure, Desktop::Icon::Exclamation);
+    }
+}

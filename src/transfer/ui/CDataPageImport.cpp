@@ -1,4 +1,24 @@
 // The data page's coordinate import (context menu "Coor Import").
+#include <QByteArray>
+
+#include "convert/CoordinateImport.h"
+#include "convert/ui/CInputTypeDlg.h"
+#include "platform/Desktop.h"
+#include "text/TextFile.h"
+#include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
 
-void CDataPage::ImportCoordinates() {}
+void CDataPage::ImportCoordinates() {
+    CInputTypeDlg dialog(m_desktop, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    QByteArray content;
+    if (!TextFile::ReadAll(dialog.m_strPath, &content)) {
+        // The grid keeps what it showed: nothing was read that could replace it.
+        m_desktop.ShowMessage(QString::fromLatin1(TextFileWriter::kOpenFailed),
+                              Desktop::Icon::Exclamation);
+        return;
+    }
+    CoordinateImport::Import(content, dialog.m_nLayout, m_gridModel);
+}

@@ -1,0 +1,33 @@
+#include "reports/AngleReport.h"
+
+#include "convert/CSurveyCalc.h"
+#include "reports/ReportFields.h"
+#include "transfer/GridModel.h"
+
+namespace AngleReport {
+
+QString Format(const GridModel& grid) {
+    enum Column { kMark = 1, kPoint, kCode, kData1, kData2, kData3 };
+    const CSurveyCalc calc;
+    QString out;
+    int written = 0;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (!ReportFields::HasMark(grid.TextMatrix(row, kMark), 'D')) {
+            continue;
+        }
+        out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
+        out += u'\t';
+        out += ReportFields::TrimTrailing(grid.TextMatrix(row, kCode));
+        out += u'\t';
+        out += calc.FormatDms(CellNumber(grid.TextMatrix(row, kData1)));
+        out += u'\t';
+        out += calc.FormatDms(CellNumber(grid.TextMatrix(row, kData2)));
+        out += u'\t';
+        out += grid.TextMatrix(row, kData3);
+        out += u'\n';
+        ++written;
+    }
+    return out;
+}
+
+}  // namespace AngleReport

@@ -1,0 +1,38 @@
+#include "reports/DistanceAngleReport.h"
+
+#include "convert/CSurveyCalc.h"
+#include "reports/ReportFields.h"
+#include "transfer/GridModel.h"
+
+namespace DistanceAngleReport {
+
+QString Format(const GridModel& grid) {
+    enum Column { kMark = 1, kPoint, kCode, kData1, kData2, kData3, kData4 };
+    const CSurveyCalc calc;
+    QString out;
+    int written = 0;
+    for (int row = 1; row < grid.Rows(); ++row) {
+        if (!ReportFields::HasMark(grid.TextMatrix(row, kMark), 'E')) {
+            continue;
+        }
+        const double zenith = CellNumber(grid.TextMatrix(row, kData1));
+        const double angle = CellNumber(grid.TextMatrix(row, kData2));
+        const double distance = CellNumber(grid.TextMatrix(row, kData4));
+        out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
+        out += u'\t';
+        out += ReportFields::TrimTrailing(grid.TextMatrix(row, kCode));
+        out += u'\t';
+        out += calc.FormatDms(angle);
+        out += u'\t';
+        out += ReportFields::Fixed3(calc.HorizontalPart(distance, zenith));
+        out += u'\t';
+        out += ReportFields::Fixed3(calc.VerticalPart(distance, zenith));
+        out += u'\t';
+        out += grid.TextMatrix(row, kData3);
+        out += u'\n';
+        ++written;
+    }
+    return out;
+}
+
+}  // namespace DistanceAngleReport

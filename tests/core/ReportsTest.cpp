@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "reports/AngleReport.h"
+#include "reports/DistanceAngleReport.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+#include "transfer/GridLayout.h"
+#include "transfer/GridModel.h"
+
+namespace {
+
+// A small download: measurement (E) and angle (D) rows among others, marks with stray spaces,
+// empty point numbers, negative and truncated angles.
+class ReportGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GridLayout::ResetGrid(grid);
+        const QStringList rows[] = {
+            {"C", "ST1", "", "0", "0", "1.5"},
+            {"E", "P1  ", "TREE \t", "60", "45.5125", "1.500", "100"},
+            {"D", "", "AXIS", "45.5125", "30.75", "face1", "999"},
+            {"  e", "", "", "100", "10.2525", "", "50"},
+            {"E ", "X1", "", "1", "1", "", "1"},  // trailing space: not a mark
+            {"EE", "X2", "", "1", "1", "", "1"},
+            {"", "X3", "", "1", "1", "", "1"},
+            {"e", " ", "", "-100", "-1.5", "h 2", "50"},
+            {"d", "A2", "", "10.2525", "-1.5", "", ""},
+            {"E", "P9", "", "", "", "", ""},
+            {"\td", "", "", "abc", "12.5m", "x", ""},
+        };
+        int row = 1;
+        for (const QStringList& cells : rows) {
+            for (int col = 1; col <= cells.size(); ++col) {
+                grid.SetTextMatrix(row, col, cells.at(col - 1));
+            }
+            ++row;
+        }
+    }
+
+    // What the file holds: code-page bytes with CR LF.
+    static QByteArray DiskBytes(const QString& text) {
+        return TextFile::ToDiskLineEnds(CodePage::Encode(text));
+    }
+
+    GridModel grid;
+};
+
+// The code-page signs as bytes.
+#define DEG "\xA1\xE3"
+#define MIN "\xA1\xE4"
+#define SEC "\xA1\xE5"
+
+TEST_F(ReportGrid, DistanceAngleReportByteForByte) {
+    EXPECT_EQ(DiskBytes(DistanceAngleReport::Format(grid)),
+              QByteArray("P1\tTREE\t45" DEG "30" MIN "45" SEC "\t86.603\t50.000\t1.500\r\n"
+                         "1\t\t10" DEG "15" MIN "8" SEC "\t49.240\t-8.682\t\r\n"
+                         "2\t\t-1" DEG "-30" MIN "0" SEC "\t49.240\t-8.682\th 2\r\n"
+                         "P9\t\t0" DEG "0" MIN "0" SEC "\t0.000\t0.000\t\r\n"));
+}
+
+TEST_F(ReportGrid, AngleReportByteForByte) {
+    EXPECT_EQ(
+        DiskBytes(AngleReport::Format(grid)),
+        QByteArray("0\tAXIS\t45" DEG "30" MIN "45" SEC "\t30" DEG "45" MIN "0" SEC "\tface1\r\n"
+                   "A2\t\t10" DEG "15" MIN "8" SEC "\t-1" DEG "-30" MIN "0" SEC "\t\r\n"
+                   "2\t\t0" DEG "0" MIN "0" SEC "\t12" DEG "30" MIN "0" SEC "\tx\r\n"));
+}
+
+TEST(Reports, AGridWithoutSelectedRowsGivesAnEmptyReport) {
+    GridModel grid;
+    GridLayout::ResetGrid(grid);
+    grid.SetTextMatrix(1, 1, QStringLiteral("C"));
+    EXPECT_EQ(DistanceAngleReport::Format(grid), QString());
+    EXPECT_EQ(AngleReport::Format(grid), QString());
+}
+
+TEST(Reports, NearlyRightAnglesKeepTheCLibrarySpelling) {
+    GridModel grid;
+    GridLayout::ResetGrid(grid);
+    const QStringList cells{"E", "P", "", "90", "0", "", "100"};
+    const QStringList back{"E", "Q", "", "270", "0", "", "100"};
+    for (int col = 1; col <= 7; ++col) {
+        grid.SetTextMatrix(1, col, cells.at(col - 1));
+        grid.SetTextMatrix(2, col, back.at(col - 1));
+    }
+    EXPECT_EQ(DistanceAngleReport::Format(grid),
+              QStringLiteral("P\t\t0°0′0″\t100.000\t0.000\t\n"
+                             "Q\t\t0°0′0″\t100.000\t-0.000\t\n"));
+}
+
+}  // namespace
