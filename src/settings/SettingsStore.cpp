@@ -360,6 +360,10 @@ bool SaveInputType(int layout, Desktop& owner) {
     return true;
 }
 
+QVariant LoadValue(const QString& group, const QString& name) {
+    return TakeSnapshot().Value(group, name);
+}
+
 }  // namespace SettingsStore
 
 int PortNumberFromIndex(int position) {
