@@ -164,11 +164,21 @@ struct CSerialPort::Impl {
         }
     }
 
+    // Discards what is still queued for sending. Only when something is: after SendBytes the
+    // queue is empty, and on a pseudo-terminal TCOFLUSH would reach into the far end and drop
+    // bytes it has not read yet, bytes that on a real line would long be on their way.
+    static void DiscardQueuedOutput(int portFd) {
+        int queued = 0;
+        if (::ioctl(portFd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+            ::tcflush(portFd, TCOFLUSH);
+        }
+    }
+
     // Undoes an open: settings back as found, exclusivity lifted, descriptor closed (which also
     // releases the flock).
     static void Release(int portFd, const termios* original) {
         // What could not leave within the write limit is dropped, so close() cannot wait for it.
-        ::tcflush(portFd, TCOFLUSH);
+        DiscardQueuedOutput(portFd);
         if (original != nullptr) {
             ::tcsetattr(portFd, TCSANOW, original);
         }
@@ -329,7 +339,7 @@ void CSerialPort::PurgeQueues() {
         return;
     }
     if (::tcflush(m_impl->fd, TCIFLUSH) == 0) {
-        ::tcflush(m_impl->fd, TCOFLUSH);
+        Impl::DiscardQueuedOutput(m_impl->fd);
     }
 }
 
