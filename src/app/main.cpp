@@ -5,7 +5,10 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VelL_Vavirura930/940"));
+    // The title "VelL_Vavirura930/940" holds a slash, so it cannot name files or folders (Qt
+    // builds temporary names from the application name): paths use the short name. No display
+    // name either: the desktop would append it to the window caption.
+    QApplication::setApplicationName(QStringLiteral("vellcomm"));
     QApplication::setOrganizationName(QStringLiteral("VellSoft"));
 
     QtDesktop desktop;
