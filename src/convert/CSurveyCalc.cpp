@@ -64,10 +64,22 @@ QString CSurveyCalc::PadLeft10(const QString& text) const {
     return QString(kWidth - length, u' ') + text;
 }
 
+QByteArray CSurveyCalc::PadLeft10(const QByteArray& bytes) const {
+    constexpr qsizetype kWidth = 10;
+    if (bytes.size() >= kWidth) {
+        return bytes;
+    }
+    return QByteArray(kWidth - bytes.size(), ' ') + bytes;
+}
+
 double CellNumber(const QString& text) {
+    return CellNumber(CodePage::Encode(text));
+}
+
+double CellNumber(const QByteArray& bytes) {
     // Always the C locale's decimal point: the desktop's locale (a decimal comma) must not
     // change how a survey file reads.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    const QByteArray bytes = CodePage::Encode(text);
+    // constData() is NUL-terminated even for a null array, so strtod stops inside the bytes.
     return strtod_l(bytes.constData(), nullptr, cLocale);
 }

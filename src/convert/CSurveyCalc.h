@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The numeric helpers shared by the coordinate export and the distance/angle reports. Angles
@@ -20,8 +21,12 @@ public:
     // The text right-aligned in ten characters, counted in code-page bytes; longer texts are
     // returned unchanged.
     QString PadLeft10(const QString& text) const;
+    // The same for text already in code-page bytes.
+    QByteArray PadLeft10(const QByteArray& bytes) const;
 };
 
 // Reads a number from a cell text as the C library's strtod does: leading white space skipped,
 // the longest valid prefix taken, 0 when there is none ("12.5m" gives 12.5).
 double CellNumber(const QString& text);
+// The same for a text already in code-page bytes.
+double CellNumber(const QByteArray& bytes);

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "convert/CSurveyCalc.h"
+#include "text/CodePage.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Exact comparisons on purpose: the helpers fix their order of operations so that results
+// match earlier exports to the last bit.
+TEST(CSurveyCalc, DegToRadIsReciprocalTimesAngleTimesPi) {
+    const CSurveyCalc calc;
+    EXPECT_EQ(calc.DegToRad(180), kPi);
+    EXPECT_EQ(calc.DegToRad(90), kPi / 2);
+    EXPECT_EQ(calc.DegToRad(0), 0.0);
+    EXPECT_EQ(calc.DegToRad(45), (std::pow(180.0, -1.0) * 45) * kPi);
+}
+
+struct PartCase {
+    const char* name;
+    double distance;
+    double degrees;
+    double horizontal;
+    double vertical;
+};
+
+void PrintTo(const PartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DistanceParts : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(DistanceParts, HorizontalIsAbsoluteVerticalKeepsSign) {
+    const CSurveyCalc calc;
+    const PartCase& c = GetParam();
+    EXPECT_NEAR(calc.HorizontalPart(c.distance, c.degrees), c.horizontal, 1e-12);
+    EXPECT_NEAR(calc.VerticalPart(c.distance, c.degrees), c.vertical, 1e-12);
+    EXPECT_GE(calc.HorizontalPart(c.distance, c.degrees), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DistanceParts,
+                         ::testing::Values(PartCase{"Level", 100, 90, 100, 0},
+                                           PartCase{"LevelOtherFace", 100, 270, 100, 0},
+                                           PartCase{"StraightUp", 100, 0, 0, 100},
+                                           PartCase{"StraightDown", 100, 180, 0, -100},
+                                           PartCase{"Thirty", 100, 30, 50, 86.60254037844386},
+                                           PartCase{"NegativeDistance", -100, 90, 100, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DmsCase {
+    const char* name;
+    double degrees;
+    const char* codePageBytes;  // what the text becomes in a file
+};
+
+void PrintTo(const DmsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FormatDms : public ::testing::TestWithParam<DmsCase> {};
+
+TEST_P(FormatDms, TruncatesEachPartWithoutCarry) {
+    const CSurveyCalc calc;
+    EXPECT_EQ(CodePage::Encode(calc.FormatDms(GetParam().degrees)),
+              QByteArray(GetParam().codePageBytes));
+}
+
+// The signs are A1 E3, A1 E4, A1 E5 in the code page.
+#define DMS(d, m, s) d "\xA1\xE3" m "\xA1\xE4" s "\xA1\xE5"
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormatDms,
+    ::testing::Values(
+        DmsCase{"HalfDegree", 30.5, DMS("30", "30", "0")}, DmsCase{"Zero", 0, DMS("0", "0", "0")},
+        // No rounding up to 360.
+        DmsCase{"JustBelowFullCircle", 359.999999, DMS("359", "59", "59")},
+        // (10.1 - 10) * 60 is 5.999999999999979: 5 minutes; 10.1 * 60 is exactly 606: 0 seconds.
+        DmsCase{"BinaryFractionLosesAMinute", 10.1, DMS("10", "5", "0")},
+        DmsCase{"NegativeSignInEveryPart", -30.5, DMS("-30", "-30", "0")},
+        DmsCase{"SecondsFromTotalMinutes", 12.3456, DMS("12", "20", "44")},
+        DmsCase{"NaNGivesZeros", std::numeric_limits<double>::quiet_NaN(), DMS("0", "0", "0")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CSurveyCalc, FormatDmsTextCarriesUnicodeSigns) {
+    EXPECT_EQ(CSurveyCalc().FormatDms(30.5), QString::fromUtf16(u"30\u00B030\u20320\u2033"));
+}
+
+struct PadCase {
+    const char* name;
+    QString text;
+    QString expected;
+};
+
+void PrintTo(const PadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PadLeft10 : public ::testing::TestWithParam<PadCase> {};
+
+TEST_P(PadLeft10, RightAlignsInTenCodePageBytes) {
+    const CSurveyCalc calc;
+    const PadCase& c = GetParam();
+    EXPECT_EQ(calc.PadLeft10(c.text), c.expected);
+    // The byte form agrees with the text form.
+    EXPECT_EQ(calc.PadLeft10(CodePage::Encode(c.text)), CodePage::Encode(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PadLeft10,
+    ::testing::Values(
+        PadCase{"EmptyIsTenSpaces", QString(), QStringLiteral("          ")},
+        PadCase{"Short", QStringLiteral("12"), QStringLiteral("        12")},
+        PadCase{"ExactlyTen", QStringLiteral("1234567890"), QStringLiteral("1234567890")},
+        PadCase{"LongerUnchanged", QStringLiteral("123456789012"), QStringLiteral("123456789012")},
+        PadCase{"SpacesKept", QStringLiteral(" 7 "), QStringLiteral("        7 ")},
+        // Each Chinese character is two bytes in the code page: 2 + 2 + 1 = 5 bytes.
+        PadCase{"DoubleByteCountsTwo", QStringLiteral("测站A"), QStringLiteral("     测站A")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NumberCase {
+    const char* name;
+    QString text;
+    double expected;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CellNumberTable : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(CellNumberTable, ReadsTheLongestNumberPrefix) {
+    const NumberCase& c = GetParam();
+    EXPECT_EQ(CellNumber(c.text), c.expected);
+    EXPECT_EQ(CellNumber(CodePage::Encode(c.text)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CellNumberTable,
+    ::testing::Values(NumberCase{"Plain", QStringLiteral("1000.5"), 1000.5},
+                      NumberCase{"UnitSuffix", QStringLiteral("12.5m"), 12.5},
+                      NumberCase{"LeadingWhiteSpace", QStringLiteral(" \t 7.25"), 7.25},
+                      NumberCase{"Negative", QStringLiteral("-3.5"), -3.5},
+                      NumberCase{"PlusSign", QStringLiteral("+2"), 2},
+                      NumberCase{"Exponent", QStringLiteral("1.5e3"), 1500},
+                      NumberCase{"DecimalCommaStopsAtComma", QStringLiteral("1,5"), 1},
+                      NumberCase{"NoNumber", QStringLiteral("abc"), 0},
+                      NumberCase{"Empty", QString(), 0},
+                      NumberCase{"OnlyAPoint", QStringLiteral("."), 0},
+                      NumberCase{"TwoPoints", QStringLiteral("1.2.3"), 1.2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
