@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,11 @@ int TruncToInt(double value) {
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(value);
+}
+
+// White space as the C library's isspace() sees it in the C locale.
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 }  // namespace
@@ -64,19 +70,31 @@ QString CSurveyCalc::PadLeft10(const QString& text) const {
     return QString(kWidth - length, u' ') + text;
 }
 
-QByteArray CSurveyCalc::PadLeft10(const QByteArray& bytes) const {
-    constexpr qsizetype kWidth = 10;
-    if (bytes.size() >= kWidth) {
-        return bytes;
-    }
-    return QByteArray(kWidth - bytes.size(), ' ') + bytes;
-}
-
 double CellNumber(const QString& text) {
     return CellNumber(CodePage::Encode(text));
 }
 
 double CellNumber(const QByteArray& bytes) {
+    // from_chars reads what strtod reads, several times faster, except a '+' sign, a
+    // hexadecimal number and a value out of range: those go to strtod itself.
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end && IsCSpace(*p)) {
+        ++p;
+    }
+    const char* digits = (p < end && *p == '-') ? p + 1 : p;
+    const bool hex =
+        end - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (p < end && *p != '+' && !hex) {
+        double value = 0;
+        const std::from_chars_result result = std::from_chars(p, end, value);
+        if (result.ec == std::errc()) {
+            return value;
+        }
+        if (result.ec == std::errc::invalid_argument) {
+            return 0;
+        }
+    }
     // Always the C locale's decimal point: the desktop's locale (a decimal comma) must not
     // change how a survey file reads.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));

@@ -21,8 +21,6 @@ public:
     // The text right-aligned in ten characters, counted in code-page bytes; longer texts are
     // returned unchanged.
     QString PadLeft10(const QString& text) const;
-    // The same for text already in code-page bytes.
-    QByteArray PadLeft10(const QByteArray& bytes) const;
 };
 
 // Reads a number from a cell text as the C library's strtod does: leading white space skipped,

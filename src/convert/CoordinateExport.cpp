@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "convert/CSurveyCalc.h"
@@ -67,14 +68,9 @@ RowKind KindOf(QStringView cell) {
     }
 }
 
-QByteArray Fixed3(double value) {
-    QByteArray text;
-    AppendFixed3(text, value);
-    return text;
-}
-
 // The walk over the grid, handing each finished piece of the file to `sink`. Stops at the first
-// piece the sink refuses.
+// piece the sink refuses. The point's fields are encoded into the same buffers row after row,
+// so a large grid costs no allocation per cell.
 class Walk {
 public:
     Walk(const GridModel& grid, const Options& options, LineEnds ends,
@@ -95,7 +91,7 @@ public:
             if (!ExportRow(row)) {
                 continue;
             }
-            if (m_out.size() >= kChunkBytes && !Flush()) {
+            if (static_cast<qsizetype>(m_out.size()) >= kChunkBytes && !Flush()) {
                 return false;
             }
         }
@@ -108,81 +104,102 @@ public:
     int Records() const { return m_records; }
 
 private:
-    QByteArray Cell(int row, int col) const {
-        return CodePage::Encode(m_grid.TextMatrix(row, col));
+    void Encode(int row, int col, QByteArray& out) const {
+        CodePage::EncodeInto(m_grid.CellText(row, col), out);
     }
-    QByteArray CellLeading(int row, int col) const {
-        return CodePage::Encode(TrimLeading(m_grid.TextMatrix(row, col)));
+    void EncodeLeading(int row, int col, QByteArray& out) const {
+        CodePage::EncodeInto(TrimLeading(m_grid.CellText(row, col)), out);
     }
-    QByteArray CellTrailing(int row, int col) const {
-        return CodePage::Encode(TrimTrailing(m_grid.TextMatrix(row, col)));
+    void EncodeTrailing(int row, int col, QByteArray& out) const {
+        CodePage::EncodeInto(TrimTrailing(m_grid.CellText(row, col)), out);
+    }
+    double Number(int row, int col) {
+        Encode(row, col, m_scratch);
+        return CellNumber(m_scratch);
     }
     // The point number of a row; an empty one is the number of records written before it.
-    QByteArray PointNumber(int row) const {
-        QByteArray number = CellTrailing(row, 2);
-        return number.isEmpty() ? QByteArray::number(m_records) : number;
+    void EncodePointNumber(int row) {
+        EncodeTrailing(row, 2, m_point.number);
+        if (m_point.number.isEmpty()) {
+            m_point.number.setNum(m_records);
+        }
     }
 
     // Formats the row's record; false when the row is skipped.
     bool ExportRow(int row) {
-        const QString kindCell = m_grid.TextMatrix(row, 1);
-        const RowKind kind = KindOf(kindCell);
-        PointFields point;
+        const RowKind kind = KindOf(m_grid.CellText(row, 1));
         switch (kind) {
             case RowKind::Skip:
                 return false;
             case RowKind::Station:
             case RowKind::BPoint:
-                point = {PointNumber(row), CellTrailing(row, 3), CellLeading(row, 4),
-                         CellLeading(row, 5), CellLeading(row, 6)};
+                EncodePointNumber(row);
+                EncodeTrailing(row, 3, m_point.code);
+                EncodeLeading(row, 4, m_point.x);
+                EncodeLeading(row, 5, m_point.y);
+                EncodeLeading(row, 6, m_point.z);
                 if (kind == RowKind::Station) {
-                    TakeStation(point, Cell(row, 7));
+                    TakeStation(row);
                 }
                 break;
             case RowKind::APoint:
-                point = {PointNumber(row), QByteArray(), CellLeading(row, 3), CellLeading(row, 4),
-                         CellLeading(row, 5)};
+                EncodePointNumber(row);
+                m_point.code.resize(0);
+                EncodeLeading(row, 3, m_point.x);
+                EncodeLeading(row, 4, m_point.y);
+                EncodeLeading(row, 5, m_point.z);
                 break;
             case RowKind::Measurement:
-                point = Reduce(row);
+                Reduce(row);
                 break;
         }
         // Counts beyond 32767 stay correct: the record number is a full int.
         ++m_records;
-        AppendPointRecord(m_out, point, m_layout, m_separator, m_records, m_ends);
+        AppendPointRecord(m_out, m_point, m_layout, m_separator, m_records, m_ends);
         return true;
     }
 
     // The station's texts are read as numbers once here; every measurement up to the next
     // station would read the same numbers from them.
-    void TakeStation(const PointFields& station, const QByteArray& instrumentHeight) {
-        m_stationX = CellNumber(station.x);
-        m_stationY = CellNumber(station.y);
-        m_stationZ = CellNumber(station.z);
-        m_instrumentHeight = CellNumber(instrumentHeight);
+    void TakeStation(int row) {
+        m_stationX = CellNumber(m_point.x);
+        m_stationY = CellNumber(m_point.y);
+        m_stationZ = CellNumber(m_point.z);
+        m_instrumentHeight = Number(row, 7);
     }
 
     // A measurement from the current station (the origin with zero heights before any station),
     // in this order of operations so the results match earlier exports to the last bit.
-    PointFields Reduce(int row) const {
+    void Reduce(int row) {
         const CSurveyCalc calc;
-        const double zenith = CellNumber(Cell(row, 4));
-        const double direction = CellNumber(Cell(row, 5));
-        const double targetHeight = CellNumber(Cell(row, 6));
-        const double slope = CellNumber(Cell(row, 7));
+        const double zenith = Number(row, 4);
+        const double direction = Number(row, 5);
+        const double targetHeight = Number(row, 6);
+        const double slope = Number(row, 7);
         const double horizontal = calc.HorizontalPart(slope, zenith);
         const double x = (std::cos(calc.DegToRad(direction)) * horizontal) + m_stationX;
         const double y = (std::sin(calc.DegToRad(direction)) * horizontal) + m_stationY;
         const double z =
             ((m_stationZ + m_instrumentHeight) - targetHeight) + calc.VerticalPart(slope, zenith);
-        return {PointNumber(row), CellTrailing(row, 3), Fixed3(x), Fixed3(y), Fixed3(z)};
+        EncodePointNumber(row);
+        EncodeTrailing(row, 3, m_point.code);
+        SetFixed3(m_point.x, x);
+        SetFixed3(m_point.y, y);
+        SetFixed3(m_point.z, z);
+    }
+
+    void SetFixed3(QByteArray& field, double value) {
+        m_number.clear();
+        AppendFixed3(m_number, value);
+        field.resize(static_cast<qsizetype>(m_number.size()));
+        std::memcpy(field.data(), m_number.data(), m_number.size());
     }
 
     bool Flush() {
-        if (m_out.isEmpty()) {
+        if (m_out.empty()) {
             return true;
         }
-        const bool ok = m_sink(m_out);
+        const bool ok = m_sink(QByteArrayView(m_out.data(), static_cast<qsizetype>(m_out.size())));
         m_out.clear();  // keeps the capacity for the next piece
         return ok;
     }
@@ -192,7 +209,10 @@ private:
     const QByteArray m_separator;
     const LineEnds m_ends;
     const std::function<bool(QByteArrayView)> m_sink;
-    QByteArray m_out;
+    RecordBuffer m_out;
+    PointFields m_point;
+    QByteArray m_scratch;
+    RecordBuffer m_number;
     int m_records = 0;
     double m_stationX = 0;
     double m_stationY = 0;

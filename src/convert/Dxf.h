@@ -17,12 +17,12 @@ inline constexpr char kHeader[] = "0\nSECTION\n2\nENTITIES\n0\n";
 // Closes the section and the file; no line feed after EOF.
 inline constexpr char kTrailer[] = "ENDSEC\n0\nEOF";
 
-void AppendHeader(QByteArray& out, LineEnds ends);
-void AppendTrailer(QByteArray& out, LineEnds ends);
+void AppendHeader(RecordBuffer& out, LineEnds ends);
+void AppendTrailer(RecordBuffer& out, LineEnds ends);
 
 // One point's circle and labels, ending with the group code 0 that introduces what follows.
 // The circle and the z values are the texts as held; the labels sit at Y + 1 and X - 1 / X + 1,
 // read from the texts as numbers (no number gives 0) and written with three decimals.
-void AppendPointEntities(QByteArray& out, const PointFields& point, LineEnds ends);
+void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds ends);
 
 }  // namespace Dxf

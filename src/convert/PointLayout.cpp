@@ -41,8 +41,8 @@ QString FieldSeparator(int position) {
     }
 }
 
-void AppendPointRecord(QByteArray& out, const PointFields& p, PointLayout layout, QByteArrayView s,
-                       int recordNumber, LineEnds ends) {
+void AppendPointRecord(RecordBuffer& out, const PointFields& p, PointLayout layout,
+                       QByteArrayView s, int recordNumber, LineEnds ends) {
     // Fields and separators alternate; no separator after the last field, nothing aligned.
     static const RecordFormat kFiveFields("%s%s%s%s%s%s%s%s%s\n");
     static const RecordFormat kNumberedFields("%d%s%s%s%s%s%s%s%s%s%s\n");
@@ -75,8 +75,8 @@ QString FormatPointRecord(const QString& number, const QString& code, const QStr
                           const QString& separator, int recordNumber) {
     const PointFields point{CodePage::Encode(number), CodePage::Encode(code), CodePage::Encode(x),
                             CodePage::Encode(y), CodePage::Encode(z)};
-    QByteArray record;
+    RecordBuffer record;
     AppendPointRecord(record, point, layout, CodePage::Encode(separator), recordNumber,
                       LineEnds::Memory);
-    return CodePage::Decode(record);
+    return CodePage::Decode(QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
 }

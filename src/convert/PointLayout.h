@@ -46,7 +46,7 @@ struct PointFields {
 
 // Appends one record, its line feed included: a text line for layouts (1)-(5), the entity group
 // for DXF, nothing for any other position. `recordNumber` is written by layout (5) only.
-void AppendPointRecord(QByteArray& out, const PointFields& point, PointLayout layout,
+void AppendPointRecord(RecordBuffer& out, const PointFields& point, PointLayout layout,
                        QByteArrayView separator, int recordNumber, LineEnds ends);
 
 // The same record as text with LF line ends (what the file holds, before CR LF), or an empty

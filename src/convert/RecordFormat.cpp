@@ -2,35 +2,94 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
-#include <cstring>
+#include <cmath>
+#include <cstdint>
 
-#include "text/TextFile.h"
+namespace {
 
-void AppendFixed3(QByteArray& out, double value) {
+// Below this, |value| * 1000 fits 63 bits and the quick path applies (9e15 < 2^53).
+constexpr double kQuickLimit = 9.0e15;
+
+// |value| * 1000 rounded to nearest, ties to even, computed exactly in integers: the value is
+// m * 2^e with a 53-bit m, and m * 1000 fits 63 bits. This is the rounding printf does, at a
+// fraction of its cost (and without touching the floating-point control word).
+std::uint64_t RoundedThousandths(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int exponentField = static_cast<int>(bits >> 52) & 0x7FF;
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // subnormal
+    if (exponentField != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = exponentField - 1075;
+    }
+    const std::uint64_t product = mantissa * 1000;
+    if (exponent >= 0) {
+        return product << exponent;  // the caller's limit keeps this within 64 bits
+    }
+    const int shift = -exponent;
+    if (shift >= 64) {
+        return 0;  // the product is below 2^63, so below half of 2^shift
+    }
+    const std::uint64_t whole = product >> shift;
+    const std::uint64_t rest = product & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
+}
+
+void AppendFixed3Quick(RecordBuffer& out, double value) {
+    const std::uint64_t scaled = RoundedThousandths(std::fabs(value));
+    // printf keeps the sign of a negative value that rounds to zero ("-0.000").
+    if (std::signbit(value)) {
+        out.push_back('-');
+    }
+    char digits[24];
+    const std::to_chars_result whole = std::to_chars(digits, digits + sizeof digits, scaled / 1000);
+    out.append(digits, static_cast<size_t>(whole.ptr - digits));
+    const auto thousandths = static_cast<unsigned>(scaled % 1000);
+    const char decimals[4] = {'.', static_cast<char>('0' + thousandths / 100),
+                              static_cast<char>('0' + thousandths / 10 % 10),
+                              static_cast<char>('0' + thousandths % 10)};
+    out.append(decimals, sizeof decimals);
+}
+
+}  // namespace
+
+void AppendFixed3(RecordBuffer& out, double value) {
+    if (std::fabs(value) < kQuickLimit) {  // false for NaN
+        AppendFixed3Quick(out, value);
+        return;
+    }
     // Room for the largest double written out in full (309 digits), sign, point and decimals.
     char buffer[400];
     const std::to_chars_result result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    out.append(buffer, result.ptr - buffer);
+    out.append(buffer, static_cast<size_t>(result.ptr - buffer));
 }
 
-void AppendText(QByteArray& out, QByteArrayView text, LineEnds ends) {
-    if (ends == LineEnds::Memory ||
-        std::memchr(text.data(), '\n', static_cast<size_t>(text.size())) == nullptr) {
-        out.append(text);
+void AppendText(RecordBuffer& out, QByteArrayView text, LineEnds ends) {
+    // Fields are a few bytes long: a plain scan beats a call to memchr here.
+    if (ends == LineEnds::Memory || std::find(text.begin(), text.end(), '\n') == text.end()) {
+        out.append(text.data(), static_cast<size_t>(text.size()));
         return;
     }
-    out.append(TextFile::ToDiskLineEnds(text));
+    for (char c : text) {
+        if (c == '\n') {
+            out.push_back('\r');
+        }
+        out.push_back(c);
+    }
 }
 
 RecordFormat::RecordFormat(const char* printfTemplate) {
     const QByteArrayView text(printfTemplate);
-    QByteArray piece;
+    std::string piece;
     qsizetype i = 0;
     while (i < text.size()) {
         if (text[i] != '%') {
-            piece.append(text[i]);
+            piece.push_back(text[i]);
             ++i;
             continue;
         }
@@ -46,7 +105,7 @@ RecordFormat::RecordFormat(const char* printfTemplate) {
             i += 4;
         } else {
             Q_ASSERT_X(false, "RecordFormat", "unsupported conversion");
-            piece.append('%');
+            piece.push_back('%');
             ++i;
             continue;
         }
@@ -54,16 +113,19 @@ RecordFormat::RecordFormat(const char* printfTemplate) {
         piece.clear();
     }
     m_memoryPieces.push_back(piece);
-    for (const QByteArray& memoryPiece : m_memoryPieces) {
-        m_diskPieces.push_back(TextFile::ToDiskLineEnds(memoryPiece));
+    for (const std::string& memoryPiece : m_memoryPieces) {
+        std::string diskPiece;
+        AppendText(diskPiece, QByteArrayView(memoryPiece.data(), memoryPiece.size()),
+                   LineEnds::Disk);
+        m_diskPieces.push_back(diskPiece);
     }
 }
 
-void RecordFormat::Append(QByteArray& out, std::initializer_list<Arg> args, LineEnds ends) const {
+void RecordFormat::Append(RecordBuffer& out, std::initializer_list<Arg> args, LineEnds ends) const {
     Q_ASSERT(args.size() == m_conversions.size());
-    const std::vector<QByteArray>& pieces = ends == LineEnds::Disk ? m_diskPieces : m_memoryPieces;
+    const std::vector<std::string>& pieces = ends == LineEnds::Disk ? m_diskPieces : m_memoryPieces;
     const Arg* arg = args.begin();
-    for (size_t i = 0; i < m_conversions.size(); ++i, ++arg) {
+    for (size_t i = 0; i < m_conversions.size(); ++i) {
         out.append(pieces[i]);
         if (arg == args.end()) {
             continue;
@@ -78,7 +140,10 @@ void RecordFormat::Append(QByteArray& out, std::initializer_list<Arg> args, Line
                 break;
             case Conversion::Integer:
                 if (const auto* number = std::get_if<int>(arg)) {
-                    out.append(QByteArray::number(*number));
+                    char digits[16];
+                    const std::to_chars_result result =
+                        std::to_chars(digits, digits + sizeof digits, *number);
+                    out.append(digits, static_cast<size_t>(result.ptr - digits));
                 } else {
                     Q_ASSERT_X(false, "RecordFormat", "%d needs an int");
                 }
@@ -91,6 +156,7 @@ void RecordFormat::Append(QByteArray& out, std::initializer_list<Arg> args, Line
                 }
                 break;
         }
+        ++arg;
     }
     out.append(pieces.back());
 }

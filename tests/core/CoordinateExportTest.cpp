@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportFixture, DxfIsHeaderEntityGroupsTrailerWhateverTheSeparator) {
-    QByteArray expected;
+    RecordBuffer expected;
     Dxf::AppendHeader(expected, LineEnds::Disk);
     const PointFields points[] = {
         {"ST1", "", "1000", "2000", "50"}, {"B7", "", "1010.5", "2020.25", "51"},
@@ -137,7 +137,8 @@ TEST_F(ExportFixture, DxfIsHeaderEntityGroupsTrailerWhateverTheSeparator) {
     }
     Dxf::AppendTrailer(expected, LineEnds::Disk);
     for (const char* separator : {",", " ", "\t", ""}) {
-        EXPECT_EQ(Export(m_grid, PointLayout::Dxf, QString::fromLatin1(separator)), expected);
+        EXPECT_EQ(Export(m_grid, PointLayout::Dxf, QString::fromLatin1(separator)).toStdString(),
+                  expected);
     }
 }
 

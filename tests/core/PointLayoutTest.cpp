@@ -2,8 +2,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <random>
 
 #include <locale.h>
 
@@ -73,19 +75,19 @@ TEST(FormatPointRecord, PositionOutsideTheListGivesNothing) {
 
 TEST(AppendPointRecord, DiskLineEndsAreCrLfEvenInsideAField) {
     const PointFields point{"12", "TWO\nLINES", "1", "2", "3"};
-    QByteArray memory;
+    RecordBuffer memory;
     AppendPointRecord(memory, point, PointLayout::PtXYZCode, ",", 1, LineEnds::Memory);
-    EXPECT_EQ(memory, QByteArray("12,1,2,3,TWO\nLINES\n"));
-    QByteArray disk;
+    EXPECT_EQ(memory, "12,1,2,3,TWO\nLINES\n");
+    RecordBuffer disk;
     AppendPointRecord(disk, point, PointLayout::PtXYZCode, ",", 1, LineEnds::Disk);
-    EXPECT_EQ(disk, QByteArray("12,1,2,3,TWO\r\nLINES\r\n"));
+    EXPECT_EQ(disk, "12,1,2,3,TWO\r\nLINES\r\n");
 }
 
 TEST(AppendPointRecord, CodePageBytesPassUnchanged) {
-    QByteArray out;
+    RecordBuffer out;
     AppendPointRecord(out, {"1", "\xB2\xE2\xD5\xBE", "1", "2", "3"}, PointLayout::PtCodeXYZ, "\t",
                       1, LineEnds::Disk);
-    EXPECT_EQ(out, QByteArray("1\t\xB2\xE2\xD5\xBE\t1\t2\t3\r\n"));
+    EXPECT_EQ(out, "1\t\xB2\xE2\xD5\xBE\t1\t2\t3\r\n");
 }
 
 // "%.3f" must read as the C library writes it, whatever the value.
@@ -98,6 +100,13 @@ TEST(AppendFixed3, MatchesPrintfInTheCLocale) {
                              0.0015,
                              1.0005,
                              2.675,
+                             0.0625,  // exact ties: to even, as printf
+                             0.1875,
+                             1.0625,
+                             -2.5625,
+                             8999999999999999.0,
+                             9000000000000001.0,
+                             123456789012.3455,
                              -0.0004,
                              -1234.5675,
                              999999999.9995,
@@ -114,9 +123,47 @@ TEST(AppendFixed3, MatchesPrintfInTheCLocale) {
     for (double value : values) {
         char expected[400];
         std::snprintf(expected, sizeof expected, "%.3f", value);
-        QByteArray out;
+        RecordBuffer out;
         AppendFixed3(out, value);
-        EXPECT_EQ(out, QByteArray(expected)) << "value " << value;
+        EXPECT_EQ(out, expected) << "value " << value;
+    }
+    uselocale(previous);
+    freelocale(cLocale);
+}
+
+// Survey-sized values, values next to a half thousandth and exact binary ties, in bulk.
+TEST(AppendFixed3, MatchesPrintfOnManyValues) {
+    const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t previous = uselocale(cLocale);
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> coordinate(-1e7, 1e7);
+    std::uniform_int_distribution<std::int64_t> thousandths(-10'000'000'000, 10'000'000'000);
+    int mismatches = 0;
+    for (int i = 0; i < 200000 && mismatches < 5; ++i) {
+        double value = 0;
+        switch (i % 4) {
+            case 0:
+                value = coordinate(random);
+                break;
+            case 1:  // just around a half thousandth
+                value = (static_cast<double>(thousandths(random)) + 0.5) / 1000;
+                value = std::nextafter(value, (i & 4) != 0 ? 1e300 : -1e300);
+                break;
+            case 2:  // exact binary ties such as 0.0625
+                value = static_cast<double>(thousandths(random) / 1000) / 16;
+                break;
+            default:
+                value = std::ldexp(coordinate(random), static_cast<int>(i % 80) - 40);
+                break;
+        }
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%.3f", value);
+        RecordBuffer out;
+        AppendFixed3(out, value);
+        if (out != expected) {
+            ++mismatches;
+            ADD_FAILURE() << "value " << value << ": " << out << " instead of " << expected;
+        }
     }
     uselocale(previous);
     freelocale(cLocale);
@@ -124,10 +171,10 @@ TEST(AppendFixed3, MatchesPrintfInTheCLocale) {
 
 TEST(RecordFormat, ConversionsInOrder) {
     const RecordFormat format("[%s|%d|%.3f]\n");
-    QByteArray out;
+    RecordBuffer out;
     format.Append(out, {QByteArrayView("a b"), -7, 2.0 / 3}, LineEnds::Memory);
     format.Append(out, {QByteArrayView(""), 0, -1.0}, LineEnds::Disk);
-    EXPECT_EQ(out, QByteArray("[a b|-7|0.667]\n[|0|-1.000]\r\n"));
+    EXPECT_EQ(out, "[a b|-7|0.667]\n[|0|-1.000]\r\n");
 }
 
 }  // namespace
