@@ -84,17 +84,15 @@ int RunExport(const QStringList& args) {
     const CoordinateExport::Options options{static_cast<PointLayout>(layoutNumber - 1),
                                             FieldSeparator(separator)};
     const CoordinateExport::Result result = CoordinateExport::WriteFile(grid, options, outputPath);
-    switch (result.status) {
-        case CoordinateExport::Result::Status::Ok:
-            break;
-        case CoordinateExport::Result::Status::OpenFailed:
-            PrintError(
-                QStringLiteral("Open file failed!\n%1: %2").arg(outputPath, result.errorString));
-            return kFailure;
-        case CoordinateExport::Result::Status::WriteFailed:
-            PrintError(
-                QStringLiteral("Write file failed!\n%1: %2").arg(outputPath, result.errorString));
-            return kFailure;
+    if (!result.Ok()) {
+        // The system's message; for a file that could not be created, the path and the reason
+        // on a second line.
+        QString message = CoordinateExport::FailureMessage(result, outputPath);
+        if (result.status == CoordinateExport::Result::Status::OpenFailed) {
+            message += QStringLiteral("\n%1: %2").arg(outputPath, result.errorString);
+        }
+        PrintError(message);
+        return kFailure;
     }
     std::printf("%s: %d points\n",
                 QFileInfo(outputPath).absoluteFilePath().toLocal8Bit().constData(), result.records);

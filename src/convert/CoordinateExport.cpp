@@ -272,4 +272,16 @@ Result WriteFile(const GridModel& grid, const Options& options, const QString& p
     return result;
 }
 
+QString FailureMessage(const Result& result, const QString& path) {
+    switch (result.status) {
+        case Result::Status::Ok:
+            break;
+        case Result::Status::OpenFailed:
+            return QStringLiteral("Open file failed!");
+        case Result::Status::WriteFailed:
+            return QStringLiteral("Write file failed!\n%1\n%2").arg(path, result.errorString);
+    }
+    return {};
+}
+
 }  // namespace CoordinateExport

@@ -40,4 +40,8 @@ Result Write(const GridModel& grid, const Options& options, QIODevice& device);
 // not left in place of an earlier one (written through a temporary file).
 Result WriteFile(const GridModel& grid, const Options& options, const QString& path);
 
+// The message for a failed export: "Open file failed!" when the file could not be created;
+// for a write that failed midway, "Write file failed!" with the file and the reason.
+QString FailureMessage(const Result& result, const QString& path);
+
 }  // namespace CoordinateExport

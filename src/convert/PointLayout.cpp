@@ -16,16 +16,6 @@ QStringList OutputListEntries() {
     };
 }
 
-QStringList InputListEntries() {
-    return {
-        QStringLiteral("(1)   PT#,X,Y,Z,PCode"),
-        QStringLiteral("(2)   PT#,Y,X,Z,PCode"),
-        QStringLiteral("(3)   PT#,PCode,X,Y,Z"),
-        QStringLiteral("(4)   PT#,PCode,Y,X,Z"),
-        QStringLiteral("(5)   Num,PT#,PCode,Y,X,Z(KQ700)"),
-    };
-}
-
 }  // namespace PointLayouts
 
 QString FieldSeparator(int position) {

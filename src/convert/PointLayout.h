@@ -21,12 +21,9 @@ enum class PointLayout : int {
 namespace PointLayouts {
 
 inline constexpr int kOutputCount = 6;
-inline constexpr int kInputCount = 5;
 
 // The export list: two spaces after the parenthesis.
 QStringList OutputListEntries();
-// The import list (no DXF): three spaces after the parenthesis.
-QStringList InputListEntries();
 
 }  // namespace PointLayouts
 

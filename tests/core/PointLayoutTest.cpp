@@ -14,15 +14,12 @@
 
 namespace {
 
-TEST(PointLayouts, ListEntriesAsTheDialogsShowThem) {
+TEST(PointLayouts, ExportListEntries) {
     const QStringList output = PointLayouts::OutputListEntries();
     ASSERT_EQ(output.size(), PointLayouts::kOutputCount);
     EXPECT_EQ(output[0], QStringLiteral("(1)  PT#,X,Y,Z,PCode"));
     EXPECT_EQ(output[4], QStringLiteral("(5)  Num,PT#,PCode,Y,X,Z(KQ700)"));
     EXPECT_EQ(output[5], QStringLiteral("(6)  *.DXF"));
-    const QStringList input = PointLayouts::InputListEntries();
-    ASSERT_EQ(input.size(), PointLayouts::kInputCount);
-    EXPECT_EQ(input[3], QStringLiteral("(4)   PT#,PCode,Y,X,Z"));
 }
 
 TEST(FieldSeparator, ByPosition) {
