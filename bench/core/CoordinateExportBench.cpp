@@ -6,7 +6,9 @@
 #include <QIODevice>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -128,7 +130,18 @@ void Layouts(benchmark::internal::Benchmark* bench) {
     bench->Args({5, kPointsOnly});
 }
 
-BENCHMARK(BM_Format)->Apply(Layouts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WriteFile)->Apply(Layouts)->Unit(benchmark::kMillisecond);
+// The machines are shared: with --benchmark_repetitions the fastest run is the one to read.
+double Fastest(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
+
+BENCHMARK(BM_Format)
+    ->Apply(Layouts)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_WriteFile)
+    ->Apply(Layouts)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
 
 }  // namespace

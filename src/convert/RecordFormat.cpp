@@ -41,18 +41,19 @@ std::uint64_t RoundedThousandths(double magnitude) {
 
 void AppendFixed3Quick(RecordBuffer& out, double value) {
     const std::uint64_t scaled = RoundedThousandths(std::fabs(value));
+    char text[32];
+    char* end = text;
     // printf keeps the sign of a negative value that rounds to zero ("-0.000").
     if (std::signbit(value)) {
-        out.push_back('-');
+        *end++ = '-';
     }
-    char digits[24];
-    const std::to_chars_result whole = std::to_chars(digits, digits + sizeof digits, scaled / 1000);
-    out.append(digits, static_cast<size_t>(whole.ptr - digits));
+    end = std::to_chars(end, text + sizeof text, scaled / 1000).ptr;
     const auto thousandths = static_cast<unsigned>(scaled % 1000);
-    const char decimals[4] = {'.', static_cast<char>('0' + thousandths / 100),
-                              static_cast<char>('0' + thousandths / 10 % 10),
-                              static_cast<char>('0' + thousandths % 10)};
-    out.append(decimals, sizeof decimals);
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + thousandths / 100);
+    *end++ = static_cast<char>('0' + thousandths / 10 % 10);
+    *end++ = static_cast<char>('0' + thousandths % 10);
+    out.append(text, static_cast<size_t>(end - text));
 }
 
 }  // namespace

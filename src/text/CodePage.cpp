@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace CodePage {
 
 namespace {
@@ -48,6 +50,10 @@ void EncodeInto(QStringView text, QByteArray& out) {
 QString Decode(QByteArrayView bytes) {
     if (bytes.isEmpty()) {
         return {};
+    }
+    // ASCII reads the same in the code page (see Encode).
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
+        return QString::fromLatin1(bytes);
     }
     QStringDecoder decoder(kSystemCodec, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);

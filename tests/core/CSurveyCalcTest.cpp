@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <random>
+#include <string>
 
 #include <locale.h>
 #include <stdlib.h>
@@ -179,6 +184,34 @@ TEST(CellNumber, AgreesWithStrtodOnAwkwardTexts) {
         } else {
             EXPECT_EQ(actual, expected) << text;
             EXPECT_EQ(std::signbit(actual), std::signbit(expected)) << text;
+        }
+    }
+    freelocale(cLocale);
+}
+
+// The same on many survey-like texts: signs, up to twenty digits, a point anywhere, a unit or
+// an exponent behind.
+TEST(CellNumber, AgreesWithStrtodOnManyDecimals) {
+    const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    std::mt19937 random(7);
+    const char* const tails[] = {"", "", "", "m", "e3", "E-2", ".5", " 12", "x"};
+    int mismatches = 0;
+    for (int i = 0; i < 100000 && mismatches < 5; ++i) {
+        std::string text = (random() % 4 == 0) ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 20);
+        const int point = static_cast<int>(random() % (digits + 2));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) {
+                text += '.';
+            }
+            text += static_cast<char>('0' + random() % 10);
+        }
+        text += tails[random() % std::size(tails)];
+        const double expected = strtod_l(text.c_str(), nullptr, cLocale);
+        const double actual = CellNumber(QByteArray::fromStdString(text));
+        if (std::bit_cast<std::uint64_t>(actual) != std::bit_cast<std::uint64_t>(expected)) {
+            ++mismatches;
+            ADD_FAILURE() << text << ": " << actual << " instead of " << expected;
         }
     }
     freelocale(cLocale);
