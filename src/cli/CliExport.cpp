@@ -36,6 +36,10 @@ int SeparatorPosition(const QString& name) {
 }  // namespace
 
 int RunExport(const QStringList& args) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(UsageText(), stdout);
+        return kSuccess;
+    }
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption layoutOption(

@@ -109,6 +109,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--layout", "1", "--fast", "survey.raw", "-o", "out"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CliExport, HelpPrintsTheUsage) {
+    const CliRun run = RunCli({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.contains("vellcomm-cli export --layout N")) << run.out.toStdString();
+}
+
 TEST_F(CliExport, InputThatCannotBeRead) {
     const CliRun run = RunCli({"--layout", "1", "missing.raw", "-o", dir.FilePath("out")});
     EXPECT_EQ(run.exitCode, 1);
