@@ -1,12 +1,106 @@
+// vellcomm-cli export: a grid file or raw download file in, a coordinate file or DXF out.
+#include <QCommandLineParser>
+#include <QFileInfo>
+
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "convert/CoordinateExport.h"
+#include "convert/GridFile.h"
+#include "text/TextFile.h"
+#include "transfer/GridLayout.h"
+#include "transfer/GridModel.h"
 
 namespace Cli {
 
-int RunExport(const QStringList& /*args*/) {
-    std::fputs("vellcomm-cli: 'export' is not available in this build yet\n", stderr);
-    return kFailure;
+namespace {
+
+void PrintError(const QString& message) {
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+// "comma", "space", "tab" to the separator positions of the export dialog.
+int SeparatorPosition(const QString& name) {
+    if (name == QLatin1String("comma")) {
+        return 0;
+    }
+    if (name == QLatin1String("space")) {
+        return 1;
+    }
+    if (name == QLatin1String("tab")) {
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int RunExport(const QStringList& args) {
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        std::fputs(UsageText(), stdout);
+        return kSuccess;
+    }
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption layoutOption(
+        QStringLiteral("layout"), QStringLiteral("1-5 text layouts, 6 DXF"), QStringLiteral("N"));
+    const QCommandLineOption separatorOption(QStringLiteral("separator"),
+                                             QStringLiteral("comma, space or tab"),
+                                             QStringLiteral("NAME"), QStringLiteral("comma"));
+    const QCommandLineOption outputOption(QStringLiteral("o"), QStringLiteral("output file"),
+                                          QStringLiteral("OUTPUT"));
+    parser.addOptions({layoutOption, separatorOption, outputOption});
+    if (!parser.parse(QStringList{QStringLiteral("export")} + args)) {
+        return UsageError(parser.errorText());
+    }
+
+    if (!parser.isSet(layoutOption)) {
+        return UsageError(QStringLiteral("export: --layout is required"));
+    }
+    bool isNumber = false;
+    const int layoutNumber = parser.value(layoutOption).toInt(&isNumber);
+    if (!isNumber || layoutNumber < 1 || layoutNumber > PointLayouts::kOutputCount) {
+        return UsageError(QStringLiteral("export: --layout must be 1 to 6"));
+    }
+    const int separator = SeparatorPosition(parser.value(separatorOption));
+    if (separator < 0) {
+        return UsageError(QStringLiteral("export: --separator must be comma, space or tab"));
+    }
+    if (!parser.isSet(outputOption)) {
+        return UsageError(QStringLiteral("export: -o OUTPUT is required"));
+    }
+    const QStringList inputs = parser.positionalArguments();
+    if (inputs.size() != 1) {
+        return UsageError(QStringLiteral("export: exactly one INPUT file is needed"));
+    }
+
+    // The input reads as the Open button reads it: a fresh grid, reset, then the file's lines.
+    QByteArray content;
+    if (!TextFile::ReadAll(inputs.constFirst(), &content)) {
+        PrintError(QStringLiteral("Open file failed!\n%1").arg(inputs.constFirst()));
+        return kFailure;
+    }
+    GridModel grid;
+    GridLayout::ClearAndReset(grid);
+    GridFile::Load(content, grid);
+
+    const QString outputPath = parser.value(outputOption);
+    const CoordinateExport::Options options{static_cast<PointLayout>(layoutNumber - 1),
+                                            FieldSeparator(separator)};
+    const CoordinateExport::Result result = CoordinateExport::WriteFile(grid, options, outputPath);
+    if (!result.Ok()) {
+        // The system's message; for a file that could not be created, the path and the reason
+        // on a second line.
+        QString message = CoordinateExport::FailureMessage(result, outputPath);
+        if (result.status == CoordinateExport::Result::Status::OpenFailed) {
+            message += QStringLiteral("\n%1: %2").arg(outputPath, result.errorString);
+        }
+        PrintError(message);
+        return kFailure;
+    }
+    std::printf("%s: %d points\n",
+                QFileInfo(outputPath).absoluteFilePath().toLocal8Bit().constData(), result.records);
+    return kSuccess;
 }
 
 }  // namespace Cli

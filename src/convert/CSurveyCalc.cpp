@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include <locale.h>
 
@@ -29,6 +32,45 @@ int TruncToInt(double value) {
         return std::numeric_limits<int>::min();
     }
     return static_cast<int>(value);
+}
+
+// White space as the C library's isspace() sees it in the C locale.
+bool IsCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Survey numbers are mostly plain decimals such as -1234.567: with at most 15 digits the digits
+// and the power of ten are both exact doubles, so one division gives the correctly rounded value,
+// the same strtod gives. Anything else (an exponent, a hexadecimal number, inf, more digits)
+// gives nothing here.
+std::optional<double> PlainDecimal(const char* p, const char* end) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = p < end && *p == '-';
+    if (negative) {
+        ++p;
+    }
+    std::uint64_t digits = 0;
+    int count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++count;
+            decimals += point ? 1 : 0;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (count == 0 || count > 15 ||
+        (p < end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X'))) {
+        return std::nullopt;
+    }
+    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    return negative ? -value : value;
 }
 
 }  // namespace
@@ -65,9 +107,36 @@ QString CSurveyCalc::PadLeft10(const QString& text) const {
 }
 
 double CellNumber(const QString& text) {
+    return CellNumber(CodePage::Encode(text));
+}
+
+double CellNumber(const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end && IsCSpace(*p)) {
+        ++p;
+    }
+    if (const std::optional<double> plain = PlainDecimal(p, end)) {
+        return *plain;
+    }
+    // from_chars reads what strtod reads, several times faster, except a '+' sign, a
+    // hexadecimal number and a value out of range: those go to strtod itself.
+    const char* digits = (p < end && *p == '-') ? p + 1 : p;
+    const bool hex =
+        end - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (p < end && *p != '+' && !hex) {
+        double value = 0;
+        const std::from_chars_result result = std::from_chars(p, end, value);
+        if (result.ec == std::errc()) {
+            return value;
+        }
+        if (result.ec == std::errc::invalid_argument) {
+            return 0;
+        }
+    }
     // Always the C locale's decimal point: the desktop's locale (a decimal comma) must not
     // change how a survey file reads.
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    const QByteArray bytes = CodePage::Encode(text);
+    // constData() is NUL-terminated even for a null array, so strtod stops inside the bytes.
     return strtod_l(bytes.constData(), nullptr, cLocale);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The numeric helpers shared by the coordinate export and the distance/angle reports. Angles
@@ -25,3 +26,5 @@ public:
 // Reads a number from a cell text as the C library's strtod does: leading white space skipped,
 // the longest valid prefix taken, 0 when there is none ("12.5m" gives 12.5).
 double CellNumber(const QString& text);
+// The same for a text already in code-page bytes.
+double CellNumber(const QByteArray& bytes);

@@ -13,6 +13,9 @@ namespace CodePage {
 // Unicode text to system code page bytes. Characters GBK cannot express become '?'.
 QByteArray Encode(QStringView text);
 
+// The same into an existing array, reusing its memory: for loops that encode many short texts.
+void EncodeInto(QStringView text, QByteArray& out);
+
 // System code page bytes to Unicode text. Stray bytes that are not valid GBK decode to
 // U+FFFD, so nothing is silently dropped from the text's length.
 QString Decode(QByteArrayView bytes);

@@ -71,14 +71,15 @@ void GridModel::SetCols(int cols) {
     }
 }
 
-QString GridModel::TextMatrix(int row, int col) const {
+const QString& GridModel::CellText(int row, int col) const {
+    static const QString kEmpty;
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) {
-        return {};
+        return kEmpty;
     }
     const auto r = static_cast<size_t>(row);
     const auto c = static_cast<size_t>(col);
     if (r >= m_cells.size() || c >= m_cells[r].size()) {
-        return {};
+        return kEmpty;
     }
     return m_cells[r][c];
 }
@@ -147,9 +148,13 @@ void GridModel::SetColWidth(int col, int twips) {
     Q_EMIT columnWidthChanged(col, twips);
 }
 
-GridModel::BulkUpdate::BulkUpdate(GridModel& model) : m_model(model) { m_model.BeginBulk(); }
+GridModel::BulkUpdate::BulkUpdate(GridModel& model) : m_model(model) {
+    m_model.BeginBulk();
+}
 
-GridModel::BulkUpdate::~BulkUpdate() { m_model.EndBulk(); }
+GridModel::BulkUpdate::~BulkUpdate() {
+    m_model.EndBulk();
+}
 
 void GridModel::BeginBulk() {
     if (m_bulkDepth++ == 0) {

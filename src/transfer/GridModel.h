@@ -28,7 +28,10 @@ public:
     void SetCols(int cols);
 
     // Text of a cell; an empty text outside the grid.
-    QString TextMatrix(int row, int col) const;
+    QString TextMatrix(int row, int col) const { return CellText(row, col); }
+    // The same without a copy, for loops over every cell of a large grid; valid until the
+    // grid next changes.
+    const QString& CellText(int row, int col) const;
     // Sets a cell's text; ignored outside the grid.
     void SetTextMatrix(int row, int col, const QString& text);
 

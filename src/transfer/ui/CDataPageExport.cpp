@@ -1,4 +1,22 @@
 // The data page's coordinate export (context menu "Coor Export").
+#include "convert/CoordinateExport.h"
+#include "convert/ui/COutputTypeDlg.h"
+#include "platform/Desktop.h"
 #include "transfer/ui/CDataPage.h"
 
-void CDataPage::ExportCoordinates() {}
+void CDataPage::ExportCoordinates() {
+    COutputTypeDlg dialog(m_desktop, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    const CoordinateExport::Options options{static_cast<PointLayout>(dialog.Layout()),
+                                            FieldSeparator(dialog.Separator())};
+    const CoordinateExport::Result result =
+        CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());
+    if (!result.Ok()) {
+        m_desktop.ShowMessage(CoordinateExport::FailureMessage(result, dialog.Path()),
+                              Desktop::Icon::Exclamation);
+        return;
+    }
+    m_desktop.OpenWithAssociatedProgram(dialog.Path());
+}

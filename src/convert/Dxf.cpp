@@ -1,0 +1,55 @@
+#include "convert/Dxf.h"
+
+#include <cstring>
+
+#include "convert/CSurveyCalc.h"
+#include "convert/PointLayout.h"
+
+namespace Dxf {
+
+namespace {
+
+constexpr qsizetype kLabelWidth = 10;
+
+// A label right-aligned in ten code-page bytes; a longer one as it is. Short labels are
+// padded in `room`, so a drawing of many points allocates nothing per label.
+QByteArrayView PadLabel(const QByteArray& text, char (&room)[kLabelWidth]) {
+    if (text.size() >= kLabelWidth) {
+        return text;
+    }
+    const qsizetype spaces = kLabelWidth - text.size();
+    std::memset(room, ' ', static_cast<size_t>(spaces));
+    std::memcpy(room + spaces, text.constData(), static_cast<size_t>(text.size()));
+    return QByteArrayView(room, kLabelWidth);
+}
+
+}  // namespace
+
+void AppendHeader(RecordBuffer& out, LineEnds ends) {
+    AppendText(out, kHeader, ends);
+}
+
+void AppendTrailer(RecordBuffer& out, LineEnds ends) {
+    AppendText(out, kTrailer, ends);
+}
+
+void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds ends) {
+    // "Circle" in mixed case is what CAD programs have always read from these files.
+    static const RecordFormat kEntityGroup(
+        "Circle\n8\nNOKTA\n10\n%s\n20\n%s\n30\n%s\n40\n1\n0\n"
+        "TEXT\n8\nNOKTA_NO\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n0\n0\n"
+        "TEXT\n8\nNOKTA_KOT\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n45\n0\n");
+    const double x = CellNumber(point.x);
+    const double y = CellNumber(point.y);
+    char numberRoom[kLabelWidth];
+    char heightRoom[kLabelWidth];
+    const QByteArrayView numberLabel = PadLabel(point.number, numberRoom);
+    const QByteArrayView heightLabel = PadLabel(point.z, heightRoom);
+    kEntityGroup.Append(out,
+                        {point.y, point.x, point.z,            // circle
+                         y + 1, x - 1, point.z, numberLabel,   // point number
+                         y + 1, x + 1, point.z, heightLabel},  // height
+                        ends);
+}
+
+}  // namespace Dxf

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "convert/RecordFormat.h"
+
+struct PointFields;
+
+// The DXF drawing of the coordinate export: only an ENTITIES section (no header, tables or
+// handles; the layers NOKTA, NOKTA_NO and NOKTA_KOT exist by name only). Each point is a circle
+// of radius 1 at (Y, X, Z) plus two labels beside it: the point number and, turned 45 degrees,
+// the height. Drawing x is the east coordinate Y, drawing y the north coordinate X.
+namespace Dxf {
+
+// Opens the section and ends with the group code 0 whose value is the first entity's type.
+inline constexpr char kHeader[] = "0\nSECTION\n2\nENTITIES\n0\n";
+// Closes the section and the file; no line feed after EOF.
+inline constexpr char kTrailer[] = "ENDSEC\n0\nEOF";
+
+void AppendHeader(RecordBuffer& out, LineEnds ends);
+void AppendTrailer(RecordBuffer& out, LineEnds ends);
+
+// One point's circle and labels, ending with the group code 0 that introduces what follows.
+// The circle and the z values are the texts as held; the labels sit at Y + 1 and X - 1 / X + 1,
+// read from the texts as numbers (no number gives 0) and written with three decimals.
+void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds ends);
+
+}  // namespace Dxf

@@ -1,0 +1,72 @@
+#include "convert/PointLayout.h"
+
+#include "convert/Dxf.h"
+#include "text/CodePage.h"
+
+namespace PointLayouts {
+
+QStringList OutputListEntries() {
+    return {
+        QStringLiteral("(1)  PT#,X,Y,Z,PCode"),
+        QStringLiteral("(2)  PT#,Y,X,Z,PCode"),
+        QStringLiteral("(3)  PT#,PCode,X,Y,Z"),
+        QStringLiteral("(4)  PT#,PCode,Y,X,Z"),
+        QStringLiteral("(5)  Num,PT#,PCode,Y,X,Z(KQ700)"),
+        QStringLiteral("(6)  *.DXF"),
+    };
+}
+
+}  // namespace PointLayouts
+
+QString FieldSeparator(int position) {
+    switch (position) {
+        case 0:
+            return QStringLiteral(",");
+        case 1:
+            return QStringLiteral(" ");
+        case 2:
+            return QStringLiteral("\t");
+        default:
+            return {};
+    }
+}
+
+void AppendPointRecord(RecordBuffer& out, const PointFields& p, PointLayout layout,
+                       QByteArrayView s, int recordNumber, LineEnds ends) {
+    // Fields and separators alternate; no separator after the last field, nothing aligned.
+    static const RecordFormat kFiveFields("%s%s%s%s%s%s%s%s%s\n");
+    static const RecordFormat kNumberedFields("%d%s%s%s%s%s%s%s%s%s%s\n");
+    switch (layout) {
+        case PointLayout::PtXYZCode:
+            kFiveFields.Append(out, {p.number, s, p.x, s, p.y, s, p.z, s, p.code}, ends);
+            return;
+        case PointLayout::PtYXZCode:
+            kFiveFields.Append(out, {p.number, s, p.y, s, p.x, s, p.z, s, p.code}, ends);
+            return;
+        case PointLayout::PtCodeXYZ:
+            kFiveFields.Append(out, {p.number, s, p.code, s, p.x, s, p.y, s, p.z}, ends);
+            return;
+        case PointLayout::PtCodeYXZ:
+            kFiveFields.Append(out, {p.number, s, p.code, s, p.y, s, p.x, s, p.z}, ends);
+            return;
+        case PointLayout::NumPtCodeYXZ:
+            kNumberedFields.Append(
+                out, {recordNumber, s, p.number, s, p.code, s, p.y, s, p.x, s, p.z}, ends);
+            return;
+        case PointLayout::Dxf:
+            Dxf::AppendPointEntities(out, p, ends);
+            return;
+    }
+    // Any other position: no record.
+}
+
+QString FormatPointRecord(const QString& number, const QString& code, const QString& x,
+                          const QString& y, const QString& z, PointLayout layout,
+                          const QString& separator, int recordNumber) {
+    const PointFields point{CodePage::Encode(number), CodePage::Encode(code), CodePage::Encode(x),
+                            CodePage::Encode(y), CodePage::Encode(z)};
+    RecordBuffer record;
+    AppendPointRecord(record, point, layout, CodePage::Encode(separator), recordNumber,
+                      LineEnds::Memory);
+    return CodePage::Decode(QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
+}

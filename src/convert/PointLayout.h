@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include "convert/RecordFormat.h"
+
+// The point-record layouts of coordinate files, by their zero-based position in the layout
+// lists. Positions outside the list exist too (no selection is -1) and format no record.
+enum class PointLayout : int {
+    PtXYZCode = 0,     // (1) PT#,X,Y,Z,PCode
+    PtYXZCode = 1,     // (2) PT#,Y,X,Z,PCode
+    PtCodeXYZ = 2,     // (3) PT#,PCode,X,Y,Z
+    PtCodeYXZ = 3,     // (4) PT#,PCode,Y,X,Z
+    NumPtCodeYXZ = 4,  // (5) Num,PT#,PCode,Y,X,Z (KQ700): the record number first
+    Dxf = 5,           // (6) the DXF entity group of each point
+};
+
+namespace PointLayouts {
+
+inline constexpr int kOutputCount = 6;
+
+// The export list: two spaces after the parenthesis.
+QStringList OutputListEntries();
+
+}  // namespace PointLayouts
+
+// The text between output fields for a separator position: 0 comma, 1 space, 2 tab; any other
+// position gives an empty text and the fields run together.
+QString FieldSeparator(int position);
+
+// One point as the layouts place it: the texts in code-page bytes, written exactly as held.
+// X is the north coordinate, Y the east coordinate, Z the height.
+struct PointFields {
+    QByteArray number;
+    QByteArray code;
+    QByteArray x;
+    QByteArray y;
+    QByteArray z;
+};
+
+// Appends one record, its line feed included: a text line for layouts (1)-(5), the entity group
+// for DXF, nothing for any other position. `recordNumber` is written by layout (5) only.
+void AppendPointRecord(RecordBuffer& out, const PointFields& point, PointLayout layout,
+                       QByteArrayView separator, int recordNumber, LineEnds ends);
+
+// The same record as text with LF line ends (what the file holds, before CR LF), or an empty
+// text for a position outside the list.
+QString FormatPointRecord(const QString& number, const QString& code, const QString& x,
+                          const QString& y, const QString& z, PointLayout layout,
+                          const QString& separator, int recordNumber);

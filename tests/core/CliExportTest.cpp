@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include "support/TestDirs.h"
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun RunCli(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(VELLCOMM_CLI_PATH), QStringList{"export"} + args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+class CliExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A raw download file: the instrument's lines as received.
+        dir.WriteFile("survey.raw",
+                      "C,1,STN,1000,2000,50,1.5\r\nE,2,,90,90,1.5,100\r\nD,3,,90,90\r\n"
+                      "A,4,1010,2010,51\r\n");
+    }
+
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;  // must stay untouched
+};
+
+struct LayoutCase {
+    const char* name;
+    QStringList options;
+    const char* expected;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliExportLayouts : public CliExport, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(CliExportLayouts, WritesTheFileAsTheDataPageDoes) {
+    const QString output = dir.FilePath("out");
+    const CliRun run = RunCli(GetParam().options + QStringList{"survey.raw", "-o", output});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(ReadFileBytes(output), QByteArray(GetParam().expected));
+    EXPECT_TRUE(run.out.contains("3 points")) << run.out.toStdString();
+    EXPECT_FALSE(QFile::exists(settings.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliExportLayouts,
+    ::testing::Values(
+        LayoutCase{"CommaByDefault",
+                   {"--layout", "1"},
+                   "1,1000,2000,50,STN\r\n2,1000.000,2100.000,50.000,\r\n4,1010,2010,51,\r\n"},
+        LayoutCase{"Space",
+                   {"--layout", "2", "--separator", "space"},
+                   "1 2000 1000 50 STN\r\n2 2100.000 1000.000 50.000 \r\n4 2010 1010 51 \r\n"},
+        LayoutCase{"Tab",
+                   {"--separator", "tab", "--layout", "5"},
+                   "1\t1\tSTN\t2000\t1000\t50\r\n2\t2\t\t2100.000\t1000.000\t50.000\r\n"
+                   "3\t4\t\t2010\t1010\t51\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliExport, DxfEndsWithEof) {
+    const CliRun run = RunCli({"--layout", "6", "survey.raw", "-o", dir.FilePath("plan.dxf")});
+    EXPECT_EQ(run.exitCode, 0);
+    const QByteArray drawing = ReadFileBytes(dir.FilePath("plan.dxf"));
+    EXPECT_TRUE(drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n"));
+    EXPECT_TRUE(drawing.endsWith("0\r\nENDSEC\r\n0\r\nEOF"));
+}
+
+struct UsageCase {
+    const char* name;
+    QStringList args;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliExportUsage : public CliExport, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliExportUsage, IsRefusedWithTheUsageText) {
+    const CliRun run = RunCli(GetParam().args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("Usage:")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.FilePath("out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliExportUsage,
+    ::testing::Values(
+        UsageCase{"NoLayout", {"survey.raw", "-o", "out"}},
+        UsageCase{"LayoutZero", {"--layout", "0", "survey.raw", "-o", "out"}},
+        UsageCase{"LayoutSeven", {"--layout", "7", "survey.raw", "-o", "out"}},
+        UsageCase{"LayoutNotANumber", {"--layout", "dxf", "survey.raw", "-o", "out"}},
+        UsageCase{"UnknownSeparator",
+                  {"--layout", "1", "--separator", "semicolon", "survey.raw", "-o", "out"}},
+        UsageCase{"NoOutput", {"--layout", "1", "survey.raw"}},
+        UsageCase{"NoInput", {"--layout", "1", "-o", "out"}},
+        UsageCase{"TwoInputs", {"--layout", "1", "a", "b", "-o", "out"}},
+        UsageCase{"UnknownOption", {"--layout", "1", "--fast", "survey.raw", "-o", "out"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliExport, HelpPrintsTheUsage) {
+    const CliRun run = RunCli({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.contains("vellcomm-cli export --layout N")) << run.out.toStdString();
+}
+
+TEST_F(CliExport, InputThatCannotBeRead) {
+    const CliRun run = RunCli({"--layout", "1", "missing.raw", "-o", dir.FilePath("out")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("Open file failed!")) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.FilePath("out")));
+}
+
+TEST_F(CliExport, OutputThatCannotBeCreated) {
+    const CliRun run = RunCli({"--layout", "1", "survey.raw", "-o", "survey.raw/out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("Open file failed!")) << run.err.toStdString();
+}
+
+TEST_F(CliExport, FullDiskFailsWithAMessageNamingTheFile) {
+    const CliRun run = RunCli({"--layout", "6", "survey.raw", "-o", "/dev/full"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("Write file failed!\n/dev/full\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "convert/ui/COutputTypeDlg.h"
+#include "platform/Desktop.h"
+#include "settings/SettingsStore.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TestDirs.h"
+#include "transfer/GridModel.h"
+#include "transfer/ui/CDataPage.h"
+
+namespace {
+
+class DataPageExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SettingsStore::CreateSettingsKeys(desktop);
+        // A station, a measurement from it, an angle record (skipped) and an A point.
+        const char* const rows[][7] = {{"C", "1", "STN", "1000", "2000", "50", "1.5"},
+                                       {"E", "2", "", "90", "90", "1.5", "100"},
+                                       {"D", "3", "", "90", "90", "", ""},
+                                       {"A", "4", "1010", "2010", "51", "", ""}};
+        int row = 0;
+        for (const auto& cells : rows) {
+            ++row;
+            for (int col = 1; col <= 7; ++col) {
+                page.Grid().SetTextMatrix(row, col, QString::fromLatin1(cells[col - 1]));
+            }
+        }
+    }
+
+    // Runs Coor Export; `answer` works the Output data type dialog once it is up. A dialog the
+    // answer leaves open is cancelled, so a failing test cannot hang.
+    void Export(const std::function<void(COutputTypeDlg&)>& answer) {
+        bool answered = false;
+        QTimer::singleShot(0, &page, [&] {
+            auto* dialog = qobject_cast<COutputTypeDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            answered = true;
+            answer(*dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        page.ExportCoordinates();
+        EXPECT_TRUE(answered);
+    }
+
+    // Picks the layout and the separator, browses (the desktop answers with `path`), OK.
+    std::function<void(COutputTypeDlg&)> Choose(int layout, const char* separatorButton,
+                                                const QString& path) {
+        return [this, layout, separatorButton, path](COutputTypeDlg& dialog) {
+            dialog.findChild<QComboBox*>(QStringLiteral("layoutList"))->setCurrentIndex(layout);
+            QTest::mouseClick(dialog.findChild<QRadioButton*>(QLatin1String(separatorButton)),
+                              Qt::LeftButton);
+            desktop.saveAnswers = {path};
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("browseButton")),
+                              Qt::LeftButton);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("okButton")),
+                              Qt::LeftButton);
+        };
+    }
+
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    CDataPage page{desktop};
+};
+
+TEST_F(DataPageExport, WritesTheFileAndOpensIt) {
+    const QString path = dir.FilePath("points.txt");
+    Export(Choose(4, "tabButton", path));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("1\t1\tSTN\t2000\t1000\t50\r\n"
+                                              "2\t2\t\t2100.000\t1000.000\t50.000\r\n"
+                                              "3\t4\t\t2010\t1010\t51\r\n"));
+    EXPECT_EQ(desktop.openedFiles, QStringList{path});
+}
+
+TEST_F(DataPageExport, DxfDrawing) {
+    const QString path = dir.FilePath("plan.dxf");
+    Export(Choose(5, "commaButton", path));
+    const QByteArray drawing = ReadFileBytes(path);
+    EXPECT_TRUE(
+        drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n8\r\nNOKTA\r\n"
+                           "10\r\n2000\r\n20\r\n1000\r\n30\r\n50\r\n"));
+    EXPECT_TRUE(drawing.endsWith("\r\n50\r\n45\r\n0\r\nENDSEC\r\n0\r\nEOF"));
+    EXPECT_EQ(drawing.count("Circle\r\n"), 3);
+    EXPECT_EQ(desktop.openedFiles, QStringList{path});
+}
+
+TEST_F(DataPageExport, EmptyGridStillWritesAndOpensTheFile) {
+    page.OnClear();
+    const QString path = dir.FilePath("empty.dxf");
+    Export(Choose(5, "commaButton", path));
+    EXPECT_EQ(ReadFileBytes(path),
+              QByteArray("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF"));
+    EXPECT_EQ(desktop.openedFiles, QStringList{path});
+}
+
+TEST_F(DataPageExport, CancelWritesNothing) {
+    Export([](COutputTypeDlg& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("cancelButton")),
+                          Qt::LeftButton);
+    });
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(desktop.openedFiles.isEmpty());
+    EXPECT_TRUE(QDir(dir.Path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DataPageExport, FileThatCannotBeCreated) {
+    dir.WriteFile("file", "not a folder");
+    Export(Choose(0, "commaButton", dir.FilePath("file/points.txt")));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages[0].text, "Open file failed!");
+    EXPECT_EQ(desktop.messages[0].icon, Desktop::Icon::Exclamation);
+    EXPECT_TRUE(desktop.openedFiles.isEmpty());
+}
+
+TEST_F(DataPageExport, FullDiskIsReportedAndNothingOpened) {
+    Export(Choose(5, "commaButton", QStringLiteral("/dev/full")));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].text.startsWith("Write file failed!\n/dev/full\n"))
+        << desktop.messages[0].text.toStdString();
+    EXPECT_EQ(desktop.messages[0].icon, Desktop::Icon::Exclamation);
+    EXPECT_TRUE(desktop.openedFiles.isEmpty());
+}
+
+}  // namespace
