@@ -1,7 +1,6 @@
 #include "reports/ReportFields.h"
 
-#include <array>
-#include <charconv>
+#include "convert/RecordFormat.h"
 
 namespace ReportFields {
 
@@ -49,12 +48,10 @@ QString PointNumber(const QString& cell, int recordsWritten) {
 }
 
 QString Fixed3(double value) {
-    // std::to_chars spells the value as printf's "%.3f" does in the C locale ("-0.000" for a tiny
-    // negative height difference included), whatever locale the desktop set.
-    std::array<char, 512> buffer;  // the largest double has 309 integer digits
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, 3);
-    return QString::fromLatin1(buffer.data(), result.ptr - buffer.data());
+    // The same "%.3f" as the coordinate files, whatever locale the desktop set.
+    RecordBuffer text;
+    AppendFixed3(text, value);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace ReportFields
