@@ -1,23 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
 
+#include "support/CliRun.h"
 #include "support/TestDirs.h"
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun RunCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VELLCOMM_CLI_PATH), QStringList{"export"} + args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
+CliRun RunExport(const QStringList& args) { return RunCli(QStringList{"export"} + args); }
 
 class CliExport : public ::testing::Test {
 protected:
@@ -46,7 +35,7 @@ class CliExportLayouts : public CliExport, public ::testing::WithParamInterface<
 
 TEST_P(CliExportLayouts, WritesTheFileAsTheDataPageDoes) {
     const QString output = dir.FilePath("out");
-    const CliRun run = RunCli(GetParam().options + QStringList{"survey.raw", "-o", output});
+    const CliRun run = RunExport(GetParam().options + QStringList{"survey.raw", "-o", output});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(ReadFileBytes(output), QByteArray(GetParam().expected));
     EXPECT_TRUE(run.out.contains("3 points")) << run.out.toStdString();
@@ -69,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliExport, DxfEndsWithEof) {
-    const CliRun run = RunCli({"--layout", "6", "survey.raw", "-o", dir.FilePath("plan.dxf")});
+    const CliRun run = RunExport({"--layout", "6", "survey.raw", "-o", dir.FilePath("plan.dxf")});
     EXPECT_EQ(run.exitCode, 0);
     const QByteArray drawing = ReadFileBytes(dir.FilePath("plan.dxf"));
     EXPECT_TRUE(drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n"));
@@ -88,7 +77,7 @@ void PrintTo(const UsageCase& c, std::ostream* os) {
 class CliExportUsage : public CliExport, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(CliExportUsage, IsRefusedWithTheUsageText) {
-    const CliRun run = RunCli(GetParam().args);
+    const CliRun run = RunExport(GetParam().args);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains("Usage:")) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.FilePath("out")));
@@ -110,26 +99,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliExport, HelpPrintsTheUsage) {
-    const CliRun run = RunCli({"--help"});
+    const CliRun run = RunExport({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains("vellcomm-cli export --layout N")) << run.out.toStdString();
 }
 
 TEST_F(CliExport, InputThatCannotBeRead) {
-    const CliRun run = RunCli({"--layout", "1", "missing.raw", "-o", dir.FilePath("out")});
+    const CliRun run = RunExport({"--layout", "1", "missing.raw", "-o", dir.FilePath("out")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith("Open file failed!")) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.FilePath("out")));
 }
 
 TEST_F(CliExport, OutputThatCannotBeCreated) {
-    const CliRun run = RunCli({"--layout", "1", "survey.raw", "-o", "survey.raw/out"});
+    const CliRun run = RunExport({"--layout", "1", "survey.raw", "-o", "survey.raw/out"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith("Open file failed!")) << run.err.toStdString();
 }
 
 TEST_F(CliExport, FullDiskFailsWithAMessageNamingTheFile) {
-    const CliRun run = RunCli({"--layout", "6", "survey.raw", "-o", "/dev/full"});
+    const CliRun run = RunExport({"--layout", "6", "survey.raw", "-o", "/dev/full"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith("Write file failed!\n/dev/full\n")) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());

@@ -2,24 +2,12 @@
 
 #include <ostream>
 
-#include <QProcess>
 
+#include "support/CliRun.h"
 #include "support/TestDirs.h"
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun RunCli(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(VELLCOMM_CLI_PATH), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
-}
 
 class CliImportReport : public ::testing::Test {
 protected:

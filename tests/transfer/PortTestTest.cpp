@@ -1,6 +1,5 @@
 // The port test (Part 2.3) and `vellcomm-cli test-port` against the instrument stand-in.
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include "serial/PortDevice.h"
 #include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
+#include "support/CliRun.h"
 #include "support/ScriptedDesktop.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
@@ -21,26 +21,6 @@ void WriteSettings(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(StandIn::WriteFile(path, bytes));
 }
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-CliRun RunCli(const QStringList& arguments) {
-    QProcess cli;
-    cli.start(QStringLiteral(VELLCOMM_CLI_PATH), arguments);
-    CliRun run;
-    if (!cli.waitForFinished(20000)) {
-        cli.kill();
-        cli.waitForFinished();
-        return run;
-    }
-    run.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    run.out = cli.readAllStandardOutput();
-    run.err = cli.readAllStandardError();
-    return run;
-}
 
 }  // namespace
 
