@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "transfer/StopSignal.h"
+
+class CSerialPort;
+
+// The pauses of an upload: after every piece read, and before the closing EOT.
+struct UploadPauses {
+    std::chrono::milliseconds afterPiece{400};
+    std::chrono::milliseconds beforeEot{1000};
+};
+
+// The worker of an upload: reads the file, sends its pieces (UploadFraming) with a pause after
+// every piece read, then after a longer pause the closing EOT; counts the lines sent in
+// `sentLines` and sets it to kUploadFinished at the end; then closes the port.
+//
+// The pauses are waits that RequestStop cuts short, and the thread sends nothing once a stop was
+// requested or the port was closed. It touches no window: a file that cannot be read shows in
+// Result(), for the owner to report.
+class SendThread {
+public:
+    enum class Result { None, Running, Finished, FileOpenFailed, Stopped };
+
+    SendThread() = default;
+    ~SendThread();
+    SendThread(const SendThread&) = delete;
+    SendThread& operator=(const SendThread&) = delete;
+
+    // Starts sending `path`; false (and nothing started) while a previous thread is not joined.
+    bool Start(CSerialPort& port, const QString& path, std::atomic<int>& sentLines,
+               UploadPauses pauses = {});
+    void RequestStop();
+    void Join();
+    bool IsStarted() const { return m_thread.joinable(); }
+    Result Outcome() const { return m_result.load(); }
+
+private:
+    Result Run(CSerialPort& port, const QString& path, std::atomic<int>& sentLines,
+               UploadPauses pauses);
+
+    std::thread m_thread;
+    StopSignal m_stop;
+    std::atomic<Result> m_result{Result::None};
+};
