@@ -17,6 +17,7 @@ bool SendThread::Start(CSerialPort& port, const QString& path, std::atomic<int>&
     }
     m_stop.Reset();
     m_result = Result::Running;
+    m_linesSent = 0;
     m_thread = std::thread(
         [this, &port, path, &sentLines, pauses] { m_result = Run(port, path, sentLines, pauses); });
     return true;
@@ -40,7 +41,9 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
         port.ClosePort();
         return Result::FileOpenFailed;
     }
-    // Nothing goes out once a stop was asked for or the port was closed under us.
+    // No purge follows a write: it would throw away bytes still on their way to the
+    // instrument (the closing EOT among them). Nothing goes out once a stop was asked for or
+    // the port was closed under us.
     auto stopped = [&] { return m_stop.IsRequested() || !port.IsOpen(); };
     for (const UploadFraming::Piece& piece : UploadFraming::Pieces(content)) {
         if (stopped()) {
@@ -49,8 +52,8 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
         if (piece.Sent()) {
             const QByteArray framed = piece.Framed();
             port.SendBytes(framed.constData(), static_cast<int>(framed.size()));
-            port.PurgeQueues();
             ++sentLines;
+            ++m_linesSent;
         }
         if (m_stop.WaitFor(pauses.afterPiece)) {
             return Result::Stopped;
@@ -62,7 +65,6 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
     const char eot = 4;
     port.SendBytes(&eot, 1);
     sentLines = kUploadFinished;
-    port.PurgeQueues();
     port.ClosePort();
     return Result::Finished;
 }

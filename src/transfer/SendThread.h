@@ -39,6 +39,8 @@ public:
     void Join();
     bool IsStarted() const { return m_thread.joinable(); }
     Result Outcome() const { return m_result.load(); }
+    // Lines sent by the last run; unlike `sentLines` it keeps its value once the upload ends.
+    int LinesSent() const { return m_linesSent.load(); }
 
 private:
     Result Run(CSerialPort& port, const QString& path, std::atomic<int>& sentLines,
@@ -47,4 +49,5 @@ private:
     std::thread m_thread;
     StopSignal m_stop;
     std::atomic<Result> m_result{Result::None};
+    std::atomic<int> m_linesSent{0};
 };
