@@ -26,10 +26,7 @@ CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     connect(m_timer, &QTimer::timeout, this, &CDataPage::OnTimer);
 }
 
-// The window goes away with the page: no worker may outlive it.
-CDataPage::~CDataPage() {
-    StopTransfer();
-}
+CDataPage::~CDataPage() { StopTransfer(); }
 
 void CDataPage::BuildControls() {
     m_grid = new CMSFlexGrid(m_gridModel, this);
