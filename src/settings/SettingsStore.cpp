@@ -1,0 +1,398 @@
+#include "settings/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMap>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/Desktop.h"
+
+// The registry of the original becomes an INI file in QSettings' format. A registry key is a
+// group; "creating" a key writes the marker value below into its group, because the format keeps
+// no empty groups. A key "opens" for reading when its group holds any value in a readable file;
+// for writing, the file and its folder must also be writable.
+//
+// QSettings is used as the parser and writer of the format only, always on a private scratch
+// copy, never on the real file: QSettings keeps one parsed copy of each file per process, checks
+// it against the file only by size and modification time (milliseconds), and keeps a change that
+// failed to reach the disk pending in that shared copy. Either would break "no cached copy" and
+// "a failed write keeps the old value". So every read takes the file's bytes now and parses them;
+// every write takes the bytes now (under the same lock file QSettings uses), applies the change
+// on a scratch copy and replaces the real file atomically with QSaveFile.
+
+namespace {
+
+const QString kSerialGroup = QStringLiteral("ComStatus");
+const QString kOtherGroup = QStringLiteral("OtherSet");
+// Written when a group is created, so an empty group survives in the file.
+const QString kCreatedMarker = QStringLiteral("Created");
+
+QString Key(const QString& group, const QString& name) {
+    return group + u'/' + name;
+}
+
+// The settings file's bytes as they are now.
+struct StoreBytes {
+    enum State { Missing, Readable, Unusable } state = Missing;
+    QByteArray bytes;
+};
+
+StoreBytes ReadStoreBytes(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return {StoreBytes::Missing, {}};
+    }
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        return {StoreBytes::Unusable, {}};
+    }
+    return {StoreBytes::Readable, file.readAll()};
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A parsed copy of the settings file, taken now.
+struct Snapshot {
+    StoreBytes::State state = StoreBytes::Missing;
+    QMap<QString, QVariant> values;  // "Group/Name" to value
+
+    bool HasGroup(const QString& group) const {
+        const QString prefix = group + u'/';
+        const auto it = values.lowerBound(prefix);
+        return it != values.cend() && it.key().startsWith(prefix);
+    }
+    QVariant Value(const QString& group, const QString& name) const {
+        return values.value(Key(group, name));
+    }
+};
+
+Snapshot TakeSnapshot() {
+    const QString path = SettingsStore::FilePath();
+    const StoreBytes store = ReadStoreBytes(path);
+    Snapshot snapshot;
+    snapshot.state = store.state;
+    if (store.state != StoreBytes::Readable) {
+        return snapshot;
+    }
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("copy.conf"));
+    const bool haveCopy = scratch.isValid() && WriteWholeFile(copy, store.bytes);
+    // Without a scratch folder, parse the real file (QSettings' own copy may then be stale).
+    QSettings settings(haveCopy ? copy : path, QSettings::IniFormat);
+    const QStringList keys = settings.allKeys();
+    for (const QString& key : keys) {
+        snapshot.values.insert(key, settings.value(key));
+    }
+    return snapshot;
+}
+
+// Sets one value in the file and reports whether the file now holds it. A failure leaves the
+// file as it was.
+bool WriteValue(const QString& group, const QString& name, const QString& text) {
+    const QString path = SettingsStore::FilePath();
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        return false;
+    }
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000)) {
+        return false;
+    }
+    const StoreBytes current = ReadStoreBytes(path);
+    if (current.state == StoreBytes::Unusable) {
+        return false;
+    }
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("copy.conf"));
+    if (!scratch.isValid() || !WriteWholeFile(copy, current.bytes)) {
+        return false;
+    }
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        settings.setValue(Key(group, name), text);
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            return false;
+        }
+    }
+    const QByteArray updated = ReadWholeFile(copy);
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(updated) != updated.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+// The "open for reading" of a key.
+bool CanRead(const QString& group) {
+    return TakeSnapshot().HasGroup(group);
+}
+
+// The "open for writing" of a key: the group exists and both the file and its folder can be
+// written (the file is replaced through a temporary file in the same folder).
+bool CanWrite(const QString& group) {
+    const QFileInfo info(SettingsStore::FilePath());
+    if (!info.isFile() || !info.isReadable() || !info.isWritable()) {
+        return false;
+    }
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || !folder.isWritable()) {
+        return false;
+    }
+    return CanRead(group);
+}
+
+// Creates a group: nothing happens when it exists; otherwise the marker is written.
+bool CreateGroup(const QString& group) {
+    const Snapshot snapshot = TakeSnapshot();
+    if (snapshot.state == StoreBytes::Unusable) {
+        return false;
+    }
+    return snapshot.HasGroup(group) || WriteValue(group, kCreatedMarker, QString());
+}
+
+// One stored digit: exactly one ASCII digit text, otherwise the default.
+int DigitOrDefault(const QVariant& value, int defaultValue) {
+    if (value.typeId() != QMetaType::QString) {
+        return defaultValue;
+    }
+    const QString text = value.toString();
+    if (text.size() != 1 || text.at(0) < u'0' || text.at(0) > u'9') {
+        return defaultValue;
+    }
+    return text.at(0).unicode() - u'0';
+}
+
+bool IsDigitPosition(int position) {
+    return position >= 0 && position <= 9;
+}
+
+QString DigitText(int position) {
+    return QString(QChar(u'0' + position));
+}
+
+// The six serial values: name and the message shown when its write fails.
+struct SerialValue {
+    const char* name;
+    const char* failureMessage;
+};
+constexpr SerialValue kSerialValues[] = {
+    {"Port", "Serial Port Write Failed"},           {"Baud", "Serial Baud Write Failed"},
+    {"StopBit", "Serial Stopbits Write Failed"},    {"Parity", "Serial Parity Write Failed"},
+    {"Character", "Serial Character Write Failed"}, {"Protocol", "Serial Protocol Write Failed"},
+};
+
+const SerialValue* FindSerialValue(const QString& name) {
+    for (const SerialValue& value : kSerialValues) {
+        if (name == QLatin1String(value.name)) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+// Writes one serial digit (the key is known to be open); a position that is no digit (a list
+// without selection) stores nothing.
+void WriteSerialDigit(const SerialValue& value, int position, Desktop& owner) {
+    if (!IsDigitPosition(position)) {
+        return;
+    }
+    if (!WriteValue(kSerialGroup, QLatin1String(value.name), DigitText(position))) {
+        owner.ShowMessage(QLatin1String(value.failureMessage));
+    }
+}
+
+}  // namespace
+
+namespace SettingsStore {
+
+QString FilePath() {
+    const QString configured = qEnvironmentVariable("VELLCOMM_CONFIG");
+    if (!configured.isEmpty()) {
+        return configured;
+    }
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/VellSoft/VellComm.conf");
+}
+
+void CreateSettingsKeys(Desktop& owner) {
+    if (!CreateGroup(kSerialGroup)) {
+        owner.ShowMessage(QStringLiteral("Create regedit1 key failed!"));
+        return;
+    }
+    if (!CreateGroup(kOtherGroup)) {
+        owner.ShowMessage(QStringLiteral("Create regedit key2 failed!"));
+    }
+}
+
+SerialSettings LoadSerialSettings() {
+    SerialSettings result;
+    const Snapshot snapshot = TakeSnapshot();
+    if (!snapshot.HasGroup(kSerialGroup)) {
+        return result;
+    }
+    const auto value = [&](const char* name, int defaultValue) {
+        return DigitOrDefault(snapshot.Value(kSerialGroup, QLatin1String(name)), defaultValue);
+    };
+    const SerialSettings defaults;
+    result.port = value("Port", defaults.port);
+    result.baud = value("Baud", defaults.baud);
+    result.parity = value("Parity", defaults.parity);
+    result.stopBits = value("StopBit", defaults.stopBits);
+    result.dataBits = value("Character", defaults.dataBits);
+    result.flowControl = value("Protocol", defaults.flowControl);
+    return result;
+}
+
+bool SaveSerialValue(const QString& valueName, int position, Desktop& owner) {
+    const SerialValue* value = FindSerialValue(valueName);
+    if (value == nullptr) {
+        qWarning("SettingsStore: unknown serial value name '%s'", qPrintable(valueName));
+        return false;
+    }
+    if (!CanWrite(kSerialGroup)) {
+        owner.ShowMessage(QStringLiteral("Save Com set failed"));
+        return false;
+    }
+    WriteSerialDigit(*value, position, owner);
+    return true;
+}
+
+bool SaveSerialSettings(const SerialSettings& settings, Desktop& owner) {
+    if (!CanWrite(kSerialGroup)) {
+        owner.ShowMessage(QStringLiteral("Save Com set failed"));
+        return false;
+    }
+    // The text's order: Port, Baud, StopBit, Parity, Character, Protocol.
+    const int positions[] = {settings.port,   settings.baud,     settings.stopBits,
+                             settings.parity, settings.dataBits, settings.flowControl};
+    for (std::size_t i = 0; i < std::size(kSerialValues); ++i) {
+        WriteSerialDigit(kSerialValues[i], positions[i], owner);
+    }
+    return true;
+}
+
+QString LoadDefaultPath() {
+    const QString home = QDir::homePath();
+    const Snapshot snapshot = TakeSnapshot();
+    if (!snapshot.HasGroup(kOtherGroup)) {
+        return home;
+    }
+    const QVariant value = snapshot.Value(kOtherGroup, QStringLiteral("Defaultpath"));
+    if (value.typeId() != QMetaType::QString || value.toString().isEmpty()) {
+        return home;
+    }
+    return value.toString();
+}
+
+bool SaveDefaultPath(const QString& path, Desktop& owner) {
+    if (!CanWrite(kOtherGroup)) {
+        owner.ShowMessage(QStringLiteral("Save Com set failed"));
+        return false;
+    }
+    if (!WriteValue(kOtherGroup, QStringLiteral("Defaultpath"), path)) {
+        owner.ShowMessage(QStringLiteral("Serial Port Write Failed"));
+    }
+    return true;
+}
+
+OutputType LoadOutputType() {
+    OutputType result;
+    const Snapshot snapshot = TakeSnapshot();
+    if (!snapshot.HasGroup(kOtherGroup)) {
+        return result;
+    }
+    result.layout =
+        DigitOrDefault(snapshot.Value(kOtherGroup, QStringLiteral("Outputdatatype")), 0);
+    result.separator =
+        DigitOrDefault(snapshot.Value(kOtherGroup, QStringLiteral("OutputFenge")), 0);
+    return result;
+}
+
+bool SaveOutputType(int layout, int separator, Desktop& owner) {
+    if (!CanWrite(kOtherGroup)) {
+        owner.ShowMessage(QStringLiteral("Save User set failed"));
+        return false;
+    }
+    const std::pair<const char*, int> values[] = {{"Outputdatatype", layout},
+                                                  {"OutputFenge", separator}};
+    for (const auto& [name, position] : values) {
+        if (IsDigitPosition(position) &&
+            !WriteValue(kOtherGroup, QLatin1String(name), DigitText(position))) {
+            owner.ShowMessage(QStringLiteral("Output datatype Write Failed"));
+        }
+    }
+    return true;
+}
+
+int LoadInputType() {
+    const Snapshot snapshot = TakeSnapshot();
+    if (!snapshot.HasGroup(kOtherGroup)) {
+        return 0;
+    }
+    return DigitOrDefault(snapshot.Value(kOtherGroup, QStringLiteral("Inputdatatype")), 0);
+}
+
+bool SaveInputType(int layout, Desktop& owner) {
+    if (!CanWrite(kOtherGroup)) {
+        owner.ShowMessage(QStringLiteral("Save User set failed"));
+        return false;
+    }
+    if (IsDigitPosition(layout) &&
+        !WriteValue(kOtherGroup, QStringLiteral("Inputdatatype"), DigitText(layout))) {
+        owner.ShowMessage(QStringLiteral("Input datatype Write Failed"));
+    }
+    return true;
+}
+
+}  // namespace SettingsStore
+
+int PortNumberFromIndex(int position) {
+    return position + 1;
+}
+
+int BaudRateFromIndex(int position) {
+    switch (position) {
+        case 0:
+            return 1200;
+        case 1:
+            return 2400;
+        case 2:
+            return 4800;
+        case 4:
+            return 19200;
+        case 5:
+            return 38400;
+        case 6:
+            return 115200;
+        default:
+            return 9600;
+    }
+}
+
+uint8_t DataBitsFromIndex(int position) {
+    return position == 1 ? 7 : 8;
+}
+
+uint8_t ParityFromIndex(int position) {
+    return (position == 1 || position == 2) ? static_cast<uint8_t>(position) : 0;
+}
+
+uint8_t StopBitsFromIndex(int position) {
+    return (position == 1 || position == 2) ? static_cast<uint8_t>(position) : 0;
+}

@@ -1,0 +1,442 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "settings/SettingsStore.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TestDirs.h"
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Points VELLCOMM_CONFIG somewhere else for one test.
+class ScopedConfigPath {
+public:
+    explicit ScopedConfigPath(const QString& path) : m_previous(qgetenv("VELLCOMM_CONFIG")) {
+        qputenv("VELLCOMM_CONFIG", path.toLocal8Bit());
+    }
+    ~ScopedConfigPath() { qputenv("VELLCOMM_CONFIG", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
+
+// A settings file that can be read but never replaced, even by root: its name is so long that
+// the temporary file QSettings writes beside it (name + ".XXXXXX") exceeds the 255-byte limit.
+class UnwritableSettingsFile {
+public:
+    explicit UnwritableSettingsFile(const QByteArray& content)
+        : m_path(m_dir.filePath(QString(250, u'v'))), m_config(m_path) {
+        WriteBytes(m_path, content);
+    }
+    QString Path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    ScopedConfigPath m_config;
+};
+
+const QByteArray kFullStore =
+    "[ComStatus]\nPort=2\nBaud=3\nCharacter=0\nStopBit=2\nParity=1\nProtocol=1\n\n"
+    "[OtherSet]\nDefaultpath=/srv/survey\nOutputdatatype=4\nOutputFenge=2\nInputdatatype=3\n";
+
+void ExpectDefaults(const SerialSettings& s) {
+    EXPECT_EQ(s.port, 0);
+    EXPECT_EQ(s.baud, 0);
+    EXPECT_EQ(s.dataBits, 1);
+    EXPECT_EQ(s.stopBits, 0);
+    EXPECT_EQ(s.parity, 0);
+    EXPECT_EQ(s.flowControl, 0);
+}
+
+}  // namespace
+
+TEST(SettingsStore, FilePathFollowsEnvironmentOrConfigFolder) {
+    ScopedSettingsFile settings;
+    EXPECT_EQ(SettingsStore::FilePath(), settings.Path());
+    {
+        ScopedConfigPath empty(QString{});
+        EXPECT_TRUE(SettingsStore::FilePath().endsWith(QStringLiteral("/VellSoft/VellComm.conf")));
+    }
+}
+
+TEST(SettingsStore, NeverCreatedKeysReadAsDefaultsWithoutMessage) {
+    ScopedSettingsFile settings;
+    ExpectDefaults(SettingsStore::LoadSerialSettings());
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
+    EXPECT_EQ(SettingsStore::LoadOutputType().layout, 0);
+    EXPECT_EQ(SettingsStore::LoadOutputType().separator, 0);
+    EXPECT_EQ(SettingsStore::LoadInputType(), 0);
+    EXPECT_FALSE(QFileInfo::exists(settings.Path()));
+}
+
+TEST(SettingsStore, ValuesInAFileWithoutTheGroupsAreNotRead) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(), "[Ports]\nCOM1=/dev/null\n[Other]\nPort=5\n");
+    ExpectDefaults(SettingsStore::LoadSerialSettings());
+}
+
+TEST(SettingsStore, CreateKeysMakesBothGroupsAndWritesNoValue) {
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    const QByteArray file = ReadFileBytes(settings.Path());
+    EXPECT_TRUE(file.contains("[ComStatus]"));
+    EXPECT_TRUE(file.contains("[OtherSet]"));
+    for (const char* name : {"Port", "Baud", "Character", "StopBit", "Parity", "Protocol",
+                             "Defaultpath", "Outputdatatype", "OutputFenge", "Inputdatatype"}) {
+        EXPECT_FALSE(file.contains(QByteArray(name) + '=')) << name;
+    }
+    // Existing keys without values still read as the defaults.
+    ExpectDefaults(SettingsStore::LoadSerialSettings());
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
+}
+
+TEST(SettingsStore, CreatingExistingKeysChangesNothing) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(), kFullStore);
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    SettingsStore::CreateSettingsKeys(desktop);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_EQ(ReadFileBytes(settings.Path()), kFullStore);
+}
+
+TEST(SettingsStore, CreateKeysKeepsOtherGroupsOfTheFile) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(), "[Ports]\nCOM1=/dev/pts/7\n");
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    const QByteArray file = ReadFileBytes(settings.Path());
+    EXPECT_TRUE(file.contains("COM1=/dev/pts/7")) << file.constData();
+    EXPECT_TRUE(file.contains("[ComStatus]"));
+}
+
+TEST(SettingsStore, ReadsEveryStoredValue) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(), kFullStore);
+    const SerialSettings s = SettingsStore::LoadSerialSettings();
+    EXPECT_EQ(s.port, 2);
+    EXPECT_EQ(s.baud, 3);
+    EXPECT_EQ(s.dataBits, 0);
+    EXPECT_EQ(s.stopBits, 2);
+    EXPECT_EQ(s.parity, 1);
+    EXPECT_EQ(s.flowControl, 1);
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/srv/survey"));
+    EXPECT_EQ(SettingsStore::LoadOutputType().layout, 4);
+    EXPECT_EQ(SettingsStore::LoadOutputType().separator, 2);
+    EXPECT_EQ(SettingsStore::LoadInputType(), 3);
+}
+
+// Each value name, a position, and the exact line the file must hold afterwards.
+struct SerialValueRow {
+    const char* name;
+    int position;
+    int SerialSettings::*field;
+};
+
+class SaveSerialValueTest : public ::testing::TestWithParam<SerialValueRow> {};
+
+TEST_P(SaveSerialValueTest, StoresOneDigitAndReadsBack) {
+    const SerialValueRow& row = GetParam();
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    EXPECT_TRUE(SettingsStore::SaveSerialValue(QLatin1String(row.name), row.position, desktop));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    const QByteArray line = QByteArray(row.name) + '=' + QByteArray::number(row.position) + '\n';
+    EXPECT_TRUE(ReadFileBytes(settings.Path()).contains(line));
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().*row.field, row.position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SaveSerialValueTest,
+    ::testing::Values(SerialValueRow{"Port", 7, &SerialSettings::port},
+                      SerialValueRow{"Baud", 4, &SerialSettings::baud},
+                      SerialValueRow{"Character", 0, &SerialSettings::dataBits},
+                      SerialValueRow{"StopBit", 2, &SerialSettings::stopBits},
+                      SerialValueRow{"Parity", 2, &SerialSettings::parity},
+                      SerialValueRow{"Protocol", 1, &SerialSettings::flowControl}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, SaveSerialSettingsRoundTrip) {
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    SerialSettings s;
+    s.port = 3;
+    s.baud = 5;
+    s.dataBits = 0;
+    s.stopBits = 1;
+    s.parity = 2;
+    s.flowControl = 1;
+    EXPECT_TRUE(SettingsStore::SaveSerialSettings(s, desktop));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    const SerialSettings r = SettingsStore::LoadSerialSettings();
+    EXPECT_EQ(r.port, 3);
+    EXPECT_EQ(r.baud, 5);
+    EXPECT_EQ(r.dataBits, 0);
+    EXPECT_EQ(r.stopBits, 1);
+    EXPECT_EQ(r.parity, 2);
+    EXPECT_EQ(r.flowControl, 1);
+}
+
+TEST(SettingsStore, OtherValuesRoundTrip) {
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    EXPECT_TRUE(SettingsStore::SaveOutputType(5, 1, desktop));
+    EXPECT_TRUE(SettingsStore::SaveInputType(4, desktop));
+    EXPECT_TRUE(SettingsStore::SaveDefaultPath(QStringLiteral("/home/u/Survey, 2024"), desktop));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_EQ(SettingsStore::LoadOutputType().layout, 5);
+    EXPECT_EQ(SettingsStore::LoadOutputType().separator, 1);
+    EXPECT_EQ(SettingsStore::LoadInputType(), 4);
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/home/u/Survey, 2024"));
+    const QByteArray file = ReadFileBytes(settings.Path());
+    EXPECT_TRUE(file.contains("Outputdatatype=5\n"));
+    EXPECT_TRUE(file.contains("OutputFenge=1\n"));
+    EXPECT_TRUE(file.contains("Inputdatatype=4\n"));
+}
+
+TEST(SettingsStore, LongDefaultPathIsKeptWhole) {
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    QString path = QStringLiteral("/data");
+    while (path.size() < 300) {
+        path += QStringLiteral("/a-rather-long-folder-name");
+    }
+    EXPECT_TRUE(SettingsStore::SaveDefaultPath(path, desktop));
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), path);
+}
+
+TEST(SettingsStore, WritesKeepTheOtherValues) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(), kFullStore + "\n[Ports]\nCOM1=/dev/pts/3\n");
+    ScriptedDesktop desktop;
+    EXPECT_TRUE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 6, desktop));
+    const SerialSettings s = SettingsStore::LoadSerialSettings();
+    EXPECT_EQ(s.baud, 6);
+    EXPECT_EQ(s.port, 2);
+    EXPECT_EQ(s.flowControl, 1);
+    EXPECT_EQ(SettingsStore::LoadInputType(), 3);
+    EXPECT_TRUE(ReadFileBytes(settings.Path()).contains("COM1=/dev/pts/3"));
+}
+
+TEST(SettingsStore, NothingIsCachedBetweenReads) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(), "[ComStatus]\nBaud=1\n");
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 1);
+    WriteBytes(settings.Path(), "[ComStatus]\nBaud=5\n");
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 5);
+    QFile::remove(settings.Path());
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 0);
+}
+
+// A stored value that is missing, not one digit or of another form reads as its default.
+struct OddValueRow {
+    const char* label;
+    QByteArray line;
+};
+
+class OddValueTest : public ::testing::TestWithParam<OddValueRow> {};
+
+TEST_P(OddValueTest, ReadsAsTheDefault) {
+    ScopedSettingsFile settings;
+    const QByteArray& line = GetParam().line;
+    WriteBytes(settings.Path(), "[ComStatus]\nPort=4\nCharacter" + line + "\nBaud" + line +
+                                    "\n[OtherSet]\nInputdatatype" + line + "\nOutputFenge" + line +
+                                    "\n");
+    const SerialSettings s = SettingsStore::LoadSerialSettings();
+    EXPECT_EQ(s.port, 4);
+    EXPECT_EQ(s.dataBits, 1);
+    EXPECT_EQ(s.baud, 0);
+    EXPECT_EQ(SettingsStore::LoadInputType(), 0);
+    EXPECT_EQ(SettingsStore::LoadOutputType().separator, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OddValueTest,
+    ::testing::Values(OddValueRow{"Missing", "Missing=1"}, OddValueRow{"Empty", "="},
+                      OddValueRow{"TwoDigits", "=12"}, OddValueRow{"Letter", "=x"},
+                      OddValueRow{"Negative", "=-1"}, OddValueRow{"List", "=3, 4"},
+                      OddValueRow{"ByteArray", "=@ByteArray(3)"},
+                      OddValueRow{"Fullwidth", "=\xef\xbc\x93"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A default path that is missing, empty or not a text reads as the home folder.
+class OddDefaultPathTest : public ::testing::TestWithParam<OddValueRow> {};
+
+TEST_P(OddDefaultPathTest, ReadsAsTheHomeFolder) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(),
+               "[OtherSet]\nInputdatatype=2\nDefaultpath" + GetParam().line + "\n");
+    EXPECT_EQ(SettingsStore::LoadInputType(), 2);
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, OddDefaultPathTest,
+                         ::testing::Values(OddValueRow{"Missing", "Missing=/srv"},
+                                           OddValueRow{"Empty", "="},
+                                           OddValueRow{"List", "=/a, /b"},
+                                           OddValueRow{"ByteArray", "=@ByteArray(/a)"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(SettingsStore, DigitsOutsideTheListsAreReadAsStored) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(), "[ComStatus]\nPort=9\nBaud=8\n");
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().port, 9);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 8);
+}
+
+TEST(SettingsStore, SavingWithoutKeysShowsOpenFailureAndWritesNothing) {
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    EXPECT_FALSE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 3, desktop));
+    EXPECT_FALSE(SettingsStore::SaveSerialSettings(SerialSettings{}, desktop));
+    EXPECT_FALSE(SettingsStore::SaveDefaultPath(QStringLiteral("/tmp"), desktop));
+    EXPECT_FALSE(SettingsStore::SaveOutputType(1, 1, desktop));
+    EXPECT_FALSE(SettingsStore::SaveInputType(1, desktop));
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList({"Save Com set failed", "Save Com set failed", "Save Com set failed",
+                           "Save User set failed", "Save User set failed"}));
+    for (const auto& m : desktop.messages) {
+        EXPECT_EQ(m.caption, Desktop::ApplicationTitle());
+        EXPECT_EQ(m.icon, Desktop::Icon::None);
+    }
+    EXPECT_FALSE(QFileInfo::exists(settings.Path()));
+}
+
+// Stores that cannot be written even by root: a folder where the file should be, and a path
+// under a regular file.
+class UnusableStoreTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(UnusableStoreTest, CreateFailsOnceAndEverythingReadsAsDefault) {
+    QTemporaryDir dir;
+    const QString kind = QLatin1String(GetParam());
+    QString path;
+    if (kind == QLatin1String("Folder")) {
+        path = dir.filePath(QStringLiteral("VellComm.conf"));
+        ASSERT_TRUE(QDir().mkpath(path));
+    } else {
+        WriteBytes(dir.filePath(QStringLiteral("plain")), "x");
+        path = dir.filePath(QStringLiteral("plain/VellComm.conf"));
+    }
+    ScopedConfigPath config(path);
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Create regedit1 key failed!"});
+    ExpectDefaults(SettingsStore::LoadSerialSettings());
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
+
+    desktop.messages.clear();
+    EXPECT_FALSE(SettingsStore::SaveSerialValue(QStringLiteral("Port"), 1, desktop));
+    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Save Com set failed"});
+    ExpectDefaults(SettingsStore::LoadSerialSettings());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnusableStoreTest, ::testing::Values("Folder", "UnderFile"));
+
+TEST(SettingsStore, SecondKeyFailureShowsItsOwnMessage) {
+    UnwritableSettingsFile store("[ComStatus]\nPort=1\n");
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Create regedit key2 failed!"});
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
+}
+
+TEST(SettingsStore, FailedValueWritesShowTheirMessagesAndKeepOldValues) {
+    UnwritableSettingsFile store(kFullStore);
+    ScriptedDesktop desktop;
+
+    EXPECT_TRUE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 6, desktop));
+    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Serial Baud Write Failed"});
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 3);
+
+    desktop.messages.clear();
+    SerialSettings s;
+    s.port = 7;
+    EXPECT_TRUE(SettingsStore::SaveSerialSettings(s, desktop));
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList({"Serial Port Write Failed", "Serial Baud Write Failed",
+                           "Serial Stopbits Write Failed", "Serial Parity Write Failed",
+                           "Serial Character Write Failed", "Serial Protocol Write Failed"}));
+
+    desktop.messages.clear();
+    EXPECT_TRUE(SettingsStore::SaveDefaultPath(QStringLiteral("/elsewhere"), desktop));
+    EXPECT_TRUE(SettingsStore::SaveOutputType(1, 1, desktop));
+    EXPECT_TRUE(SettingsStore::SaveInputType(1, desktop));
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList({"Serial Port Write Failed", "Output datatype Write Failed",
+                           "Output datatype Write Failed", "Input datatype Write Failed"}));
+
+    // The file and every later reader keep the old values.
+    EXPECT_EQ(ReadFileBytes(store.Path()), kFullStore);
+    const SerialSettings r = SettingsStore::LoadSerialSettings();
+    EXPECT_EQ(r.port, 2);
+    EXPECT_EQ(r.baud, 3);
+    EXPECT_EQ(r.dataBits, 0);
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/srv/survey"));
+    EXPECT_EQ(SettingsStore::LoadOutputType().layout, 4);
+    EXPECT_EQ(SettingsStore::LoadInputType(), 3);
+}
+
+TEST(SettingsStore, PositionsThatAreNoDigitStoreNothing) {
+    ScopedSettingsFile settings;
+    WriteBytes(settings.Path(), kFullStore);
+    ScriptedDesktop desktop;
+    SerialSettings s;
+    s.port = -1;  // a list without a selection
+    s.baud = 10;
+    s.dataBits = 1;
+    EXPECT_TRUE(SettingsStore::SaveSerialSettings(s, desktop));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    const SerialSettings r = SettingsStore::LoadSerialSettings();
+    EXPECT_EQ(r.port, 2);
+    EXPECT_EQ(r.baud, 3);
+    EXPECT_EQ(r.dataBits, 1);
+}
+
+// The five conversions, one row per stored position.
+struct ConversionRow {
+    int position;
+    int port;
+    int baud;
+    int dataBits;
+    int parity;
+    int stopBits;
+};
+
+class ConversionTest : public ::testing::TestWithParam<ConversionRow> {};
+
+TEST_P(ConversionTest, MapsPositionToParameter) {
+    const ConversionRow& row = GetParam();
+    EXPECT_EQ(PortNumberFromIndex(row.position), row.port);
+    EXPECT_EQ(BaudRateFromIndex(row.position), row.baud);
+    EXPECT_EQ(DataBitsFromIndex(row.position), row.dataBits);
+    EXPECT_EQ(ParityFromIndex(row.position), row.parity);
+    EXPECT_EQ(StopBitsFromIndex(row.position), row.stopBits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, ConversionTest,
+    ::testing::Values(ConversionRow{-1, 0, 9600, 8, 0, 0}, ConversionRow{0, 1, 1200, 8, 0, 0},
+                      ConversionRow{1, 2, 2400, 7, 1, 1}, ConversionRow{2, 3, 4800, 8, 2, 2},
+                      ConversionRow{3, 4, 9600, 8, 0, 0}, ConversionRow{4, 5, 19200, 8, 0, 0},
+                      ConversionRow{5, 6, 38400, 8, 0, 0}, ConversionRow{6, 7, 115200, 8, 0, 0},
+                      ConversionRow{7, 8, 9600, 8, 0, 0}, ConversionRow{9, 10, 9600, 8, 0, 0}),
+    [](const auto& info) {
+        return info.param.position < 0 ? std::string("Negative")
+                                       : "Position" + std::to_string(info.param.position);
+    });
