@@ -24,6 +24,10 @@ struct RowCase {
     QStringList fields;  // columns 1 to 7
 };
 
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.line;
+}
+
 class FillGridRowTest : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(FillGridRowTest, SplitsAtCommas) {
