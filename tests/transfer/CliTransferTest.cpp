@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "serial/CSerialPort.h"
+#include "support/DeviceHolder.h"
 #include "support/PtyPair.h"
 #include "support/TestDirs.h"
 #include "support/TransferSettings.h"
@@ -118,15 +119,8 @@ TEST_F(CliTransferTest, DownloadInterruptedOrTimedOutWritesNothing) {
 TEST_F(CliTransferTest, PortHeldByAnotherProgramIsNamed) {
     TransferSettings::MapComPort(m_settings.Path(), 3, m_instrument.DevicePath());
     TransferSettings::StorePortPosition(m_settings.Path(), 2);
-    QProcess holder;
-    holder.start("flock", {m_instrument.DevicePath(), "sleep", "30"});
-    ASSERT_TRUE(holder.waitForStarted());
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            CSerialPort probe;
-            return !probe.OpenDevice(m_instrument.DevicePath(), 9600, 8, 0, 0);
-        },
-        5s));
+    DeviceHolder holder(m_instrument.DevicePath());
+    ASSERT_TRUE(holder.IsHolding());
 
     Start({"download"});  // the stored port: position 2, COM3
     EXPECT_EQ(Finish(), 1);
@@ -140,8 +134,6 @@ TEST_F(CliTransferTest, PortHeldByAnotherProgramIsNamed) {
     Start({"upload", "--port", "3", file});
     EXPECT_EQ(Finish(), 1);
     EXPECT_EQ(m_stderr, "COM3 doesn't exist or be\nopened by another program!\n");
-    holder.kill();
-    holder.waitForFinished();
 }
 
 TEST_F(CliTransferTest, UploadSendsTheLinesAndPrintsTheCount) {
