@@ -67,6 +67,7 @@ void CUploadDlg::OnBrowse() {
     }
     m_uploadFile = chosen;
     m_uploadFileEdit->setText(m_uploadFile);
+    m_uploadFileEdit->setToolTip(m_uploadFile);  // a long path does not fit the box
     m_editButton->setEnabled(true);
 }
 

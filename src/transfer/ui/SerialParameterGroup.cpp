@@ -18,7 +18,10 @@ SerialParameterGroup::SerialParameterGroup(Desktop& desktop, QWidget* parent)
         edit->setFrame(false);
         edit->setFocusPolicy(Qt::NoFocus);
         edit->setMaximumWidth(80);
-        edit->setBackgroundRole(QPalette::Window);
+        // Read like labels: no frame, the window's own colour.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
         grid->addWidget(edit, row, 1);
         return edit;
     };
