@@ -20,6 +20,22 @@
 //   wait at once. Use it instead of polling ReadAvailable in a loop.
 // - Thread safety: one reader or writer thread and one controlling thread (the UI, which may
 //   close the port at any time) may use an instance at once; an internal mutex serialises them.
+//
+// Platform decisions (termios):
+// - The line is put in raw byte mode at open (no canonical lines, echo, signals, CR/LF
+//   translation or output processing; CREAD and CLOCAL on), because a Windows COM port has no
+//   line discipline and the records' CR, LF, NUL and EOT must arrive unchanged. Flow control
+//   (IXON/IXOFF/IXANY/CRTSCTS) and parity checking stay as found. ClosePort puts back the
+//   settings found at open.
+// - "1.5 stop bits" has no termios form: it opens with two stop bits.
+// - Baud rates are the standard termios speeds (300 to 921600); another rate fails to open.
+// - SendBytes returns once the bytes have left the port (the driver's queue is empty), at most
+//   5 s after it began (the original's write limit), so a PurgeQueues right after it discards
+//   nothing that was sent. ClosePort from another thread ends it at once.
+// - WaitForInput on a line that hung up (device unplugged, stand-in gone) sleeps out its time
+//   and returns false, so a receive loop does not spin.
+// - Exclusive: flock(LOCK_EX|LOCK_NB) (stops root and this process too), a device already in
+//   exclusive mode (TIOCGEXCL) counts as held by another program, then TIOCEXCL.
 class CSerialPort {
 public:
     // Parity codes and stop-bits codes as the settings conversions produce them.

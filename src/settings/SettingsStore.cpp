@@ -360,6 +360,14 @@ bool SaveInputType(int layout, Desktop& owner) {
     return true;
 }
 
+QVariant LoadValue(const QString& group, const QString& name) {
+    return TakeSnapshot().Value(group, name);
+}
+
+bool SaveValue(const QString& group, const QString& name, const QString& text) {
+    return WriteValue(group, name, text);
+}
+
 }  // namespace SettingsStore
 
 int PortNumberFromIndex(int position) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -51,6 +52,14 @@ bool SaveOutputType(int layout, int separator, Desktop& owner);
 
 int LoadInputType();
 bool SaveInputType(int layout, Desktop& owner);
+
+// Any value of any group as the file holds it now (for example group "Ports", name "COM1");
+// an invalid QVariant when the file, the group or the value is missing.
+QVariant LoadValue(const QString& group, const QString& name);
+// Writes any value of any group, making the group if needed (for example the port mapping
+// "Ports"/"COM1"); shows nothing. True when the file holds it afterwards; a failure leaves the
+// file as it was.
+bool SaveValue(const QString& group, const QString& name, const QString& text);
 
 }  // namespace SettingsStore
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "support/PtyPair.h"
+#include "support/InstrumentPty.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "support/TransferSettings.h"
@@ -73,7 +73,7 @@ protected:
     ScopedCurrentDir m_currentDir;  // no interface text file: the built-in texts
     ScopedSettingsFile m_settings;
     QTemporaryDir m_dir;
-    PtyPair m_instrument;
+    InstrumentPty m_instrument;
     ScriptedDesktop m_desktop;
     std::unique_ptr<CDataPage> m_page;
 };

@@ -1,7 +1,7 @@
 #include "support/DeviceHolder.h"
 
 #include "serial/CSerialPort.h"
-#include "support/PtyPair.h"
+#include "support/InstrumentPty.h"
 
 DeviceHolder::DeviceHolder(const QString& devicePath) {
     m_process.start(QStringLiteral("flock"), {devicePath, QStringLiteral("sleep"), "60"});

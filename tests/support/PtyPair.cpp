@@ -1,5 +1,9 @@
 #include "support/PtyPair.h"
 
+#include <QDir>
+
+#include <chrono>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,77 +12,82 @@
 
 PtyPair::PtyPair() {
     char name[256] = {};
-    termios raw{};
-    cfmakeraw(&raw);
-    if (openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
+    if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
         m_master = m_slave = -1;
         return;
     }
-    m_devicePath = QString::fromLocal8Bit(name);
-    fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    if (pipe(m_stopPipe) != 0) {
-        return;
-    }
-    m_reader = std::thread([this] { Record(); });
+    termios raw{};
+    ::tcgetattr(m_slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(m_slave, TCSANOW, &raw);
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
+    m_slavePath = QString::fromLocal8Bit(name);
 }
 
 PtyPair::~PtyPair() {
-    if (m_reader.joinable()) {
-        const char stop = 1;
-        (void)!write(m_stopPipe[1], &stop, 1);
-        m_reader.join();
-    }
-    for (int fd : {m_stopPipe[0], m_stopPipe[1], m_slave, m_master}) {
-        if (fd >= 0) {
-            close(fd);
-        }
+    CloseOwnSlave();
+    CloseMaster();
+}
+
+void PtyPair::CloseOwnSlave() {
+    if (m_slave >= 0) {
+        ::close(m_slave);
+        m_slave = -1;
     }
 }
 
-void PtyPair::Write(QByteArrayView bytes) {
+void PtyPair::CloseMaster() {
+    if (m_master >= 0) {
+        ::close(m_master);
+        m_master = -1;
+    }
+}
+
+bool PtyPair::Send(const QByteArray& bytes) {
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(m_master, bytes.data() + done, size_t(bytes.size() - done));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (done < bytes.size() && std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, bytes.size() - done);
         if (n > 0) {
             done += n;
         } else {
-            pollfd writable{m_master, POLLOUT, 0};
-            poll(&writable, 1, 100);
+            pollfd p{m_master, POLLOUT, 0};
+            ::poll(&p, 1, 10);
         }
     }
+    return done == bytes.size();
 }
 
-void PtyPair::Record() {
-    char buffer[4096];
-    for (;;) {
-        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0 || fds[1].revents != 0) {
-            return;
+QByteArray PtyPair::Receive(int count, int timeoutMs) {
+    QByteArray result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (result.size() < count) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            break;
         }
-        const ssize_t n = read(m_master, buffer, sizeof buffer);
+        pollfd p{m_master, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(std::min<long long>(left, 10))) <= 0) {
+            continue;
+        }
+        if ((p.revents & POLLIN) == 0) {
+            ::usleep(2000);  // no slave open (POLLHUP): nothing to read yet
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
         if (n > 0) {
-            std::lock_guard lock(m_mutex);
-            m_arrivals.append({Clock::now(), QByteArray(buffer, n)});
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            result.append(buffer, n);
         }
     }
+    return result;
 }
 
-QByteArray PtyPair::Received() const {
-    std::lock_guard lock(m_mutex);
-    QByteArray all;
-    for (const Arrival& arrival : m_arrivals) {
-        all += arrival.bytes;
-    }
-    return all;
-}
-
-QList<PtyPair::Arrival> PtyPair::Arrivals() const {
-    std::lock_guard lock(m_mutex);
-    return m_arrivals;
-}
-
-bool PtyPair::WaitForReceived(QByteArrayView needle, std::chrono::milliseconds timeout) const {
-    return WaitUntil([&] { return Received().contains(needle); }, timeout);
+int OpenDescriptorCount() {
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
 }

@@ -9,7 +9,7 @@
 
 #include "serial/CSerialPort.h"
 #include "support/DeviceHolder.h"
-#include "support/PtyPair.h"
+#include "support/InstrumentPty.h"
 #include "support/TestDirs.h"
 #include "support/TransferSettings.h"
 
@@ -52,8 +52,8 @@ protected:
 
     QTemporaryDir m_dir;
     ScopedSettingsFile m_settings;
-    PtyPair m_instrument;
-    PtyPair m_terminal;
+    InstrumentPty m_instrument;
+    InstrumentPty m_terminal;
     QProcess m_cli;
     QByteArray m_stdout;
     QByteArray m_stderr;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "serial/CSerialPort.h"
-#include "support/PtyPair.h"
+#include "support/InstrumentPty.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/ReceiveThread.h"
 #include "transfer/ReceivedText.h"
@@ -27,7 +27,7 @@ protected:
         return WaitUntil([&] { return m_copy.Size() >= size; }, 5s);
     }
 
-    PtyPair m_instrument;
+    InstrumentPty m_instrument;
     CSerialPort m_port;
     ReceivedText m_text;
     ReceivedText m_copy;

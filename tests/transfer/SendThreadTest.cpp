@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "serial/CSerialPort.h"
-#include "support/PtyPair.h"
+#include "support/InstrumentPty.h"
 #include "support/TestDirs.h"
 #include "transfer/SendThread.h"
 #include "transfer/TransferState.h"
@@ -37,7 +37,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    PtyPair m_instrument;
+    InstrumentPty m_instrument;
     CSerialPort m_port;
     std::atomic<int> m_sentLines{0};
     SendThread m_thread;
@@ -58,9 +58,9 @@ TEST_F(SendThreadTest, ThreeLineExampleKeepsItsPauses) {
     EXPECT_EQ(m_instrument.Received(), "1,A,10.000\r\n3,C,30.000\r\n\x04");
 
     // When each of the three sent pieces started to arrive.
-    std::vector<PtyPair::Clock::time_point> starts;
+    std::vector<InstrumentPty::Clock::time_point> starts;
     QByteArray seen;
-    for (const PtyPair::Arrival& arrival : m_instrument.Arrivals()) {
+    for (const InstrumentPty::Arrival& arrival : m_instrument.Arrivals()) {
         if (seen.isEmpty() || seen.endsWith("\r\n")) {
             starts.push_back(arrival.time);
         }

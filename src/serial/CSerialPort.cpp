@@ -1,0 +1,378 @@
+#include "serial/CSerialPort.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "serial/PortDevice.h"
+#include "serial/TermiosSettings.h"
+
+CSerialPort g_port;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The driver's write limit of the original: a write that has not left within 5 s is given up.
+constexpr milliseconds kWriteLimit{5000};
+
+int MillisecondsUntil(Clock::time_point deadline) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) {
+        return 0;
+    }
+    return static_cast<int>(std::chrono::ceil<milliseconds>(left).count());
+}
+
+}  // namespace
+
+struct CSerialPort::Impl {
+    mutable std::mutex mutex;
+    // Signalled when a waiter leaves the port and when a close has finished.
+    std::condition_variable changed;
+
+    // Guarded by the mutex.
+    int fd = -1;
+    int waiters = 0;               // threads inside Wait, polling fd with the mutex released
+    std::uint64_t generation = 0;  // counts opens, so a waiter notices a close-and-reopen
+    QString device;
+    termios original{};
+    int baudRate = 0;
+    int bitsPerByte = 10;
+
+    // Set by ClosePort (under the mutex) while it waits for the waiters to leave; read without
+    // the mutex by a waiter that has no wake-up descriptor.
+    std::atomic<bool> closing{false};
+    // eventfd written by ClosePort to end every wait at once. Fixed for the object's life.
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+
+    ~Impl() {
+        if (wakeFd >= 0) {
+            ::close(wakeFd);
+        }
+    }
+
+    bool Usable() const { return fd >= 0 && !closing.load(); }
+
+    // Waits with the mutex released until the port reports one of `events` (only when watchPort
+    // is set; otherwise this is a sleep), the deadline passes, or ClosePort asks every waiter to
+    // leave. Returns the port's revents, 0 at the deadline, or -1 when the port was closed (or
+    // closed and reopened) meanwhile. The descriptor cannot be closed, and its number reused,
+    // under the poll: ClosePort closes it only once no waiter is left.
+    int Wait(std::unique_lock<std::mutex>& lock, short events, bool watchPort,
+             Clock::time_point deadline) {
+        if (!Usable()) {
+            return -1;
+        }
+        const int portFd = fd;
+        const std::uint64_t openedAs = generation;
+        ++waiters;
+        lock.unlock();
+        int revents = 0;
+        for (;;) {
+            int timeout = MillisecondsUntil(deadline);
+            if (wakeFd < 0) {
+                timeout = std::min(timeout, 20);  // no wake-up descriptor: look at the flag often
+            }
+            pollfd fds[2] = {{watchPort ? portFd : -1, events, 0}, {wakeFd, POLLIN, 0}};
+            const int ready = ::poll(fds, 2, timeout);
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ready < 0 || fds[1].revents != 0 || closing.load()) {
+                break;
+            }
+            if (fds[0].revents != 0) {
+                revents = fds[0].revents;
+                break;
+            }
+            if (Clock::now() >= deadline) {
+                break;
+            }
+        }
+        lock.lock();
+        if (--waiters == 0) {
+            changed.notify_all();
+        }
+        if (closing.load() || fd != portFd || generation != openedAs) {
+            return -1;
+        }
+        return revents;
+    }
+
+    bool Sleep(std::unique_lock<std::mutex>& lock, Clock::time_point until) {
+        return Wait(lock, 0, false, until) >= 0;
+    }
+
+    int InputWaiting() const {
+        int waiting = 0;
+        return ::ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : 0;
+    }
+
+    // Waits until what was written has left the port (or the deadline passes), so that a purge
+    // right after a send discards nothing of it: the driver's queue (TIOCOUTQ), then the UART's
+    // transmitter where the driver tells (TIOCSERGETLSR). A pseudo-terminal has neither.
+    void DrainOutput(std::unique_lock<std::mutex>& lock, Clock::time_point deadline) {
+        for (;;) {
+            int queued = 0;
+            if (!Usable() || ::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
+                break;
+            }
+            const int lineTimeMs =
+                baudRate > 0 ? static_cast<int>(1000LL * queued * bitsPerByte / baudRate) : 1;
+            const auto next = Clock::now() + milliseconds(std::clamp(lineTimeMs + 1, 1, 50));
+            if (Clock::now() >= deadline || !Sleep(lock, std::min(next, deadline))) {
+                return;
+            }
+        }
+        for (;;) {
+            unsigned int lineStatus = 0;
+            if (!Usable() || ::ioctl(fd, TIOCSERGETLSR, &lineStatus) != 0 ||
+                (lineStatus & TIOCSER_TEMT) != 0) {
+                return;
+            }
+            if (Clock::now() >= deadline || !Sleep(lock, Clock::now() + milliseconds(1))) {
+                return;
+            }
+        }
+    }
+
+    void Wake() {
+        if (wakeFd >= 0) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t n = ::write(wakeFd, &one, sizeof one);
+        }
+    }
+
+    void ClearWake() {
+        if (wakeFd >= 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = ::read(wakeFd, &count, sizeof count);
+        }
+    }
+
+    // Discards what is still queued for sending. Only when something is: after SendBytes the
+    // queue is empty, and on a pseudo-terminal TCOFLUSH would reach into the far end and drop
+    // bytes it has not read yet, bytes that on a real line would long be on their way.
+    static void DiscardQueuedOutput(int portFd) {
+        int queued = 0;
+        if (::ioctl(portFd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+            ::tcflush(portFd, TCOFLUSH);
+        }
+    }
+
+    // Undoes an open: settings back as found, exclusivity lifted, descriptor closed (which also
+    // releases the flock).
+    static void Release(int portFd, const termios* original) {
+        // What could not leave within the write limit is dropped, so close() cannot wait for it.
+        DiscardQueuedOutput(portFd);
+        if (original != nullptr) {
+            ::tcsetattr(portFd, TCSANOW, original);
+        }
+        ::ioctl(portFd, TIOCNXCL);
+        ::close(portFd);
+    }
+};
+
+CSerialPort::CSerialPort() : m_impl(new Impl) {}
+
+CSerialPort::~CSerialPort() {
+    ClosePort();
+    delete m_impl;
+}
+
+bool CSerialPort::OpenPort(int port, int baudRate, uint8_t dataBits, uint8_t parity,
+                           uint8_t stopBits) {
+    if (IsOpen()) {
+        return true;
+    }
+    const QString device = PortDevice::DeviceForPort(port);
+    if (device.isEmpty()) {
+        return false;
+    }
+    return OpenDevice(device, baudRate, dataBits, parity, stopBits);
+}
+
+bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits,
+                             uint8_t parity, uint8_t stopBits) {
+    std::unique_lock lock(m_impl->mutex);
+    m_impl->changed.wait(lock, [this] { return !m_impl->closing.load(); });
+    if (m_impl->fd >= 0) {
+        return true;  // keeps the parameters it was opened with
+    }
+
+    termios probe{};
+    const QByteArray path = QFile::encodeName(devicePath);
+    if (path.isEmpty() ||
+        !TermiosSettings::ApplyLineSettings(probe, baudRate, dataBits, parity, stopBits)) {
+        return false;  // parameters termios cannot express: nothing is opened
+    }
+    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // Exclusive: flock stops every other opener that asks (this process included, and root);
+    // a device already in exclusive mode is held by another program; TIOCEXCL then refuses
+    // later opens by other users. The lock comes first, so a refused open changes nothing.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+#ifdef TIOCGEXCL
+    int exclusive = 0;
+    if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        ::close(fd);
+        return false;
+    }
+#endif
+    termios original{};
+    if (::tcgetattr(fd, &original) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+        Impl::Release(fd, nullptr);
+        return false;
+    }
+    // Only baud, data bits, parity and stop bits change, plus raw byte mode (see the header).
+    // A pseudo-terminal silently keeps CS8 and no parity; that is its nature, not a failure.
+    termios wanted = original;
+    TermiosSettings::ApplyLineSettings(wanted, baudRate, dataBits, parity, stopBits);
+    TermiosSettings::MakeRawBytes(wanted);
+    if (::tcsetattr(fd, TCSANOW, &wanted) != 0) {
+        Impl::Release(fd, &original);
+        return false;
+    }
+
+    m_impl->fd = fd;
+    m_impl->original = original;
+    m_impl->device = devicePath;
+    m_impl->baudRate = baudRate;
+    m_impl->bitsPerByte = TermiosSettings::BitsPerByte(dataBits, parity, stopBits);
+    ++m_impl->generation;
+    return true;
+}
+
+bool CSerialPort::ClosePort() {
+    std::unique_lock lock(m_impl->mutex);
+    // Another thread's close in progress: let it finish.
+    m_impl->changed.wait(lock, [this] { return !m_impl->closing.load(); });
+    if (m_impl->fd < 0) {
+        return true;
+    }
+    m_impl->closing = true;
+    m_impl->Wake();
+    m_impl->changed.wait(lock, [this] { return m_impl->waiters == 0; });
+
+    Impl::Release(m_impl->fd, &m_impl->original);
+    m_impl->fd = -1;
+    m_impl->device.clear();
+    m_impl->ClearWake();
+    m_impl->closing = false;
+    m_impl->changed.notify_all();
+    return true;
+}
+
+bool CSerialPort::SendByte(uint8_t byte) {
+    const char c = static_cast<char>(byte);
+    SendBytes(&c, 1);
+    return true;
+}
+
+int CSerialPort::SendBytes(const char* bytes, int count) {
+    std::unique_lock lock(m_impl->mutex);
+    if (!m_impl->Usable() || bytes == nullptr || count <= 0) {
+        return 0;
+    }
+    const auto deadline = Clock::now() + kWriteLimit;
+    int sent = 0;
+    while (sent < count) {
+        const ssize_t n = ::write(m_impl->fd, bytes + sent, static_cast<size_t>(count - sent));
+        if (n > 0) {
+            sent += static_cast<int>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const int revents = m_impl->Wait(lock, POLLOUT, true, deadline);
+            if (revents < 0) {
+                return count;  // closed meanwhile: nothing more is sent
+            }
+            if ((revents & POLLOUT) == 0) {
+                break;  // the write limit passed, or the line hung up
+            }
+            continue;
+        }
+        break;  // a line error; like the original, not reported
+    }
+    m_impl->DrainOutput(lock, deadline);
+    return count;
+}
+
+int CSerialPort::ReadAvailable(char* buffer, int maxCount) {
+    std::lock_guard lock(m_impl->mutex);
+    if (!m_impl->Usable() || buffer == nullptr || maxCount <= 0) {
+        return 0;
+    }
+    const int waiting = m_impl->InputWaiting();
+    if (waiting <= 0) {
+        return 0;
+    }
+    const ssize_t n = ::read(m_impl->fd, buffer, static_cast<size_t>(std::min(waiting, maxCount)));
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+void CSerialPort::PurgeQueues() {
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->fd < 0) {
+        return;
+    }
+    if (::tcflush(m_impl->fd, TCIFLUSH) == 0) {
+        Impl::DiscardQueuedOutput(m_impl->fd);
+    }
+}
+
+bool CSerialPort::WaitForInput(int timeoutMs) {
+    std::unique_lock lock(m_impl->mutex);
+    if (!m_impl->Usable()) {
+        return false;
+    }
+    if (m_impl->InputWaiting() > 0) {
+        return true;
+    }
+    const auto deadline = Clock::now() + milliseconds(std::max(timeoutMs, 0));
+    const int revents = m_impl->Wait(lock, POLLIN, true, deadline);
+    if (revents < 0) {
+        return false;
+    }
+    if (m_impl->InputWaiting() > 0) {
+        return true;
+    }
+    if (revents != 0) {
+        // Ready without bytes: the line hung up (the device went away). Nothing will arrive;
+        // sleep out the time so a caller's loop does not spin.
+        m_impl->Sleep(lock, deadline);
+    }
+    return false;
+}
+
+bool CSerialPort::IsOpen() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->Usable();
+}
+
+QString CSerialPort::DevicePath() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->device;
+}

@@ -1,0 +1,66 @@
+#include "serial/PortDevice.h"
+
+#include <QFileInfo>
+#include <QVariant>
+
+#include "settings/SettingsStore.h"
+
+namespace PortDevice {
+
+QString ExplicitDevice(int port) {
+    if (port < 1) {
+        return {};
+    }
+    const QVariant value =
+        SettingsStore::LoadValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port));
+    // An unquoted path with a comma comes back from the INI format as a list.
+    const QString text = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                                   : value.toString())
+                             .trimmed();
+    if (text.isEmpty() || text.contains(u'/')) {
+        return text;
+    }
+    return QStringLiteral("/dev/") + text;
+}
+
+QStringList FallbackCandidates(int port, const QString& devFolder) {
+    if (port < 1) {
+        return {};
+    }
+    const QString n = QString::number(port - 1);
+    return {devFolder + QStringLiteral("/ttyUSB") + n, devFolder + QStringLiteral("/ttyACM") + n,
+            devFolder + QStringLiteral("/ttyS") + n};
+}
+
+QString DeviceForPort(int port, const QString& devFolder) {
+    const QString explicitDevice = ExplicitDevice(port);
+    if (!explicitDevice.isEmpty()) {
+        return explicitDevice;
+    }
+    const QStringList candidates = FallbackCandidates(port, devFolder);
+    for (const QString& candidate : candidates) {
+        if (QFileInfo::exists(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+QString Describe(int port, const QString& devFolder) {
+    const QString name = QStringLiteral("COM%1: ").arg(port);
+    const QString explicitDevice = ExplicitDevice(port);
+    if (!explicitDevice.isEmpty()) {
+        return name + explicitDevice +
+               (QFileInfo::exists(explicitDevice)
+                    ? QStringLiteral(" (settings file)")
+                    : QStringLiteral(" (settings file, not present)"));
+    }
+    const QString device = DeviceForPort(port, devFolder);
+    if (!device.isEmpty()) {
+        return name + device;
+    }
+    return name + QStringLiteral("no device (%1 absent)")
+                      .arg(FallbackCandidates(port, devFolder).join(QStringLiteral(", ")));
+}
+
+}  // namespace PortDevice

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Port number N (1 for COM1) to a serial device, as design.md says: an explicit entry
+// `COM<N>=<path>` in group `Ports` of the settings file wins (a bare name such as `ttyUSB3`
+// means /dev/ttyUSB3); otherwise the first of /dev/ttyUSB<N-1>, /dev/ttyACM<N-1>, /dev/ttyS<N-1>
+// that exists. Read anew at every call, like every setting.
+namespace PortDevice {
+
+// The explicit entry for port N, or an empty text.
+QString ExplicitDevice(int port);
+
+// The fallback devices for port N in order of preference, under `devFolder` ("/dev").
+QStringList FallbackCandidates(int port, const QString& devFolder = QStringLiteral("/dev"));
+
+// The device port N maps to, or an empty text when there is none (no entry, no device found,
+// or N below 1).
+QString DeviceForPort(int port, const QString& devFolder = QStringLiteral("/dev"));
+
+// One line for the user, for example "COM1: /dev/ttyUSB0", "COM2: /dev/pts/4 (settings file)",
+// "COM3: /dev/pts/9 (settings file, not present)" or
+// "COM4: no device (/dev/ttyUSB3, /dev/ttyACM3, /dev/ttyS3 absent)".
+QString Describe(int port, const QString& devFolder = QStringLiteral("/dev"));
+
+}  // namespace PortDevice

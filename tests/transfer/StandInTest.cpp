@@ -1,0 +1,270 @@
+// The instrument stand-in itself: probe answers, paced sending, receiving with line times,
+// several sessions, a held device, termination.
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "serial/CSerialPort.h"
+#include "support/StandIn.h"
+#include "support/TestDirs.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+bool OpenPort(CSerialPort& port, const StandIn& standIn, int baud = 115200) {
+    return port.OpenDevice(standIn.DevicePath(), baud, 8, CSerialPort::kNoParity,
+                           CSerialPort::kOneStopBit);
+}
+
+// Reads until `stop` is in the bytes (included) or the time runs out.
+QByteArray ReadUntil(CSerialPort& port, char stop, int timeoutMs) {
+    QByteArray received;
+    const auto start = Clock::now();
+    while (!received.contains(stop) && MillisecondsSince(start) < timeoutMs) {
+        if (port.WaitForInput(50)) {
+            char buffer[128];
+            received.append(buffer, port.ReadAvailable(buffer, sizeof buffer));
+        }
+    }
+    return received;
+}
+
+// The port test's exchange: "Xz", purge, 500 ms, the reply.
+QByteArray Probe(CSerialPort& port) {
+    port.SendBytes("Xz", 2);
+    port.PurgeQueues();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    char buffer[10] = {};
+    const int n = port.ReadAvailable(buffer, 10);
+    return QByteArray(buffer, n);
+}
+
+class StandInTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(StandIn::ProgramPath().isEmpty()); }
+
+    QString WriteTemp(const QString& name, const QByteArray& bytes) {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(StandIn::WriteFile(path, bytes));
+        return path;
+    }
+    QString TempPath(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(StandInTest, PrintsItsDeviceAndEndsOnTerminate) {
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({}));
+    EXPECT_TRUE(standIn.DevicePath().startsWith(QStringLiteral("/dev/pts/")));
+    EXPECT_TRUE(standIn.IsRunning());
+    const auto start = Clock::now();
+    EXPECT_EQ(standIn.Terminate(), StandIn::kTerminated);
+    EXPECT_LT(MillisecondsSince(start), 2000);
+}
+
+TEST_F(StandInTest, RefusesUnknownOptions) {
+    StandIn standIn;
+    EXPECT_FALSE(standIn.Start({QStringLiteral("--no-such-option")}));
+    EXPECT_EQ(standIn.WaitForExit(), StandIn::kUsage);
+}
+
+struct ProbeRow {
+    const char* name;
+    const char* option;
+    QByteArray reply;
+};
+
+class StandInProbeTest : public StandInTest, public ::testing::WithParamInterface<ProbeRow> {};
+
+TEST_P(StandInProbeTest, AnswersTheProbe) {
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--probe", GetParam().option, "--probes", "1"}));
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, standIn));
+    EXPECT_EQ(Probe(port), GetParam().reply);
+    port.ClosePort();
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, StandInProbeTest,
+                         ::testing::Values(ProbeRow{"Ack", "ack", "\x06"},
+                                           ProbeRow{"AckExtra", "ack-extra", "\x06OK\r\n"},
+                                           ProbeRow{"Nak", "nak", "\x15"},
+                                           ProbeRow{"Silent", "silent", ""},
+                                           ProbeRow{"Hex", "0641", "\x06\x41"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StandInTest, SendsRecordsAsCrLfLinesThenEot) {
+    const QString records = WriteTemp(QStringLiteral("records.txt"),
+                                      "1,A,100.000,200.000,10.000\n2,B,101.500,201.000,10.100\n");
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "115200", "--pause", "100"}));
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, standIn));
+    port.PurgeQueues();
+    EXPECT_EQ(ReadUntil(port, '\x04', 5000),
+              QByteArray("1,A,100.000,200.000,10.000\r\n2,B,101.500,201.000,10.100\r\n\x04"));
+    port.ClosePort();
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+}
+
+TEST_F(StandInTest, SendsRawBytesExactly) {
+    const QByteArray raw(
+        "\x04"
+        "1,A\r\n\0zero\r\n\x04"
+        "after",
+        20);
+    const QString file = WriteTemp(QStringLiteral("raw.bin"), raw);
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--send-raw", file, "--baud", "0", "--pause", "100"}));
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, standIn));
+    QByteArray received;
+    const auto start = Clock::now();
+    while (received.size() < raw.size() && MillisecondsSince(start) < 5000) {
+        if (port.WaitForInput(50)) {
+            char buffer[64];
+            received.append(buffer, port.ReadAvailable(buffer, sizeof buffer));
+        }
+    }
+    EXPECT_EQ(received, raw);
+    port.ClosePort();
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+}
+
+TEST_F(StandInTest, PacesAtTheBaudRate) {
+    // 959 bytes of records + CR LF + EOT = 960 bytes: 1000 ms at 9600 baud (10 bits a byte).
+    const QString records = WriteTemp(QStringLiteral("records.txt"), QByteArray(957, 'r'));
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "9600", "--pause", "100"}));
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, standIn, 9600));
+    ASSERT_TRUE(port.WaitForInput(5000));
+    const auto first = Clock::now();
+    const QByteArray received = ReadUntil(port, '\x04', 5000);
+    const long long took = MillisecondsSince(first);
+    EXPECT_EQ(received.size(), 960);
+    EXPECT_GT(took, 900);
+    EXPECT_LT(took, 1300);
+    port.ClosePort();
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+}
+
+TEST_F(StandInTest, WaitsForTheOpenAndThePauseBeforeSending) {
+    const QString records = WriteTemp(QStringLiteral("records.txt"), "1,A\n");
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "0", "--pause", "400"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // nobody listens yet
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, standIn));
+    const auto opened = Clock::now();
+    port.PurgeQueues();  // the download purges after opening: nothing may be lost to it
+    ASSERT_TRUE(port.WaitForInput(3000));
+    EXPECT_GE(MillisecondsSince(opened), 350);
+    EXPECT_EQ(ReadUntil(port, '\x04', 3000), QByteArray("1,A\r\n\x04"));
+    port.ClosePort();
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+}
+
+TEST_F(StandInTest, PortTestSessionThenDownloadSession) {
+    const QString records = WriteTemp(QStringLiteral("records.txt"), "1,A\r\n2,B\r\n");
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "115200", "--pause", "200"}));
+    {
+        CSerialPort test;
+        ASSERT_TRUE(OpenPort(test, standIn));
+        EXPECT_EQ(Probe(test), QByteArray("\x06"));
+        test.ClosePort();
+    }
+    for (int i = 0; i < 3; ++i) {  // opened and closed without a word: no session of interest
+        CSerialPort idle;
+        ASSERT_TRUE(OpenPort(idle, standIn));
+        idle.ClosePort();
+    }
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, standIn));
+    port.PurgeQueues();
+    EXPECT_EQ(ReadUntil(port, '\x04', 5000), QByteArray("1,A\r\n2,B\r\n\x04"));
+    port.ClosePort();
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+}
+
+TEST_F(StandInTest, ReceivesUntilEotWithLineTimes) {
+    const QString received = TempPath(QStringLiteral("received.bin"));
+    const QString times = TempPath(QStringLiteral("times.txt"));
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--receive", received, "--times", times}));
+    {
+        CSerialPort test;  // a port test first: answered, not recorded
+        ASSERT_TRUE(OpenPort(test, standIn));
+        EXPECT_EQ(Probe(test), QByteArray("\x06"));
+        test.ClosePort();
+    }
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, standIn));
+    port.SendBytes("1,P1,10.000\r\n", 13);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    port.SendBytes("2,P2\r\n", 6);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    port.SendBytes("\x04", 1);
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+    port.ClosePort();
+
+    EXPECT_EQ(ReadFileBytes(received), QByteArray("1,P1,10.000\r\n2,P2\r\n\x04"));
+    const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 3);
+    const auto ms = [&](int row) { return rows[row].split('\t')[0].toDouble(); };
+    EXPECT_EQ(rows[0].split('\t')[1], "1");
+    EXPECT_EQ(rows[1].split('\t')[1], "2");
+    EXPECT_EQ(rows[2].split('\t')[1], "EOT");
+    EXPECT_LT(ms(0), 50);
+    EXPECT_NEAR(ms(1), 400, 150);
+    EXPECT_NEAR(ms(2), 1400, 200);
+}
+
+TEST_F(StandInTest, ReceiveEndsWithStatus4WhenClosedBeforeEot) {
+    const QString received = TempPath(QStringLiteral("received.bin"));
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--receive", received}));
+    CSerialPort port;
+    ASSERT_TRUE(OpenPort(port, standIn));
+    port.SendBytes("1,P1\r\n", 6);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    port.ClosePort();
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kClosedEarly);
+    EXPECT_EQ(ReadFileBytes(received), QByteArray("1,P1\r\n"));
+}
+
+TEST_F(StandInTest, BusyHoldsTheDeviceLikeAnotherProgram) {
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({QStringLiteral("--busy")}));
+    CSerialPort port;
+    EXPECT_FALSE(OpenPort(port, standIn));
+    EXPECT_EQ(standIn.Terminate(), StandIn::kTerminated);
+}
+
+TEST_F(StandInTest, TimesOut) {
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--timeout", "1"}));
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kTimedOut);
+}
+
+TEST_F(StandInTest, MapPortWritesThePortsGroup) {
+    ScopedSettingsFile settings;
+    ASSERT_TRUE(StandIn::MapPort(1, QStringLiteral("/dev/pts/42")));
+    ASSERT_TRUE(StandIn::MapPort(2, QStringLiteral("/dev/pts/43")));
+    const QByteArray file = ReadFileBytes(settings.Path());
+    EXPECT_TRUE(file.contains("[Ports]\nCOM1=/dev/pts/42\nCOM2=/dev/pts/43\n")) << file.data();
+}
