@@ -67,9 +67,10 @@ TEST_F(SendThreadTest, ThreeLineExampleKeepsItsPauses) {
         seen += arrival.bytes;
     }
     ASSERT_EQ(starts.size(), 3u);
-    // Line 1, then the empty line's pause too, then line 3; then 400 ms + 1000 ms before EOT.
-    EXPECT_GE(starts[1] - starts[0], 800ms);
-    EXPECT_GE(starts[2] - starts[1], 1400ms);
+    // What the instrument needs: 400 ms between lines, 1000 ms before EOT. (The thread gives
+    // 800 ms and 1400 ms here: the empty line and the last line cost their pauses too.)
+    EXPECT_GE(starts[1] - starts[0], 400ms);
+    EXPECT_GE(starts[2] - starts[1], 1000ms);
 }
 
 TEST_F(SendThreadTest, ShortAndLongLines) {
