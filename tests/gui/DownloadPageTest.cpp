@@ -2,7 +2,7 @@
 
 #include "TransferPageFixture.h"
 #include "serial/CSerialPort.h"
-#include "support/DeviceHolder.h"
+#include "support/StandIn.h"
 #include "transfer/TransferState.h"
 
 namespace {
@@ -133,10 +133,10 @@ TEST_F(DownloadPageTest, CancelOpensNoPortAndLeavesTheGrid) {
 }
 
 TEST_F(DownloadPageTest, PortHeldByAnotherProgramIsNamed) {
-    TransferSettings::MapComPort(m_settings.Path(), 3, m_instrument.DevicePath());
+    StandIn holder;
+    ASSERT_TRUE(holder.Start({"--busy"}));
+    TransferSettings::MapComPort(m_settings.Path(), 3, holder.DevicePath());
     TransferSettings::StorePortPosition(m_settings.Path(), 2);
-    DeviceHolder holder(m_instrument.DevicePath());
-    ASSERT_TRUE(holder.IsHolding());
     Grid().SetTextMatrix(3, 2, "kept");
     ASSERT_TRUE(StartDownload());
     ASSERT_EQ(m_desktop.messages.size(), 1);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,37 @@ protected:
     static void ClickCancel(QDialog* dialog) {
         QTest::mouseClick(DialogButton(dialog, "cancelButton"), Qt::LeftButton);
     }
+
+    QString WriteFile(const QString& name, const QByteArray& content) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+    // Upload, Browse (answered with `path`), OK.
+    bool StartUpload(const QString& path) {
+        m_desktop.openAnswers = {path};
+        return PressAndAnswer("uploadButton", [](QDialog* dialog) {
+            QTest::mouseClick(DialogButton(dialog, "browseButton"), Qt::LeftButton);
+            ClickOk(dialog);
+        });
+    }
+    // Every count the progress row shows, in order, until the transfer has ended.
+    QStringList CountsUntilEnd() {
+        QStringList counts;
+        const auto connection =
+            QObject::connect(&Grid(), &QAbstractItemModel::dataChanged, m_page.get(), [&] {
+                const QString count = Grid().TextMatrix(8, 4);
+                if (!count.isEmpty() && (counts.isEmpty() || counts.back() != count)) {
+                    counts.append(count);
+                }
+            });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_page->IsTransferRunning(); }, 10000));
+        QObject::disconnect(connection);
+        return counts;
+    }
+    QTimer* PageTimer() const { return m_page->findChild<QTimer*>("pageTimer"); }
 
     // Waits for the next tick of the page timer to have shown the progress row.
     bool WaitForTick() {
