@@ -63,4 +63,12 @@ QString Describe(int port, const QString& devFolder) {
                       .arg(FallbackCandidates(port, devFolder).join(QStringLiteral(", ")));
 }
 
+QString NotOpenedMessage(int port) {
+    return NotOpenedMessage(QStringLiteral("COM%1").arg(port));
+}
+
+QString NotOpenedMessage(const QString& device) {
+    return device + QStringLiteral(" doesn't exist or be\nopened by another program!");
+}
+
 }  // namespace PortDevice

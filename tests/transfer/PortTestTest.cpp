@@ -1,0 +1,221 @@
+// The port test (Part 2.3) and `vellcomm-cli test-port` against the instrument stand-in.
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "serial/CSerialPort.h"
+#include "serial/PortDevice.h"
+#include "settings/PortTest.h"
+#include "settings/SettingsStore.h"
+#include "support/ScriptedDesktop.h"
+#include "support/StandIn.h"
+#include "support/TestDirs.h"
+
+namespace {
+
+const QString kFalse = QStringLiteral("False\r\nCheck com setting and dataline.");
+
+void WriteSettings(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(StandIn::WriteFile(path, bytes));
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+CliRun RunCli(const QStringList& arguments) {
+    QProcess cli;
+    cli.start(QStringLiteral(VELLCOMM_CLI_PATH), arguments);
+    CliRun run;
+    if (!cli.waitForFinished(20000)) {
+        cli.kill();
+        cli.waitForFinished();
+        return run;
+    }
+    run.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    run.out = cli.readAllStandardOutput();
+    run.err = cli.readAllStandardError();
+    return run;
+}
+
+}  // namespace
+
+struct ReplyRow {
+    const char* name;
+    const char* probe;
+    PortTestResult result;
+    QByteArray reply;
+};
+
+class PortTestReplyTest : public ::testing::TestWithParam<ReplyRow> {};
+
+TEST_P(PortTestReplyTest, ShowsTheMessageForTheReply) {
+    const ReplyRow& row = GetParam();
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--probe", row.probe, "--probes", "1"}));
+    ASSERT_TRUE(StandIn::MapPort(1, standIn.DevicePath()));  // the stored default port is COM1
+
+    ScriptedDesktop desktop;
+    EXPECT_EQ(RunPortTest(desktop), row.result);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    const auto& message = desktop.messages.first();
+    EXPECT_EQ(message.caption, Desktop::ApplicationTitle());
+    if (row.result == PortTestResult::Ok) {
+        EXPECT_EQ(message.text, QStringLiteral("OK"));
+        EXPECT_EQ(message.icon, Desktop::Icon::None);
+    } else {
+        EXPECT_EQ(message.text, kFalse);
+        EXPECT_EQ(message.icon, Desktop::Icon::Exclamation);
+    }
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+    EXPECT_FALSE(g_port.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, PortTestReplyTest,
+    ::testing::Values(ReplyRow{"Ack", "ack", PortTestResult::Ok, "\x06"},
+                      ReplyRow{"AckThenMore", "ack-extra", PortTestResult::Ok, "\x06OK\r\n"},
+                      ReplyRow{"Nak", "nak", PortTestResult::NoAck, "\x15"},
+                      ReplyRow{"NakThenAck", "1506", PortTestResult::NoAck, "\x15\x06"},
+                      ReplyRow{"Silence", "silent", PortTestResult::NoAck, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PortTest, ReadsAtMostTenBytesOfTheReply) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--probe", "06303132333435363738394142", "--probes", "1"}));
+    PortTestRequest request;
+    request.device = standIn.DevicePath();
+    QByteArray reply;
+    EXPECT_EQ(ProbePort(request, &reply), PortTestResult::Ok);
+    EXPECT_EQ(reply, QByteArray("\x06"
+                                "012345678"));
+}
+
+TEST(PortTest, UsesTheStoredPortAndParameters) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--probes", "1"}));
+    // Stored: port position 2 (COM3), 38400 baud, 8 data bits, even parity, 2 stop bits.
+    WriteSettings(settings.Path(),
+                  "[ComStatus]\nPort=2\nBaud=5\nCharacter=0\nParity=2\n"
+                  "StopBit=2\nProtocol=1\n[Ports]\nCOM1=/nonexistent/tty\n"
+                  "COM3=" +
+                      standIn.DevicePath().toLocal8Bit() + "\n");
+    const PortTestRequest request = PortTestRequestFromStore();
+    EXPECT_EQ(request.port, 3);
+    EXPECT_EQ(request.baudRate, 38400);
+    EXPECT_EQ(request.dataBits, 8);
+    EXPECT_EQ(request.parity, 2);
+    EXPECT_EQ(request.stopBits, 2);
+    EXPECT_TRUE(request.device.isEmpty());
+    ScriptedDesktop desktop;
+    EXPECT_EQ(RunPortTest(desktop), PortTestResult::Ok);
+    EXPECT_EQ(desktop.MessageTexts(), QStringList{"OK"});
+}
+
+TEST(PortTest, PortHeldByAnotherProgramNamesTheStoredPort) {
+    ScopedSettingsFile settings;
+    StandIn holder;
+    ASSERT_TRUE(holder.Start({QStringLiteral("--busy")}));
+    WriteSettings(settings.Path(),
+                  "[ComStatus]\nPort=1\n[Ports]\nCOM2=" + holder.DevicePath().toLocal8Bit() + "\n");
+    ScriptedDesktop desktop;
+    EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages.first().text,
+              QStringLiteral("COM2 doesn't exist or be\nopened by another program!"));
+    EXPECT_EQ(desktop.messages.first().icon, Desktop::Icon::Exclamation);
+}
+
+TEST(PortTest, PortHeldByARunningTransferFails) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({}));
+    ASSERT_TRUE(StandIn::MapPort(1, standIn.DevicePath()));
+    ASSERT_TRUE(g_port.OpenPort(1, 9600, 8, 0, 0));
+    ScriptedDesktop desktop;
+    EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList{"COM1 doesn't exist or be\nopened by another program!"});
+    EXPECT_TRUE(g_port.IsOpen());
+    g_port.ClosePort();
+}
+
+TEST(PortTest, MissingDeviceNamesThePort) {
+    ScopedSettingsFile settings;
+    WriteSettings(settings.Path(), "[ComStatus]\nPort=7\n[Ports]\nCOM8=/nonexistent/tty\n");
+    ScriptedDesktop desktop;
+    EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList{"COM8 doesn't exist or be\nopened by another program!"});
+}
+
+// ---- vellcomm-cli test-port ----
+
+TEST(CliTestPort, PrintsOkForTheDevice) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--probes", "1"}));
+    const CliRun run = RunCli({"test-port", "--device", standIn.DevicePath()});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "OK\n");
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+    EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
+}
+
+TEST(CliTestPort, UsesTheMappingOfTheGivenPort) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--probes", "1"}));
+    ASSERT_TRUE(StandIn::MapPort(4, standIn.DevicePath()));
+    const CliRun run = RunCli({"test-port", "--port", "4"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "OK\n");
+}
+
+TEST(CliTestPort, FailureTextGoesToStandardError) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--probe", "nak", "--probes", "1"}));
+    CliRun run = RunCli({"test-port", "--device", standIn.DevicePath()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err, "False\r\nCheck com setting and dataline.\n");
+
+    WriteSettings(settings.Path(), "[Ports]\nCOM5=/nonexistent/tty\n");
+    run = RunCli({"test-port", "--port", "5"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "COM5 doesn't exist or be\nopened by another program!\n");
+
+    run = RunCli({"test-port", "--device", "/nonexistent/tty"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "/nonexistent/tty doesn't exist or be\nopened by another program!\n");
+}
+
+struct UsageRow {
+    const char* name;
+    QStringList arguments;
+};
+
+class CliTestPortUsageTest : public ::testing::TestWithParam<UsageRow> {};
+
+TEST_P(CliTestPortUsageTest, IsAUsageError) {
+    const CliRun run = RunCli(GetParam().arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("Usage:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliTestPortUsageTest,
+    ::testing::Values(UsageRow{"Both", {"test-port", "--port", "1", "--device", "/dev/null"}},
+                      UsageRow{"PortNotANumber", {"test-port", "--port", "x"}},
+                      UsageRow{"PortZero", {"test-port", "--port", "0"}},
+                      UsageRow{"PortWithoutValue", {"test-port", "--port"}},
+                      UsageRow{"Unknown", {"test-port", "--fast"}}),
+    [](const auto& info) { return std::string(info.param.name); });
