@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "serial/CSerialPort.h"
+#include "serial/PortDevice.h"
 #include "settings/SettingsStore.h"
-#include "transfer/TransferPort.h"
 
 namespace Cli {
 
@@ -100,14 +100,13 @@ bool OpenChosenPort(CSerialPort& port, const PortChoice& choice) {
         if (port.OpenDevice(choice.device, choice.baudRate, dataBits, parity, stopBits)) {
             return true;
         }
-        PrintError(QStringLiteral("%1 doesn't exist or be\nopened by another program!")
-                       .arg(choice.device));
+        PrintError(PortDevice::NotOpenedMessage(choice.device));
         return false;
     }
     if (port.OpenPort(choice.portNumber, choice.baudRate, dataBits, parity, stopBits)) {
         return true;
     }
-    PrintError(TransferPort::UnavailableMessage(choice.portNumber));
+    PrintError(PortDevice::NotOpenedMessage(choice.portNumber));
     return false;
 }
 

@@ -12,8 +12,4 @@ bool OpenStored(CSerialPort& port, const SerialSettings& settings) {
     return port.IsOpen();
 }
 
-QString UnavailableMessage(int portNumber) {
-    return QStringLiteral("COM%1 doesn't exist or be\nopened by another program!").arg(portNumber);
-}
-
 }  // namespace TransferPort

@@ -7,6 +7,7 @@
 
 #include "platform/Desktop.h"
 #include "serial/CSerialPort.h"
+#include "serial/PortDevice.h"
 #include "settings/SettingsStore.h"
 #include "transfer/DownloadGrid.h"
 #include "transfer/GridLayout.h"
@@ -44,7 +45,7 @@ void CDataPage::OnOK() {
     const SerialSettings settings = SettingsStore::LoadSerialSettings();
     g_savePath = QDir::isAbsolutePath(dialog.m_savePath) ? dialog.m_savePath : QString();
     if (!TransferPort::OpenStored(g_port, settings)) {
-        m_desktop.ShowMessage(TransferPort::UnavailableMessage(PortNumberFromIndex(settings.port)),
+        m_desktop.ShowMessage(PortDevice::NotOpenedMessage(PortNumberFromIndex(settings.port)),
                               Desktop::Icon::Exclamation);
         return;
     }
@@ -69,7 +70,7 @@ void CDataPage::OnUpload() {
     const SerialSettings settings = SettingsStore::LoadSerialSettings();
     g_uploadPath = dialog.m_uploadFile;
     if (!TransferPort::OpenStored(g_port, settings)) {
-        m_desktop.ShowMessage(TransferPort::UnavailableMessage(PortNumberFromIndex(settings.port)),
+        m_desktop.ShowMessage(PortDevice::NotOpenedMessage(PortNumberFromIndex(settings.port)),
                               Desktop::Icon::Exclamation);
         return;
     }

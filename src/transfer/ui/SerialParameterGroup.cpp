@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "serial/PortDevice.h"
 #include "settings/SettingsStore.h"
 
 SerialParameterGroup::SerialParameterGroup(Desktop& desktop, QWidget* parent)
@@ -44,6 +45,7 @@ SerialParameterGroup::SerialParameterGroup(Desktop& desktop, QWidget* parent)
 void SerialParameterGroup::Refresh() {
     const SerialSettings stored = SettingsStore::LoadSerialSettings();
     m_portEdit->setText(QString::number(PortNumberFromIndex(stored.port)));
+    m_portEdit->setToolTip(PortDevice::Describe(PortNumberFromIndex(stored.port)));
     m_baudEdit->setText(QString::number(BaudRateFromIndex(stored.baud)));
     m_dataBitsEdit->setText(QString::number(DataBitsFromIndex(stored.dataBits)));
     m_stopBitsEdit->setText(QString::asprintf("%.1f", (stored.stopBits + 2) * 0.5));
