@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "cli/CliCommands.h"
 #include "cli/CliTransferPort.h"
@@ -21,7 +20,6 @@ namespace Cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPoll = std::chrono::milliseconds(50);
 constexpr auto kProgressPeriod = std::chrono::milliseconds(300);
 
 // Records are the received lines that end in CR LF, as the grid would show them.
@@ -86,11 +84,11 @@ int RunDownload(const QStringList& args) {
     ReceiveThread receiver;
     receiver.Start(port, text, copy);
 
+    // Wakes for the progress line, the time-out and Ctrl+C; the thread's end wakes it at once.
     int frame = 0;
     qsizetype lastSize = 0;
     auto lastByte = Clock::now();
-    auto nextProgress = Clock::now();
-    while (!text.HasEndMark()) {
+    while (!receiver.WaitForEnd(kProgressPeriod)) {
         if (Interrupted()) {
             port.ClosePort();
             receiver.Join();
@@ -108,14 +106,16 @@ int RunDownload(const QStringList& args) {
                            .arg(parser.value("timeout")));
             return kFailure;
         }
-        if (Clock::now() >= nextProgress) {
-            ShowProgress(ProgressText(frame, text.ProgressLineCount()));
-            nextProgress += kProgressPeriod;
-        }
-        std::this_thread::sleep_for(kPoll);
+        ShowProgress(ProgressText(frame, text.ProgressLineCount()));
     }
     receiver.Join();
     EndProgress();
+    if (!text.HasEndMark()) {
+        PrintError(
+            QStringLiteral("The port closed before the end of the transmission: nothing "
+                           "written."));
+        return kFailure;
+    }
 
     const QByteArray received = copy.Bytes();
     const QString path =

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "cli/CliCommands.h"
 #include "cli/CliTransferPort.h"
@@ -17,8 +16,6 @@ namespace Cli {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kPoll = std::chrono::milliseconds(50);
 constexpr auto kProgressPeriod = std::chrono::milliseconds(400);
 
 }  // namespace
@@ -55,9 +52,9 @@ int RunUpload(const QStringList& args) {
     SendThread sender;
     sender.Start(port, QFileInfo(path).absoluteFilePath(), sentLines);
 
+    // Wakes for the progress line and Ctrl+C; the thread's end wakes it at once.
     int frame = 0;
-    auto nextProgress = Clock::now();
-    while (sender.Outcome() == SendThread::Result::Running) {
+    while (!sender.WaitForEnd(kProgressPeriod)) {
         if (Interrupted()) {
             // As Close does: no further line, then CR LF EOT so the instrument stops waiting.
             sender.RequestStop();
@@ -68,13 +65,9 @@ int RunUpload(const QStringList& args) {
             PrintError(QStringLiteral("Interrupted after %1 lines.").arg(sender.LinesSent()));
             return kFailure;
         }
-        if (Clock::now() >= nextProgress) {
-            ShowProgress(QStringLiteral("Uploading: %1 %2")
-                             .arg(TransferProgress::NextArrow(frame))
-                             .arg(sender.LinesSent()));
-            nextProgress += kProgressPeriod;
-        }
-        std::this_thread::sleep_for(kPoll);
+        ShowProgress(QStringLiteral("Uploading: %1 %2")
+                         .arg(TransferProgress::NextArrow(frame))
+                         .arg(sender.LinesSent()));
     }
     sender.Join();
     if (sender.Outcome() == SendThread::Result::FileOpenFailed) {

@@ -15,12 +15,16 @@ bool ReceiveThread::Start(CSerialPort& port, ReceivedText& text, ReceivedText& c
         return false;
     }
     m_stop.Reset();
-    m_thread = std::thread([this, &port, &text, &copy] { Run(port, text, copy); });
+    m_ended.Reset();
+    m_thread = std::thread([this, &port, &text, &copy] {
+        Run(port, text, copy);
+        m_ended.Set();
+    });
     return true;
 }
 
 void ReceiveThread::RequestStop() {
-    m_stop.Request();
+    m_stop.Set();
 }
 
 void ReceiveThread::Join() {
@@ -31,7 +35,7 @@ void ReceiveThread::Join() {
 
 void ReceiveThread::Run(CSerialPort& port, ReceivedText& text, ReceivedText& copy) {
     char buffer[kChunkSize];
-    while (!m_stop.IsRequested()) {
+    while (!m_stop.IsSet()) {
         if (!port.WaitForInput(kWaitMs)) {
             if (!port.IsOpen()) {
                 break;  // closed under us: the download was cut short

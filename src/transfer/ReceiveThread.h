@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "transfer/StopSignal.h"
+#include "transfer/ThreadEvent.h"
 
 class CSerialPort;
 class ReceivedText;
@@ -17,7 +17,7 @@ class ReceivedText;
 class ReceiveThread {
 public:
     static constexpr int kChunkSize = 128;
-    static constexpr int kWaitMs = 40;
+    static constexpr int kWaitMs = 50;
 
     ReceiveThread() = default;
     ~ReceiveThread();
@@ -30,10 +30,13 @@ public:
     void Join();
     // Started and not yet joined (it may have ended on its own meanwhile).
     bool IsStarted() const { return m_thread.joinable(); }
+    // Waits at most `timeout` for the thread to end; true once it has.
+    bool WaitForEnd(std::chrono::milliseconds timeout) { return m_ended.WaitFor(timeout); }
 
 private:
     void Run(CSerialPort& port, ReceivedText& text, ReceivedText& copy);
 
     std::thread m_thread;
-    StopSignal m_stop;
+    ThreadEvent m_stop;
+    ThreadEvent m_ended;
 };

@@ -16,15 +16,18 @@ bool SendThread::Start(CSerialPort& port, const QString& path, std::atomic<int>&
         return false;
     }
     m_stop.Reset();
+    m_ended.Reset();
     m_result = Result::Running;
     m_linesSent = 0;
-    m_thread = std::thread(
-        [this, &port, path, &sentLines, pauses] { m_result = Run(port, path, sentLines, pauses); });
+    m_thread = std::thread([this, &port, path, &sentLines, pauses] {
+        m_result = Run(port, path, sentLines, pauses);
+        m_ended.Set();
+    });
     return true;
 }
 
 void SendThread::RequestStop() {
-    m_stop.Request();
+    m_stop.Set();
 }
 
 void SendThread::Join() {
@@ -44,7 +47,7 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
     // No purge follows a write: it would throw away bytes still on their way to the
     // instrument (the closing EOT among them). Nothing goes out once a stop was asked for or
     // the port was closed under us.
-    auto stopped = [&] { return m_stop.IsRequested() || !port.IsOpen(); };
+    auto stopped = [&] { return m_stop.IsSet() || !port.IsOpen(); };
     for (const UploadFraming::Piece& piece : UploadFraming::Pieces(content)) {
         if (stopped()) {
             return Result::Stopped;

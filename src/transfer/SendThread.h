@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "transfer/StopSignal.h"
+#include "transfer/ThreadEvent.h"
 
 class CSerialPort;
 
@@ -38,6 +38,8 @@ public:
     void RequestStop();
     void Join();
     bool IsStarted() const { return m_thread.joinable(); }
+    // Waits at most `timeout` for the thread to end; true once it has.
+    bool WaitForEnd(std::chrono::milliseconds timeout) { return m_ended.WaitFor(timeout); }
     Result Outcome() const { return m_result.load(); }
     // Lines sent by the last run; unlike `sentLines` it keeps its value once the upload ends.
     int LinesSent() const { return m_linesSent.load(); }
@@ -47,7 +49,8 @@ private:
                UploadPauses pauses);
 
     std::thread m_thread;
-    StopSignal m_stop;
+    ThreadEvent m_stop;
+    ThreadEvent m_ended;
     std::atomic<Result> m_result{Result::None};
     std::atomic<int> m_linesSent{0};
 };
