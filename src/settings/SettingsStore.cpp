@@ -65,6 +65,12 @@ QByteArray ReadWholeFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Not QTemporaryDir's default, which is named after the application, and the application's name
+// ("VelL_Vavirura930/940") holds a slash.
+QString ScratchTemplate() {
+    return QDir::tempPath() + QStringLiteral("/vellcomm-settings-XXXXXX");
+}
+
 // A parsed copy of the settings file, taken now.
 struct Snapshot {
     StoreBytes::State state = StoreBytes::Missing;
@@ -88,7 +94,7 @@ Snapshot TakeSnapshot() {
     if (store.state != StoreBytes::Readable) {
         return snapshot;
     }
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(ScratchTemplate());
     const QString copy = scratch.filePath(QStringLiteral("copy.conf"));
     const bool haveCopy = scratch.isValid() && WriteWholeFile(copy, store.bytes);
     // Without a scratch folder, parse the real file (QSettings' own copy may then be stale).
@@ -116,7 +122,7 @@ bool WriteValue(const QString& group, const QString& name, const QString& text) 
     if (current.state == StoreBytes::Unusable) {
         return false;
     }
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(ScratchTemplate());
     const QString copy = scratch.filePath(QStringLiteral("copy.conf"));
     if (!scratch.isValid() || !WriteWholeFile(copy, current.bytes)) {
         return false;

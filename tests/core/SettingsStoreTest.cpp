@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +121,19 @@ TEST(SettingsStore, CreateKeysKeepsOtherGroupsOfTheFile) {
     const QByteArray file = ReadFileBytes(settings.Path());
     EXPECT_TRUE(file.contains("COM1=/dev/pts/7")) << file.constData();
     EXPECT_TRUE(file.contains("[ComStatus]"));
+}
+
+// The application's own name holds a slash, which once broke the scratch copies.
+TEST(SettingsStore, WorksUnderTheApplicationsRealName) {
+    const QString previous = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("VelL_Vavirura930/940"));
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    SettingsStore::CreateSettingsKeys(desktop);
+    EXPECT_TRUE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 4, desktop));
+    EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 4);
+    QCoreApplication::setApplicationName(previous);
 }
 
 TEST(SettingsStore, ReadsEveryStoredValue) {

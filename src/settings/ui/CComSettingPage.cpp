@@ -1,8 +1,108 @@
 #include "settings/ui/CComSettingPage.h"
 
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "platform/Desktop.h"
+#include "settings/PortTest.h"
+#include "settings/SettingsStore.h"
+#include "settings/ui/CComSettingLists.h"
+#include "text/InterfaceTexts.h"
 
 CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CComSettingPage"));
+    // The keys exist before anything on the page reads them (Part 2.2, step 2).
+    SettingsStore::CreateSettingsKeys(m_desktop);
+
+    m_lists = new CComSettingLists(CComSettingLists::Shape::TwoColumns);
+    m_comTestButton = new QPushButton(LookupText(Texts::kComTest), this);
+    m_comTestButton->setObjectName(QStringLiteral("comTestButton"));
+    m_comTestButton->setAutoDefault(false);
+
+    m_defaultPathLabel = new QLabel(LookupText(Texts::kDefaultSavePath), this);
+    m_defaultPathLabel->setObjectName(QStringLiteral("defaultPathLabel"));
+    m_defaultPath = new QLineEdit(this);
+    m_defaultPath->setObjectName(QStringLiteral("defaultPathEdit"));
+    m_defaultPath->setReadOnly(true);  // the folder changes only through Browse
+    m_defaultPathLabel->setBuddy(m_defaultPath);
+    m_browseButton = new QPushButton(LookupText(Texts::kOtherBrowse), this);
+    m_browseButton->setObjectName(QStringLiteral("browseButton"));
+    m_browseButton->setAutoDefault(false);
+
+    auto* testRow = new QHBoxLayout;
+    testRow->addStretch(1);
+    testRow->addWidget(m_comTestButton);
+
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(m_defaultPath, 1);
+    pathRow->addWidget(m_browseButton);
+
+    // The content keeps to the left of the tab, wide enough for a long folder path.
+    auto* content = new QWidget(this);
+    content->setObjectName(QStringLiteral("pageContent"));
+    content->setMaximumWidth(620);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_lists);
+    column->addLayout(testRow);
+    column->addSpacing(16);
+    column->addWidget(m_defaultPathLabel);
+    column->addLayout(pathRow);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(content);
+    layout->addStretch(1);
+
+    m_lists->Select(SettingsStore::LoadSerialSettings());
+    m_defaultPath->setText(SettingsStore::LoadDefaultPath());
+
+    connect(m_lists, &CComSettingLists::ValueChanged, this, &CComSettingPage::OnListChanged);
+    connect(m_comTestButton, &QPushButton::clicked, this, &CComSettingPage::OnComTest);
+    connect(m_browseButton, &QPushButton::clicked, this, &CComSettingPage::OnBrowse);
+}
+
+void CComSettingPage::OnListChanged(const QString& valueName, int position) {
+    // The list keeps the user's choice on screen whatever the store says.
+    SettingsStore::SaveSerialValue(valueName, position, m_desktop);
+}
+
+void CComSettingPage::OnBrowse() {
+    const QString folder = m_desktop.ChooseFolder(QStringLiteral("/"));
+    if (folder.isEmpty()) {
+        return;
+    }
+    // When the key cannot be opened the box keeps the previous folder; when only the write
+    // fails it shows the chosen one (Part 2.2).
+    if (SettingsStore::SaveDefaultPath(folder, m_desktop)) {
+        m_defaultPath->setText(folder);
+    }
+}
+
+void CComSettingPage::OnComTest() {
+    RunPortTest(m_desktop);
+}
+
+void CComSettingPage::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // As in a dialog: Enter presses the focused button, otherwise the default one,
+            // which on this page is Browse.
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+                button->click();
+            } else {
+                OnBrowse();
+            }
+            return;
+        case Qt::Key_Escape:
+            return;  // the page's Cancel does nothing
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }

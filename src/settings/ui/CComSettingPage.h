@@ -2,16 +2,40 @@
 
 #include <QWidget>
 
+class CComSettingLists;
 class Desktop;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 
 // Tab 1: the serial link parameters and the default save folder, each stored the moment it
-// changes.
+// changes (Part 2.2). Creating the page creates the settings keys. Enter on the page is Browse
+// (or the focused button); Escape does nothing.
 class CComSettingPage : public QWidget {
     Q_OBJECT
 
 public:
     explicit CComSettingPage(Desktop& desktop, QWidget* parent = nullptr);
 
+    CComSettingLists* Lists() const { return m_lists; }
+
+public Q_SLOTS:
+    // Browse: the folder chooser rooted at the top of the file system; the chosen folder is
+    // stored and shown.
+    void OnBrowse();
+    // ComTest: the port test with what is stored.
+    void OnComTest();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void OnListChanged(const QString& valueName, int position);
+
     Desktop& m_desktop;
+    CComSettingLists* m_lists = nullptr;
+    QPushButton* m_comTestButton = nullptr;
+    QLabel* m_defaultPathLabel = nullptr;
+    QLineEdit* m_defaultPath = nullptr;
+    QPushButton* m_browseButton = nullptr;
 };

@@ -1,0 +1,54 @@
+#include "settings/ui/CComSetDlg.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/Desktop.h"
+#include "settings/PortTest.h"
+#include "settings/ui/CComSettingLists.h"
+#include "text/InterfaceTexts.h"
+
+CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_desktop(desktop) {
+    setObjectName(QStringLiteral("CComSetDlg"));
+    setWindowTitle(QStringLiteral("Comm set"));
+    setModal(true);
+
+    m_lists = new CComSettingLists(CComSettingLists::Shape::OneColumn, this);
+    m_comTestButton = new QPushButton(LookupText(Texts::kComTest), this);
+    m_comTestButton->setObjectName(QStringLiteral("comTestButton"));
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setDefault(true);
+
+    auto* testRow = new QHBoxLayout;
+    testRow->addStretch(1);
+    testRow->addWidget(m_comTestButton);
+    auto* okRow = new QHBoxLayout;
+    okRow->addStretch(1);
+    okRow->addWidget(m_okButton);
+    okRow->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_lists);
+    layout->addLayout(testRow);
+    layout->addSpacing(8);
+    layout->addLayout(okRow);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_lists->Select(SettingsStore::LoadSerialSettings());
+
+    connect(m_comTestButton, &QPushButton::clicked, this, &CComSetDlg::OnComTest);
+    connect(m_okButton, &QPushButton::clicked, this, &CComSetDlg::accept);
+}
+
+void CComSetDlg::accept() {
+    if (!SettingsStore::SaveSerialSettings(m_lists->Selection(), m_desktop)) {
+        return;  // "Save Com set failed" was shown; nothing stored, the dialog stays
+    }
+    QDialog::accept();
+}
+
+void CComSetDlg::OnComTest() {
+    RunPortTest(m_desktop);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include "settings/SettingsStore.h"
+
+class CComSettingLists;
+class Desktop;
+class QPushButton;
+
+// "Comm set" (Part 2.3): the six port parameters, stored all at once by OK. No Cancel: the
+// close box and Escape end it storing nothing. ComTest tests what is stored, not the lists.
+// Opened by the Rset buttons of the Download and Upload dialogs, which read the store after.
+class CComSetDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CComSetDlg(Desktop& desktop, QWidget* parent = nullptr);
+
+    CComSettingLists* Lists() const { return m_lists; }
+
+public Q_SLOTS:
+    // OK: stores the six positions; the dialog stays open when the key cannot be opened.
+    void accept() override;
+    void OnComTest();
+
+private:
+    Desktop& m_desktop;
+    CComSettingLists* m_lists = nullptr;
+    QPushButton* m_comTestButton = nullptr;
+    QPushButton* m_okButton = nullptr;
+};

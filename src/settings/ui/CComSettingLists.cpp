@@ -1,0 +1,132 @@
+#include "settings/ui/CComSettingLists.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "serial/PortDevice.h"
+#include "text/InterfaceTexts.h"
+
+namespace {
+
+// The port list reads the port mapping again each time it drops down, so its tool tips say
+// where each port goes now.
+class PortComboBox : public QComboBox {
+public:
+    PortComboBox(CComSettingLists* lists, QWidget* parent) : QComboBox(parent), m_lists(lists) {}
+
+    void showPopup() override {
+        m_lists->RefreshPortDevices();
+        QComboBox::showPopup();
+    }
+
+private:
+    CComSettingLists* m_lists;
+};
+
+void SelectPosition(QComboBox* list, int position) {
+    list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
+}
+
+}  // namespace
+
+CComSettingLists::CComSettingLists(Shape shape, QWidget* parent) : QGroupBox(parent) {
+    setObjectName(QStringLiteral("comSettingGroup"));
+    setTitle(LookupText(Texts::kComSetting));
+    auto* layout = new QGridLayout(this);
+    layout->setHorizontalSpacing(12);
+
+    QStringList ports;
+    for (int n = 1; n <= 8; ++n) {
+        ports << QString::number(n);
+    }
+    m_port = AddList(layout, 0, shape, "port", QStringLiteral("Port"), ports, &m_portLabel);
+    m_baud = AddList(layout, 1, shape, "baud", QStringLiteral("Baud"),
+                     {"1200", "2400", "4800", "9600", "19200", "38400", "115200"}, &m_baudLabel);
+    m_character = AddList(layout, 2, shape, "character", QStringLiteral("Character"), {"8", "7"},
+                          &m_characterLabel);
+    m_stopBit = AddList(layout, 3, shape, "stopBit", QStringLiteral("StopBit"), {"1", "1.5", "2"},
+                        &m_stopBitLabel);
+    m_parity = AddList(layout, 4, shape, "parity", QStringLiteral("Parity"),
+                       {"NONE", "ODD", "EVEN"}, &m_parityLabel);
+    m_protocol = AddList(layout, 5, shape, "protocol", QStringLiteral("Protocol"),
+                         {"NONE", "XON/XOFF"}, &m_protocolLabel);
+
+    m_portLabel->setText(LookupText(Texts::kComPort));
+    m_baudLabel->setText(LookupText(Texts::kBaud));
+    m_characterLabel->setText(LookupText(Texts::kCharacter));
+    m_stopBitLabel->setText(LookupText(Texts::kStopBit));
+    m_parityLabel->setText(LookupText(Texts::kParity));
+    m_protocolLabel->setText(LookupText(Texts::kProtocol));
+
+    // Extra width goes to the lists, not to the gaps after the labels.
+    layout->setColumnStretch(1, 1);
+    if (shape == Shape::TwoColumns) {
+        layout->setColumnStretch(3, 1);
+        layout->setColumnMinimumWidth(2, 0);
+    }
+
+    m_portDevice = new QLabel(this);
+    m_portDevice->setObjectName(QStringLiteral("portDeviceLabel"));
+    m_portDevice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_portDevice->setWordWrap(true);
+    m_portDevice->setForegroundRole(QPalette::PlaceholderText);
+    const int rows = shape == Shape::OneColumn ? 6 : 3;
+    layout->addWidget(m_portDevice, rows, 0, 1, layout->columnCount());
+    connect(m_port, &QComboBox::currentIndexChanged, this, [this] { RefreshPortDevices(); });
+    RefreshPortDevices();
+}
+
+QComboBox* CComSettingLists::AddList(QGridLayout* layout, int index, Shape shape, const char* name,
+                                     const QString& valueName, const QStringList& entries,
+                                     QLabel** label) {
+    QComboBox* list = index == 0 ? new PortComboBox(this, this) : new QComboBox(this);
+    list->setObjectName(QLatin1String(name) + QStringLiteral("List"));
+    list->addItems(entries);
+    list->setMinimumContentsLength(8);
+    *label = new QLabel(this);
+    (*label)->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
+    (*label)->setBuddy(list);
+
+    const int row = shape == Shape::OneColumn ? index : index / 2;
+    const int column = shape == Shape::OneColumn ? 0 : (index % 2) * 2;
+    layout->addWidget(*label, row, column);
+    layout->addWidget(list, row, column + 1);
+
+    connect(list, &QComboBox::currentIndexChanged, this,
+            [this, valueName](int position) { Q_EMIT ValueChanged(valueName, position); });
+    return list;
+}
+
+void CComSettingLists::Select(const SerialSettings& settings) {
+    const QSignalBlocker blocker(this);
+    SelectPosition(m_port, settings.port);
+    SelectPosition(m_baud, settings.baud);
+    SelectPosition(m_character, settings.dataBits);
+    SelectPosition(m_stopBit, settings.stopBits);
+    SelectPosition(m_parity, settings.parity);
+    SelectPosition(m_protocol, settings.flowControl);
+    RefreshPortDevices();
+}
+
+SerialSettings CComSettingLists::Selection() const {
+    SerialSettings settings;
+    settings.port = m_port->currentIndex();
+    settings.baud = m_baud->currentIndex();
+    settings.dataBits = m_character->currentIndex();
+    settings.stopBits = m_stopBit->currentIndex();
+    settings.parity = m_parity->currentIndex();
+    settings.flowControl = m_protocol->currentIndex();
+    return settings;
+}
+
+void CComSettingLists::RefreshPortDevices() {
+    for (int i = 0; i < m_port->count(); ++i) {
+        m_port->setItemData(i, PortDevice::Describe(i + 1), Qt::ToolTipRole);
+    }
+    const int position = m_port->currentIndex();
+    const QString text = position >= 0 ? PortDevice::Describe(position + 1) : QString();
+    m_portDevice->setText(text);
+    m_port->setToolTip(text);
+}

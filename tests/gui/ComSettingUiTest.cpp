@@ -1,0 +1,406 @@
+// The COM setting page (tab 1) and the "Comm set" dialog with real widgets, dialogs answered by
+// the scripted desktop.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/CMainFrame.h"
+#include "platform/ui/QtDesktop.h"
+#include "settings/SettingsStore.h"
+#include "settings/ui/CComSetDlg.h"
+#include "settings/ui/CComSettingLists.h"
+#include "settings/ui/CComSettingPage.h"
+#include "support/ScriptedDesktop.h"
+#include "support/StandIn.h"
+#include "support/TestDirs.h"
+
+namespace {
+
+template <typename T>
+T* Find(QWidget& parent, const char* name) {
+    T* child = parent.findChild<T*>(QLatin1String(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+QStringList ShownTexts(CComSettingLists* lists) {
+    return {lists->PortList()->currentText(),      lists->BaudList()->currentText(),
+            lists->CharacterList()->currentText(), lists->StopBitList()->currentText(),
+            lists->ParityList()->currentText(),    lists->ProtocolList()->currentText()};
+}
+
+void ExpectStored(const SerialSettings& expected) {
+    const SerialSettings stored = SettingsStore::LoadSerialSettings();
+    EXPECT_EQ(stored.port, expected.port);
+    EXPECT_EQ(stored.baud, expected.baud);
+    EXPECT_EQ(stored.dataBits, expected.dataBits);
+    EXPECT_EQ(stored.stopBits, expected.stopBits);
+    EXPECT_EQ(stored.parity, expected.parity);
+    EXPECT_EQ(stored.flowControl, expected.flowControl);
+}
+
+void WriteSettings(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(StandIn::WriteFile(path, bytes));
+}
+
+const QByteArray kStored =
+    "[ComStatus]\nPort=2\nBaud=3\nCharacter=0\nStopBit=2\nParity=1\nProtocol=1\n"
+    "[OtherSet]\nDefaultpath=/srv/survey\n";
+
+class ComSettingUiTest : public ::testing::Test {
+protected:
+    ScopedCurrentDir m_currentDir;  // no COM_LANGUAGE.ini unless a test writes one
+    ScopedSettingsFile m_settings;
+    ScriptedDesktop m_desktop;
+};
+
+}  // namespace
+
+// ---- the page ----
+
+TEST_F(ComSettingUiTest, PageCreatesTheKeysAndShowsTheDefaults) {
+    CComSettingPage page(m_desktop);
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+    const QByteArray file = ReadFileBytes(m_settings.Path());
+    EXPECT_TRUE(file.contains("[ComStatus]"));
+    EXPECT_TRUE(file.contains("[OtherSet]"));
+    EXPECT_EQ(ShownTexts(page.Lists()), QStringList({"1", "1200", "7", "1", "NONE", "NONE"}));
+    EXPECT_EQ(Find<QLineEdit>(page, "defaultPathEdit")->text(), QDir::homePath());
+    EXPECT_TRUE(Find<QLineEdit>(page, "defaultPathEdit")->isReadOnly());
+}
+
+TEST_F(ComSettingUiTest, PageShowsWhatIsStoredAndTheTexts) {
+    WriteSettings(m_settings.Path(), kStored);
+    m_currentDir.WriteFile(QStringLiteral("COM_LANGUAGE.ini"),
+                           "[ComSetting]\nComPort=Port no.\nComTest=Test it\nComSetting=Line\n"
+                           "[OtherSetting]\nDefaultSavePath=Save into\nBrowse=Choose...\n");
+    CComSettingPage page(m_desktop);
+    EXPECT_EQ(ShownTexts(page.Lists()), QStringList({"3", "9600", "8", "2", "ODD", "XON/XOFF"}));
+    EXPECT_EQ(Find<QLineEdit>(page, "defaultPathEdit")->text(), QStringLiteral("/srv/survey"));
+    EXPECT_EQ(Find<QLabel>(page, "portLabel")->text(), QStringLiteral("Port no."));
+    EXPECT_EQ(Find<QLabel>(page, "baudLabel")->text(), QStringLiteral("Baud"));
+    EXPECT_EQ(Find<QGroupBox>(page, "comSettingGroup")->title(), QStringLiteral("Line"));
+    EXPECT_EQ(Find<QPushButton>(page, "comTestButton")->text(), QStringLiteral("Test it"));
+    EXPECT_EQ(Find<QLabel>(page, "defaultPathLabel")->text(), QStringLiteral("Save into"));
+    EXPECT_EQ(Find<QPushButton>(page, "browseButton")->text(), QStringLiteral("Choose..."));
+    EXPECT_EQ(ReadFileBytes(m_settings.Path()), kStored);  // creating existing keys changes nothing
+}
+
+// Each list, the entry chosen, and the value that must be stored at once.
+struct ListRow {
+    const char* list;
+    int position;
+    int SerialSettings::*field;
+    QByteArray line;
+};
+
+class PageListTest : public ComSettingUiTest, public ::testing::WithParamInterface<ListRow> {};
+
+TEST_P(PageListTest, StoresEachChangeAtOnce) {
+    const ListRow& row = GetParam();
+    CComSettingPage page(m_desktop);
+    page.show();
+    QComboBox* list = Find<QComboBox>(page, row.list);
+    list->setFocus();
+    // Choose with the keyboard, as a user scrolling a closed list does.
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < row.position; ++i) {
+        QTest::keyClick(list, Qt::Key_Down);
+    }
+    ASSERT_EQ(list->currentIndex(), row.position);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().*row.field, row.position);
+    EXPECT_TRUE(ReadFileBytes(m_settings.Path()).contains(row.line));
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PageListTest,
+    ::testing::Values(ListRow{"portList", 7, &SerialSettings::port, "Port=7\n"},
+                      ListRow{"baudList", 4, &SerialSettings::baud, "Baud=4\n"},
+                      ListRow{"characterList", 0, &SerialSettings::dataBits, "Character=0\n"},
+                      ListRow{"stopBitList", 1, &SerialSettings::stopBits, "StopBit=1\n"},
+                      ListRow{"parityList", 2, &SerialSettings::parity, "Parity=2\n"},
+                      ListRow{"protocolList", 1, &SerialSettings::flowControl, "Protocol=1\n"}),
+    [](const auto& info) { return std::string(info.param.list); });
+
+TEST_F(ComSettingUiTest, PageThatCannotStoreSaysSoAndKeepsTheChoice) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(StandIn::WriteFile(dir.filePath(QStringLiteral("plain")), "x"));
+    qputenv("VELLCOMM_CONFIG", dir.filePath(QStringLiteral("plain/VellComm.conf")).toLocal8Bit());
+    CComSettingPage page(m_desktop);
+    EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"Create regedit1 key failed!"});
+    EXPECT_EQ(ShownTexts(page.Lists()), QStringList({"1", "1200", "7", "1", "NONE", "NONE"}));
+    EXPECT_EQ(Find<QLineEdit>(page, "defaultPathEdit")->text(), QDir::homePath());
+
+    m_desktop.messages.clear();
+    page.Lists()->BaudList()->setCurrentIndex(3);
+    EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"Save Com set failed"});
+    EXPECT_EQ(page.Lists()->BaudList()->currentText(), QStringLiteral("9600"));
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 0);
+}
+
+TEST_F(ComSettingUiTest, BrowseStoresAndShowsTheChosenFolder) {
+    CComSettingPage page(m_desktop);
+    m_desktop.folderAnswers << QStringLiteral("/data/Survey 2024");
+    QTest::mouseClick(Find<QPushButton>(page, "browseButton"), Qt::LeftButton);
+    EXPECT_EQ(m_desktop.folderRoots, QStringList{"/"});
+    EXPECT_EQ(Find<QLineEdit>(page, "defaultPathEdit")->text(),
+              QStringLiteral("/data/Survey 2024"));
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/data/Survey 2024"));
+
+    // Cancelled: nothing changes.
+    QTest::mouseClick(Find<QPushButton>(page, "browseButton"), Qt::LeftButton);
+    EXPECT_EQ(m_desktop.folderRoots.size(), 2);
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/data/Survey 2024"));
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(ComSettingUiTest, EnterOnThePageIsBrowseAndEscapeDoesNothing) {
+    CComSettingPage page(m_desktop);
+    page.show();
+    QComboBox* list = page.Lists()->ParityList();
+    list->setFocus();
+    m_desktop.folderAnswers << QStringLiteral("/mnt/field");
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(m_desktop.folderRoots, QStringList{"/"});
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/mnt/field"));
+
+    const QByteArray before = ReadFileBytes(m_settings.Path());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTest::keyClick(&page, Qt::Key_Escape);
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(ReadFileBytes(m_settings.Path()), before);
+    EXPECT_EQ(m_desktop.folderRoots.size(), 1);
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(ComSettingUiTest, PagePortTestUsesWhatIsStored) {
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({}));
+    WriteSettings(m_settings.Path(), "[Ports]\nCOM1=" + standIn.DevicePath().toLocal8Bit() +
+                                         "\nCOM3=/nonexistent/tty\n");
+    CComSettingPage page(m_desktop);
+    QPushButton* test = Find<QPushButton>(page, "comTestButton");
+    QTest::mouseClick(test, Qt::LeftButton);
+    EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"OK"});
+    EXPECT_EQ(m_desktop.messages.first().icon, Desktop::Icon::None);
+
+    // Choosing COM3 on the page stores it at once, so the next test tests COM3.
+    m_desktop.messages.clear();
+    page.Lists()->PortList()->setCurrentIndex(2);
+    QTest::mouseClick(test, Qt::LeftButton);
+    EXPECT_EQ(m_desktop.MessageTexts(),
+              QStringList{"COM3 doesn't exist or be\nopened by another program!"});
+    EXPECT_EQ(m_desktop.messages.first().icon, Desktop::Icon::Exclamation);
+}
+
+TEST_F(ComSettingUiTest, ComTestWithTheRealDesktopShowsAnOkBox) {
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({}));
+    ASSERT_TRUE(StandIn::MapPort(1, standIn.DevicePath()));
+    QtDesktop desktop;
+    CComSettingPage page(desktop);
+    page.show();
+    QString shown;
+    QString caption;
+    QTimer::singleShot(0, &page, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        caption = box->windowTitle();
+        const QString folder = qEnvironmentVariable("VELLCOMM_SCREENSHOT_DIR");
+        if (!folder.isEmpty()) {
+            box->grab().save(folder + QStringLiteral("/comtest-ok-box.png"));
+        }
+        box->accept();
+    });
+    QTest::mouseClick(Find<QPushButton>(page, "comTestButton"), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringLiteral("OK"));
+    EXPECT_EQ(caption, Desktop::ApplicationTitle());
+}
+
+TEST_F(ComSettingUiTest, PortListSaysWhichDeviceEachPortIs) {
+    WriteSettings(m_settings.Path(), "[Ports]\nCOM1=/dev/null\nCOM2=/nonexistent/tty\n");
+    CComSettingPage page(m_desktop);
+    QComboBox* ports = page.Lists()->PortList();
+    EXPECT_EQ(ports->itemData(0, Qt::ToolTipRole).toString(),
+              QStringLiteral("COM1: /dev/null (settings file)"));
+    EXPECT_EQ(ports->itemData(1, Qt::ToolTipRole).toString(),
+              QStringLiteral("COM2: /nonexistent/tty (settings file, not present)"));
+    EXPECT_TRUE(
+        ports->itemData(7, Qt::ToolTipRole).toString().startsWith(QStringLiteral("COM8: ")));
+    QLabel* device = Find<QLabel>(page, "portDeviceLabel");
+    EXPECT_EQ(device->text(), QStringLiteral("COM1: /dev/null (settings file)"));
+    ports->setCurrentIndex(1);
+    EXPECT_EQ(device->text(),
+              QStringLiteral("COM2: /nonexistent/tty (settings file, not present)"));
+
+    // The mapping is read again when the list drops down.
+    WriteSettings(m_settings.Path(), "[Ports]\nCOM1=/dev/zero\n");
+    ports->showPopup();
+    EXPECT_EQ(ports->itemData(0, Qt::ToolTipRole).toString(),
+              QStringLiteral("COM1: /dev/zero (settings file)"));
+    ports->hidePopup();
+}
+
+// ---- the dialog ----
+
+TEST_F(ComSettingUiTest, DialogShowsTheDefaultsWithoutKeys) {
+    CComSetDlg dialog(m_desktop);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Comm set"));
+    EXPECT_EQ(ShownTexts(dialog.Lists()), QStringList({"1", "1200", "7", "1", "NONE", "NONE"}));
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 2);  // ComTest and OK, no Cancel
+}
+
+TEST_F(ComSettingUiTest, DialogStoresOnOkOnly) {
+    WriteSettings(m_settings.Path(), kStored);
+    CComSetDlg dialog(m_desktop);
+    dialog.show();
+    EXPECT_EQ(ShownTexts(dialog.Lists()), QStringList({"3", "9600", "8", "2", "ODD", "XON/XOFF"}));
+    dialog.Lists()->PortList()->setCurrentIndex(4);
+    dialog.Lists()->BaudList()->setCurrentIndex(5);
+    dialog.Lists()->CharacterList()->setCurrentIndex(1);
+    dialog.Lists()->StopBitList()->setCurrentIndex(0);
+    dialog.Lists()->ParityList()->setCurrentIndex(2);
+    dialog.Lists()->ProtocolList()->setCurrentIndex(0);
+    EXPECT_EQ(ReadFileBytes(m_settings.Path()), kStored);  // nothing before OK
+
+    QTest::mouseClick(Find<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    SerialSettings expected;
+    expected.port = 4;
+    expected.baud = 5;
+    expected.dataBits = 1;
+    expected.stopBits = 0;
+    expected.parity = 2;
+    expected.flowControl = 0;
+    ExpectStored(expected);
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(ComSettingUiTest, DialogEnterIsOk) {
+    SettingsStore::CreateSettingsKeys(m_desktop);
+    CComSetDlg dialog(m_desktop);
+    dialog.show();
+    dialog.Lists()->BaudList()->setCurrentIndex(6);
+    dialog.Lists()->BaudList()->setFocus();
+    QTest::keyClick(dialog.Lists()->BaudList(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 6);
+}
+
+struct DismissRow {
+    const char* name;
+    bool escape;
+};
+
+class DialogDismissTest : public ComSettingUiTest,
+                          public ::testing::WithParamInterface<DismissRow> {};
+
+TEST_P(DialogDismissTest, StoresNothing) {
+    WriteSettings(m_settings.Path(), kStored);
+    CComSetDlg dialog(m_desktop);
+    dialog.show();
+    dialog.Lists()->PortList()->setCurrentIndex(0);
+    dialog.Lists()->BaudList()->setCurrentIndex(6);
+    if (GetParam().escape) {
+        QTest::keyClick(dialog.Lists()->BaudList(), Qt::Key_Escape);
+    } else {
+        dialog.close();  // the close box
+    }
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(ReadFileBytes(m_settings.Path()), kStored);
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DialogDismissTest,
+                         ::testing::Values(DismissRow{"Escape", true},
+                                           DismissRow{"CloseBox", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ComSettingUiTest, DialogStaysOpenWhenTheKeyCannotBeOpened) {
+    CComSetDlg dialog(m_desktop);  // the keys were never created
+    dialog.show();
+    dialog.Lists()->BaudList()->setCurrentIndex(2);
+    QTest::mouseClick(Find<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"Save Com set failed"});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 0);
+    dialog.close();
+}
+
+TEST_F(ComSettingUiTest, DialogKeepsStoredValuesOfListsWithoutSelection) {
+    WriteSettings(m_settings.Path(), "[ComStatus]\nPort=9\nBaud=8\nCharacter=1\n");
+    CComSetDlg dialog(m_desktop);
+    dialog.show();
+    EXPECT_EQ(dialog.Lists()->PortList()->currentIndex(), -1);
+    EXPECT_EQ(dialog.Lists()->BaudList()->currentIndex(), -1);
+    dialog.Lists()->ParityList()->setCurrentIndex(1);
+    QTest::mouseClick(Find<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const SerialSettings stored = SettingsStore::LoadSerialSettings();
+    EXPECT_EQ(stored.port, 9);
+    EXPECT_EQ(stored.baud, 8);
+    EXPECT_EQ(stored.parity, 1);
+}
+
+TEST_F(ComSettingUiTest, DialogPortTestUsesWhatIsStoredNotTheLists) {
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({}));
+    WriteSettings(m_settings.Path(),
+                  "[ComStatus]\nPort=0\n[Ports]\nCOM1=" + standIn.DevicePath().toLocal8Bit() +
+                      "\nCOM3=/nonexistent/tty\n");
+    CComSetDlg dialog(m_desktop);
+    dialog.show();
+    dialog.Lists()->PortList()->setCurrentIndex(2);  // COM3, not stored
+    QTest::mouseClick(Find<QPushButton>(dialog, "comTestButton"), Qt::LeftButton);
+    EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"OK"});
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.close();
+}
+
+// Screenshots for people to look at: set VELLCOMM_SCREENSHOT_DIR to a folder to get
+// com-setting-page.png, comm-set-dialog.png and main-window-setting-tab.png there.
+TEST_F(ComSettingUiTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("VELLCOMM_SCREENSHOT_DIR");
+    if (folder.isEmpty()) {
+        GTEST_SKIP() << "VELLCOMM_SCREENSHOT_DIR not set";
+    }
+    WriteSettings(m_settings.Path(),
+                  "[ComStatus]\nPort=0\nBaud=6\nCharacter=0\n[OtherSet]\n"
+                  "Defaultpath=/home/surveyor/Survey/2024\n[Ports]\n"
+                  "COM1=/dev/pts/3\n");
+    CComSettingPage page(m_desktop);
+    page.resize(760, 520);
+    page.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(page.grab().save(folder + QStringLiteral("/com-setting-page.png")));
+
+    CComSetDlg dialog(m_desktop);
+    dialog.show();
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/comm-set-dialog.png")));
+    dialog.close();
+
+    CMainFrame frame(m_desktop);
+    frame.resize(900, 600);
+    frame.show();
+    auto* tabs = frame.findChild<QTabWidget*>(QStringLiteral("tabControl"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(1);
+    QTest::qWait(50);
+    EXPECT_TRUE(frame.grab().save(folder + QStringLiteral("/main-window-setting-tab.png")));
+}
