@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
+#include "settings/SettingsStore.h"
+#include "settings/ui/CComSetDlg.h"
+#include "settings/ui/CComSettingLists.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDownloadDlg.h"
@@ -133,6 +139,43 @@ TEST_F(TransferDialogsTest, UploadNeedsAChosenFileBeforeOk) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_uploadFile, "/jobs/pts.txt");
     EXPECT_EQ(m_desktop.messages.size(), 2);
+}
+
+// Rset runs the port parameter dialog over this one and then shows what is stored: the new
+// port after OK there, the old one when it was closed without OK. The file and Edit stay.
+TEST_F(TransferDialogsTest, RsetShowsWhatThePortParameterDialogStored) {
+    SettingsStore::CreateSettingsKeys(m_desktop);
+    CUploadDlg dialog(m_desktop);
+    dialog.show();
+    m_desktop.openAnswers = {"/jobs/pts.txt"};
+    Click(&dialog, "browseButton");
+
+    struct Step {
+        int port;
+        bool ok;
+        const char* shown;
+    };
+    for (const Step step : {Step{2, true, "3"}, Step{5, false, "3"}}) {
+        bool answered = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* portParameters = qobject_cast<CComSetDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(portParameters, nullptr);
+            EXPECT_TRUE(dialog.isVisible());
+            portParameters->Lists()->PortList()->setCurrentIndex(step.port);
+            if (step.ok) {
+                Click(portParameters, "okButton");
+            } else {
+                portParameters->reject();
+            }
+            answered = true;
+        });
+        Click(&dialog, "rsetButton");
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(Box(&dialog, "portEdit"), step.shown);
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Box(&dialog, "uploadFileEdit"), "/jobs/pts.txt");
+    EXPECT_TRUE(Child<QPushButton>(&dialog, "editButton")->isEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "serial/PortDevice.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/CComSetDlg.h"
 
 SerialParameterGroup::SerialParameterGroup(Desktop& desktop, QWidget* parent)
     : QGroupBox(parent), m_desktop(desktop) {
@@ -54,6 +55,8 @@ void SerialParameterGroup::Refresh() {
 void SerialParameterGroup::OnRset() {
     // The dialog stays on screen under the port parameter dialog: hiding a dialog would end
     // its own modal run.
-    (void)m_desktop;
+    CComSetDlg portParameters(m_desktop, window());
+    portParameters.exec();
+    // Stored or not, what counts is what the store holds now.
     Refresh();
 }
