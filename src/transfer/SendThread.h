@@ -10,9 +10,11 @@
 
 class CSerialPort;
 
-// The pauses of an upload: after every piece read, and before the closing EOT.
+// The pauses of an upload: after every piece read, and before the closing EOT. The instrument
+// needs at least 400 ms between lines; a pause starts once the line has left the port, and the
+// 20 ms more keep the gap above 400 ms where the far end reads a line a little late.
 struct UploadPauses {
-    std::chrono::milliseconds afterPiece{400};
+    std::chrono::milliseconds afterPiece{420};
     std::chrono::milliseconds beforeEot{1000};
 };
 

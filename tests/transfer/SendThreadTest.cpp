@@ -68,7 +68,7 @@ TEST_F(SendThreadTest, ThreeLineExampleKeepsItsPauses) {
     }
     ASSERT_EQ(starts.size(), 3u);
     // What the instrument needs: 400 ms between lines, 1000 ms before EOT. (The thread gives
-    // 800 ms and 1400 ms here: the empty line and the last line cost their pauses too.)
+    // more here: the empty line and the last line cost their pauses too.)
     EXPECT_GE(starts[1] - starts[0], 400ms);
     EXPECT_GE(starts[2] - starts[1], 1000ms);
 }
