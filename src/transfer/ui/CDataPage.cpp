@@ -6,11 +6,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/Desktop.h"
+#include "serial/CSerialPort.h"
 #include "text/InterfaceTexts.h"
 #include "transfer/GridLayout.h"
+#include "transfer/TransferState.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
 CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
@@ -18,6 +21,9 @@ CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     BuildControls();
     ApplyInterfaceTexts();
     GridLayout::ResetGrid(m_gridModel);
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("pageTimer"));
+    connect(m_timer, &QTimer::timeout, this, &CDataPage::OnTimer);
 }
 
 CDataPage::~CDataPage() { StopTransfer(); }
@@ -85,10 +91,21 @@ void CDataPage::ApplyInterfaceTexts() {
     m_fileGroup->setTitle(LookupText(Texts::kPageFile));
 }
 
-void CDataPage::OnCancel() { StopTransfer(); }
+void CDataPage::OnCancel() {
+    // The upload sends no further line; CR LF EOT tells the instrument the transfer is over.
+    m_sendThread.RequestStop();
+    static constexpr char kEndOfTransfer[] = {'\r', '\n', '\x04'};
+    g_port.SendBytes(kEndOfTransfer, static_cast<int>(sizeof kEndOfTransfer));
+    StopTransfer();
+    // Emptied once the worker is joined, so nothing lands in them afterwards.
+    g_sentLines = 0;
+    g_receiveText.Clear();
+    g_receiveCopy.Clear();
+}
 
 void CDataPage::OnClear() {
     StopTransfer();
+    g_receiveText.Clear();
     GridLayout::ClearAndReset(m_gridModel);
 }
 

@@ -3,11 +3,14 @@
 #include <QWidget>
 
 #include "transfer/GridModel.h"
+#include "transfer/ReceiveThread.h"
+#include "transfer/SendThread.h"
 
 class CMSFlexGrid;
 class Desktop;
 class QGroupBox;
 class QPushButton;
+class QTimer;
 
 // Tab 0: the record grid and the commands around it. Download, Upload and Close on the right,
 // Open, Save and Clear below them, the conversions in the grid's context menu. The page owns
@@ -21,6 +24,10 @@ public:
 
     GridModel& Grid() { return m_gridModel; }
     CMSFlexGrid* GridView() const { return m_grid; }
+
+    // A download or upload is under way (its worker runs or its end is not yet shown). Download
+    // and Upload are refused meanwhile: one port, one transfer.
+    bool IsTransferRunning() const { return m_transferRunning; }
 
 public Q_SLOTS:
     // Download (the page's default command: the button, or Enter in the page).
@@ -49,6 +56,14 @@ private:
     // Ends whatever transfer runs: port closed, worker joined, page timer stopped. Used by
     // Close, Clear and the page's destruction.
     void StopTransfer();
+    void SetTransferRunning(bool running);
+
+    // The page timer: the progress row of the running transfer, and the end of a download.
+    void OnTimer();
+    void ShowUploadTick();
+    void FinishDownload();
+    // Writes the raw file of a finished download and says where it went (or why it did not).
+    void AutoSaveDownload(const QByteArray& received);
 
     Desktop& m_desktop;
     GridModel m_gridModel;
@@ -61,4 +76,13 @@ private:
     QPushButton* m_openButton = nullptr;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_clearButton = nullptr;
+
+    QTimer* m_timer = nullptr;
+    // 1 for a download, 0 for an upload: which progress the timer shows.
+    int m_transferMode = 1;
+    // The progress arrow's frame, shared by downloads and uploads and never reset.
+    int m_animFrame = 0;
+    bool m_transferRunning = false;
+    ReceiveThread m_receiveThread;
+    SendThread m_sendThread;
 };

@@ -1,0 +1,73 @@
+#include "transfer/SendThread.h"
+
+#include "serial/CSerialPort.h"
+#include "text/TextFile.h"
+#include "transfer/TransferState.h"
+#include "transfer/UploadFraming.h"
+
+SendThread::~SendThread() {
+    RequestStop();
+    Join();
+}
+
+bool SendThread::Start(CSerialPort& port, const QString& path, std::atomic<int>& sentLines,
+                       UploadPauses pauses) {
+    if (m_thread.joinable()) {
+        return false;
+    }
+    m_stop.Reset();
+    m_ended.Reset();
+    m_result = Result::Running;
+    m_linesSent = 0;
+    m_thread = std::thread([this, &port, path, &sentLines, pauses] {
+        m_result = Run(port, path, sentLines, pauses);
+        m_ended.Set();
+    });
+    return true;
+}
+
+void SendThread::RequestStop() {
+    m_stop.Set();
+}
+
+void SendThread::Join() {
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
+SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
+                                   std::atomic<int>& sentLines, UploadPauses pauses) {
+    QByteArray content;
+    if (!TextFile::ReadAll(path, &content)) {
+        port.PurgeQueues();
+        port.ClosePort();
+        return Result::FileOpenFailed;
+    }
+    // No purge follows a write: it would throw away bytes still on their way to the
+    // instrument (the closing EOT among them). Nothing goes out once a stop was asked for or
+    // the port was closed under us.
+    auto stopped = [&] { return m_stop.IsSet() || !port.IsOpen(); };
+    for (const UploadFraming::Piece& piece : UploadFraming::Pieces(content)) {
+        if (stopped()) {
+            return Result::Stopped;
+        }
+        if (piece.Sent()) {
+            const QByteArray framed = piece.Framed();
+            port.SendBytes(framed.constData(), static_cast<int>(framed.size()));
+            ++sentLines;
+            ++m_linesSent;
+        }
+        if (m_stop.WaitFor(pauses.afterPiece)) {
+            return Result::Stopped;
+        }
+    }
+    if (m_stop.WaitFor(pauses.beforeEot) || stopped()) {
+        return Result::Stopped;
+    }
+    const char eot = 4;
+    port.SendBytes(&eot, 1);
+    sentLines = kUploadFinished;
+    port.ClosePort();
+    return Result::Finished;
+}

@@ -1,0 +1,77 @@
+#include "transfer/ui/CDownloadDlg.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/Desktop.h"
+#include "text/InterfaceTexts.h"
+#include "transfer/ui/SerialParameterGroup.h"
+#include "transfer/ui/TransferDialogParts.h"
+
+CDownloadDlg::CDownloadDlg(Desktop& desktop, QWidget* parent)
+    : QDialog(parent), m_desktop(desktop) {
+    setObjectName(QStringLiteral("CDownloadDlg"));
+    m_parameters = new SerialParameterGroup(m_desktop, this);
+    m_parameters->setObjectName(QStringLiteral("comsetGroup"));
+
+    m_savePathEdit = TransferDialogParts::MakeFileBox(this, "savePathEdit");
+    m_defaultButton = TransferDialogParts::MakeButton(this, "defaultButton");
+    m_browseButton = TransferDialogParts::MakeButton(this, "browseButton");
+    m_browseButton->setDefault(true);  // Enter chooses the file, as the dialog always did
+
+    m_noteGroup = new QGroupBox(this);
+    m_noteGroup->setObjectName(QStringLiteral("noteGroup"));
+    m_note = TransferDialogParts::MakeNote(m_noteGroup);
+
+    auto* fileButtons = new QHBoxLayout;
+    fileButtons->addStretch(1);
+    fileButtons->addWidget(m_defaultButton);
+    fileButtons->addWidget(m_browseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_parameters);
+    layout->addWidget(m_savePathEdit);
+    layout->addLayout(fileButtons);
+    layout->addWidget(m_noteGroup);
+    layout->addWidget(TransferDialogParts::MakeOkCancel(this));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setWindowTitle(LookupText(Texts::kDownloadTitle));
+    m_noteGroup->setTitle(LookupText(Texts::kDownloadTitle));
+    m_note->setText(LookupText(Texts::kDownloadNote));
+    m_parameters->setTitle(LookupText(Texts::kDownloadComset));
+    m_browseButton->setText(LookupText(Texts::kDownloadBrowse));
+    m_defaultButton->setText(LookupText(Texts::kDownloadDefault));
+    m_parameters->RsetButton()->setText(LookupText(Texts::kDownloadRset));
+    m_savePath = LookupText(Texts::kDownloadFile);
+    ShowSavePath();
+
+    connect(m_browseButton, &QPushButton::clicked, this, &CDownloadDlg::OnBrowse);
+    connect(m_defaultButton, &QPushButton::clicked, this, &CDownloadDlg::OnDefault);
+}
+
+void CDownloadDlg::OnBrowse() {
+    Desktop::FileDialogRequest request;
+    request.filters = TransferDialogParts::kFileFilters;
+    request.promptOverwrite = true;
+    const QString chosen = m_desktop.ChooseSaveFile(request);
+    if (chosen.isEmpty()) {
+        return;
+    }
+    m_savePath = chosen;
+    ShowSavePath();
+}
+
+void CDownloadDlg::OnDefault() {
+    m_savePath = LookupText(Texts::kConfigDownloadFile, ConfigFilePath());
+    ShowSavePath();
+}
+
+void CDownloadDlg::ShowSavePath() {
+    m_savePathEdit->setText(m_savePath);
+}

@@ -1,0 +1,128 @@
+// The data page's Download and Upload against the instrument stand-in, through the real buttons.
+#include "TransferPageFixture.h"
+#include "serial/CSerialPort.h"
+#include "support/StandIn.h"
+
+namespace {
+
+const QByteArray kLine1 = "1,A,100.000,200.000,10.000\r\n";
+const QByteArray kLine2 = "2,B,101.500,201.000,10.100\r\n";
+
+class StandInPageTest : public TransferPageFixture {
+protected:
+    // The stand-in on COM1.
+    bool StartInstrument(StandIn& instrument, const QStringList& args) {
+        if (!instrument.Start(args)) {
+            return false;
+        }
+        TransferSettings::MapComPort(m_settings.Path(), 1, instrument.DevicePath());
+        return true;
+    }
+    QStringList Row(int row) const {
+        QStringList cells;
+        for (int col = 1; col <= 7; ++col) {
+            cells.append(m_page->Grid().TextMatrix(row, col));
+        }
+        return cells;
+    }
+    // The raw file the "Auto Save OK" message names.
+    QString SavedPath() const {
+        const QString text = m_desktop.messages.constLast().text;
+        return text.mid(text.lastIndexOf('\n') + 1);
+    }
+};
+
+TEST_F(StandInPageTest, DownloadsFillTheGridAndTheRawFile) {
+    struct Case {
+        const char* name;
+        QByteArray sent;
+        const char* baud;
+        QByteArray file;
+        QList<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"two-line example",
+         kLine1 + kLine2 + "\x04",
+         "9600",
+         kLine1 + kLine2,
+         {{"1", "A", "100.000", "200.000", "10.000", "", ""},
+          {"2", "B", "101.500", "201.000", "10.100", "", ""}}},
+        {"spaces, empty field, no comma, nine fields",
+         "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\n\x04",
+         "115200",
+         "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\n",
+         {{"7", "X", "5", "", "9", "", ""},
+          {"", "", "", "", "", "", ""},
+          {"a", "b", "c", "d", "e", "f", "g"}}},
+        // Sent in one piece, the text after EOT arrives with it: in the file, not in the grid.
+        {"text after eot",
+         kLine1 + "\x04"
+                  "after",
+         "0",
+         kLine1 + "after",
+         {{"1", "A", "100.000", "200.000", "10.000", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_desktop.messages.clear();
+        StandIn instrument;
+        const QString sent = m_dir.filePath("sent.bin");
+        ASSERT_TRUE(StandIn::WriteFile(sent, c.sent));
+        ASSERT_TRUE(StartInstrument(instrument, {"--send-raw", sent, "--baud", c.baud}));
+        ASSERT_TRUE(PressAndAnswer("downloadButton", ClickOk));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 10000));
+        EXPECT_EQ(m_desktop.messages.constLast().caption, "Auto Save OK");
+        EXPECT_EQ(ReadFileBytes(SavedPath()), c.file);
+        ASSERT_EQ(Grid().Rows(), c.rows.size() + 1);
+        for (int row = 1; row <= c.rows.size(); ++row) {
+            EXPECT_EQ(Grid().TextMatrix(row, 0), QString::number(row));
+            EXPECT_EQ(Row(row), c.rows[row - 1]);
+        }
+        EXPECT_FALSE(m_page->IsTransferRunning());
+        EXPECT_EQ(instrument.WaitForExit(), StandIn::kDone);
+    }
+}
+
+// The three-line example, then a second upload that counts from 0 again.
+TEST_F(StandInPageTest, UploadsCountTheirLinesAndKeepThePauses) {
+    for (int row = 1; row < 25; ++row) {
+        Grid().SetTextMatrix(row, 3, "old record");
+    }
+    StandIn instrument;
+    const QString received = m_dir.filePath("received.bin");
+    const QString times = m_dir.filePath("times.txt");
+    ASSERT_TRUE(StartInstrument(instrument, {"--receive", received, "--times", times}));
+    ASSERT_TRUE(StartUpload(WriteFile("points.txt", "1,A,10.000\r\n\r\n3,C,30.000\r\n")));
+    EXPECT_EQ(Grid().Rows(), 24);  // rows 1-23 emptied; titles and numbers stay
+    EXPECT_EQ(Grid().TextMatrix(5, 3), "");
+    EXPECT_EQ(Grid().TextMatrix(5, 0), "5");
+    EXPECT_EQ(Grid().TextMatrix(0, 2), "   PT#");
+
+    const QStringList counts = CountsUntilEnd();
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_EQ(counts.back(), "2");
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_EQ(Grid().TextMatrix(8, 2), "Sent OK");
+    EXPECT_EQ(Grid().TextMatrix(8, 3), "<************>");
+    EXPECT_FALSE(PageTimer()->isActive());
+    EXPECT_FALSE(g_port.IsOpen());
+    ASSERT_EQ(instrument.WaitForExit(), StandIn::kDone);
+    EXPECT_EQ(ReadFileBytes(received), "1,A,10.000\r\n3,C,30.000\r\n\x04");
+    const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 3);
+    const double line1 = rows[0].split('\t')[0].toDouble();
+    const double line2 = rows[1].split('\t')[0].toDouble();
+    const double eot = rows[2].split('\t')[0].toDouble();
+    EXPECT_GE(line2 - line1, 400.0);
+    EXPECT_GE(eot - line2, 1000.0);
+
+    // Two empty lines keep the second upload's count at 0 for its first ticks.
+    StandIn second;
+    ASSERT_TRUE(StartInstrument(second, {"--receive", m_dir.filePath("second.bin")}));
+    ASSERT_TRUE(StartUpload(WriteFile("second.txt", "\r\n\r\nABC\r\n")));
+    EXPECT_EQ(CountsUntilEnd(), QStringList({"0", "1"}));
+    EXPECT_EQ(Grid().TextMatrix(8, 2), "Sent OK");
+    EXPECT_EQ(second.WaitForExit(), StandIn::kDone);
+}
+
+}  // namespace

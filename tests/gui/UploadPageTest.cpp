@@ -1,0 +1,71 @@
+#include <QFile>
+
+#include "TransferPageFixture.h"
+#include "serial/CSerialPort.h"
+#include "support/StandIn.h"
+#include "transfer/TransferState.h"
+
+namespace {
+
+using UploadPageTest = TransferPageFixture;
+
+TEST_F(UploadPageTest, CloseWhileSendingStopsAtOnce) {
+    QByteArray content;
+    for (int i = 1; i <= 10; ++i) {
+        content += "P" + QByteArray::number(i) + ",1.000,2.000\r\n";
+    }
+    ASSERT_TRUE(StartUpload(WriteFile("points.txt", content)));
+    ASSERT_TRUE(m_instrument.WaitForReceived("P1,1.000,2.000\r\n", std::chrono::seconds(2)));
+
+    QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    EXPECT_FALSE(PageTimer()->isActive());
+    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_EQ(g_sentLines.load(), 0);
+    const QString arrow = Grid().TextMatrix(8, 3);
+    QTest::qWait(900);
+    EXPECT_EQ(Grid().TextMatrix(8, 3), arrow);
+    // The line in flight, then Close's CR LF EOT, and nothing after.
+    EXPECT_EQ(m_instrument.Received(), "P1,1.000,2.000\r\n\r\n\x04");
+}
+
+TEST_F(UploadPageTest, MissingFileIsReportedAndThePortClosed) {
+    const QString gone = m_dir.filePath("gone.txt");
+    ASSERT_TRUE(StartUpload(gone));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 3000));
+    EXPECT_EQ(m_desktop.messages[0].text, "Open file failed!\n\n" + gone);
+    EXPECT_EQ(m_desktop.messages[0].icon, Desktop::Icon::Exclamation);
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    EXPECT_FALSE(PageTimer()->isActive());
+    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(m_instrument.Received().isEmpty());
+}
+
+TEST_F(UploadPageTest, HeldPortOrCancelLeaveTheGridAlone) {
+    Grid().SetTextMatrix(3, 2, "kept");
+    ASSERT_TRUE(PressAndAnswer("uploadButton", ClickCancel));
+    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+
+    StandIn holder;
+    ASSERT_TRUE(holder.Start({"--busy"}));
+    TransferSettings::MapComPort(m_settings.Path(), 2, holder.DevicePath());
+    TransferSettings::StorePortPosition(m_settings.Path(), 1);
+    ASSERT_TRUE(StartUpload(WriteFile("points.txt", "1,A,10.000\r\n")));
+    ASSERT_EQ(m_desktop.messages.size(), 1);
+    EXPECT_EQ(m_desktop.messages[0].text, "COM2 doesn't exist or be\nopened by another program!");
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    EXPECT_EQ(Grid().TextMatrix(3, 2), "kept");
+    EXPECT_EQ(Grid().Rows(), 25);
+}
+
+TEST_F(UploadPageTest, DestroyingThePageEndsTheUpload) {
+    ASSERT_TRUE(StartUpload(WriteFile("points.txt", "AAA\r\nBBB\r\nCCC\r\n")));
+    ASSERT_TRUE(m_instrument.WaitForReceived("AAA\r\n", std::chrono::seconds(2)));
+    m_page.reset();
+    EXPECT_FALSE(g_port.IsOpen());
+    QTest::qWait(600);
+    EXPECT_EQ(m_instrument.Received(), "AAA\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// vellcomm-cli download and upload against the instrument stand-in.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+
+#include "serial/CSerialPort.h"
+#include "support/InstrumentPty.h"
+#include "support/StandIn.h"
+#include "support/TestDirs.h"
+#include "support/TransferSettings.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QByteArray kLine1 = "1,A,100.000,200.000,10.000\r\n";
+const QByteArray kLine2 = "2,B,101.500,201.000,10.100\r\n";
+
+class CliTransferTest : public ::testing::Test {
+protected:
+    void SetUp() override { TransferSettings::StoreDefaultPath(m_settings.Path(), m_dir.path()); }
+    void TearDown() override {
+        if (m_cli.state() != QProcess::NotRunning) {
+            m_cli.kill();
+            m_cli.waitForFinished();
+        }
+    }
+
+    QString Temp(const QString& name, const QByteArray& bytes) {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(StandIn::WriteFile(path, bytes));
+        return path;
+    }
+    // A stand-in on COM1 with these arguments.
+    void StartInstrument(const QStringList& args) {
+        ASSERT_TRUE(m_instrument.Start(args));
+        ASSERT_TRUE(StandIn::MapPort(1, m_instrument.DevicePath()));
+    }
+    // A stand-in on COM1 that sends `bytes` exactly, 100 ms after the download opened the port.
+    void StartSending(const QByteArray& bytes, const QString& baud = "115200") {
+        StartInstrument({"--send-raw", Temp("sent.bin", bytes), "--baud", baud, "--pause", "100"});
+    }
+
+    // Starts the CLI; with `onTerminal` its standard error is a terminal the test reads.
+    void Start(const QStringList& args, bool onTerminal = false) {
+        m_cli.setStandardErrorFile(onTerminal ? m_terminal.DevicePath() : QString());
+        m_cli.start(QStringLiteral(VELLCOMM_CLI_PATH), args);
+        ASSERT_TRUE(m_cli.waitForStarted());
+    }
+    int Finish() {
+        EXPECT_TRUE(m_cli.waitForFinished(20000));
+        m_stdout = m_cli.readAllStandardOutput();
+        m_stderr = m_cli.readAllStandardError();
+        return m_cli.exitCode();
+    }
+    int Run(const QStringList& args) {
+        Start(args);
+        return Finish();
+    }
+
+    QTemporaryDir m_dir;
+    ScopedSettingsFile m_settings;
+    StandIn m_instrument;
+    InstrumentPty m_terminal;
+    QProcess m_cli;
+    QByteArray m_stdout;
+    QByteArray m_stderr;
+};
+
+TEST_F(CliTransferTest, DownloadWritesTheRawFileAndPrintsPathAndCount) {
+    StartSending(kLine1 + kLine2 + "\x04", "1200");
+    const QString raw = m_dir.filePath("day1.raw");
+    Start({"download", "--port", "1", "-o", raw}, /*onTerminal=*/true);
+    EXPECT_EQ(Finish(), 0);
+    EXPECT_EQ(m_stdout, raw.toLocal8Bit() + "\n2 records\n");
+    EXPECT_EQ(ReadFileBytes(raw), kLine1 + kLine2);
+    EXPECT_TRUE(m_terminal.WaitForReceived("Waiting: *-->", 1s));  // progress on a terminal
+    EXPECT_EQ(m_instrument.WaitForExit(), StandIn::kDone);
+}
+
+TEST_F(CliTransferTest, DownloadKeepsEveryLineByteForByte) {
+    struct Case {
+        const char* name;
+        QByteArray sent;
+        QByteArray file;
+        const char* baud;
+        int records;
+    };
+    const Case cases[] = {
+        {"spaces, empty fields, no comma, nine fields",
+         "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\n\x04",
+         "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\n", "115200", 3},
+        // Sent in one piece, the text after EOT arrives with it and stays in the file.
+        {"text after eot",
+         kLine1 + "\x04"
+                  "after",
+         kLine1 + "after", "0", 1},
+        {"code page bytes and a nul", QByteArray("C,\xB2\xE2\0\xD5\xBE\r\n\x04", 10),
+         QByteArray("C,\xB2\xE2\0\xD5\xBE\r\n", 9), "115200", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn instrument;
+        ASSERT_TRUE(instrument.Start(
+            {"--send-raw", Temp("sent.bin", c.sent), "--baud", c.baud, "--pause", "100"}));
+        const QString raw = m_dir.filePath("out.raw");
+        EXPECT_EQ(Run({"download", "--device", instrument.DevicePath(), "-o", raw}), 0);
+        EXPECT_EQ(ReadFileBytes(raw), c.file);
+        EXPECT_TRUE(m_stdout.endsWith("\n" + QByteArray::number(c.records) + " records\n"));
+    }
+}
+
+TEST_F(CliTransferTest, EotAsFirstCharacterNeverEndsTheDownload) {
+    StartSending("\x04" + kLine1 + "\x04");
+    const QString raw = m_dir.filePath("never.raw");
+    EXPECT_EQ(Run({"download", "--port", "1", "-o", raw, "--timeout", "1"}), 1);
+    EXPECT_EQ(m_stderr, "No data for 1 seconds: nothing written.\n");  // no progress: no terminal
+    EXPECT_FALSE(QFile::exists(raw));
+}
+
+TEST_F(CliTransferTest, DownloadWithoutFileGoesToTheDefaultFolderUnderATimeStamp) {
+    StartSending(kLine1 + "\x04");
+    EXPECT_EQ(Run({"download"}), 0);  // the stored port: COM1 by default
+    const QStringList files = QDir(m_dir.path()).entryList({"*.raw", "*.bin"}, QDir::Files);
+    ASSERT_EQ(files.size(), 2);  // the stand-in's sent.bin and the download
+    const QString saved = files.filter(".raw").value(0);
+    EXPECT_TRUE(QRegularExpression("^\\d\\d-\\d\\d-\\d{4}-\\d\\d-\\d\\d(-\\d+)?\\.raw$")
+                    .match(saved)
+                    .hasMatch());
+    EXPECT_EQ(m_stdout, m_dir.filePath(saved).toLocal8Bit() + "\n1 records\n");
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath(saved)), kLine1);
+}
+
+TEST_F(CliTransferTest, DownloadIntoAMissingFolderFailsBeforeListening) {
+    TransferSettings::StoreDefaultPath(m_settings.Path(), m_dir.filePath("missing"));
+    EXPECT_EQ(Run({"download", "--device", "/dev/null"}), 1);
+    EXPECT_TRUE(m_stderr.startsWith("Open file failed!\n"));
+    EXPECT_TRUE(m_stderr.contains("missing"));
+}
+
+TEST_F(CliTransferTest, InterruptClosesThePortAndWritesNothing) {
+    StartInstrument({"--send-raw", Temp("sent.bin", kLine1 + "\x04"), "--pause", "60000"});
+    const QString raw = m_dir.filePath("never.raw");
+    Start({"download", "--port", "1", "-o", raw}, true);
+    ASSERT_TRUE(m_terminal.WaitForReceived("Waiting:", 10s));
+    ::kill(static_cast<pid_t>(m_cli.processId()), SIGINT);
+    EXPECT_EQ(Finish(), 1);
+    EXPECT_FALSE(QFile::exists(raw));
+    EXPECT_TRUE(m_stdout.isEmpty());
+    // The port was given back: it opens again.
+    CSerialPort port;
+    EXPECT_TRUE(port.OpenDevice(m_instrument.DevicePath(), 9600, 8, 0, 0));
+}
+
+TEST_F(CliTransferTest, PortHeldByAnotherProgramIsNamed) {
+    StartInstrument({"--busy"});
+    ASSERT_TRUE(StandIn::MapPort(3, m_instrument.DevicePath()));
+    TransferSettings::StorePortPosition(m_settings.Path(), 2);
+    EXPECT_EQ(Run({"download"}), 1);  // the stored port: position 2, COM3
+    EXPECT_EQ(m_stderr, "COM3 doesn't exist or be\nopened by another program!\n");
+    EXPECT_EQ(Run({"upload", "--port", "3", Temp("points.txt", "1,A,10.000\r\n")}), 1);
+    EXPECT_EQ(m_stderr, "COM3 doesn't exist or be\nopened by another program!\n");
+}
+
+TEST_F(CliTransferTest, UploadFramesShortAndLongLinesAndKeepsThePauses) {
+    const QString received = m_dir.filePath("received.bin");
+    const QString times = m_dir.filePath("times.txt");
+    StartInstrument({"--receive", received, "--times", times});
+    const QString file = Temp("points.txt", "AB\r\n" + QByteArray(150, 'x') + "\r\n");
+    EXPECT_EQ(Run({"upload", "--port", "1", file}), 0);
+    EXPECT_EQ(m_stdout, "2 lines sent\n");
+    EXPECT_TRUE(m_stderr.isEmpty());
+    ASSERT_EQ(m_instrument.WaitForExit(), StandIn::kDone);
+    EXPECT_EQ(ReadFileBytes(received),
+              QByteArray(99, 'x') + "\r\n" + QByteArray(51, 'x') + "\r\n\x04");
+
+    // "MS<TAB>N" per line, "MS<TAB>EOT" last.
+    const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');
+    ASSERT_EQ(rows.size(), 3);
+    const double line1 = rows[0].split('\t')[0].toDouble();
+    const double line2 = rows[1].split('\t')[0].toDouble();
+    const double eot = rows[2].split('\t')[0].toDouble();
+    EXPECT_EQ(rows[2].split('\t')[1], "EOT");
+    EXPECT_GE(line2 - line1, 400.0);
+    EXPECT_GE(eot - line2, 1000.0);
+}
+
+TEST_F(CliTransferTest, UploadOfAMissingFileOpensNoPort) {
+    StartInstrument({"--receive", m_dir.filePath("received.bin"), "--timeout", "2"});
+    const QString missing = m_dir.filePath("gone.txt");
+    EXPECT_EQ(Run({"upload", "--port", "1", missing}), 1);
+    EXPECT_EQ(m_stderr, "Open file failed!\n" + missing.toLocal8Bit() + "\n");
+    EXPECT_EQ(m_instrument.WaitForExit(), StandIn::kTimedOut);  // no session ever began
+}
+
+TEST_F(CliTransferTest, UsageErrorsExitWithTwo) {
+    const QList<QStringList> cases = {
+        {"download", "--port", "1", "--device", "/dev/null"},
+        {"download", "--timeout", "soon"},
+        {"download", "--parity", "mark"},
+        {"download", "stray-argument"},
+        {"upload"},
+        {"upload", "a.txt", "b.txt"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        EXPECT_EQ(Run(args), 2);
+        EXPECT_TRUE(m_stderr.contains("Usage:"));
+    }
+}
+
+}  // namespace
