@@ -2,4 +2,6 @@
 
 #include <QtCore/qglobal.h>
 
-void InitAppResources() { Q_INIT_RESOURCE(resources); }
+void InitAppResources() {
+    Q_INIT_RESOURCE(resources);
+}

@@ -43,8 +43,8 @@ std::optional<GridCells> ReadGridLine(QStringView line) {
     qsizetype previous = firstEnd;
     for (size_t j = 1; j <= 7; ++j) {
         const qsizetype next = line.indexOf(u',', previous + 1);
-        const QStringView cell = next < 0 ? line.mid(previous + 1)
-                                          : line.mid(previous + 1, next - previous - 1);
+        const QStringView cell =
+            next < 0 ? line.mid(previous + 1) : line.mid(previous + 1, next - previous - 1);
         if (j < cells.size()) {
             cells[j] = cell.toString();
         }

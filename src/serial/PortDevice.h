@@ -24,8 +24,8 @@ QString DeviceForPort(int port, const QString& devFolder = QStringLiteral("/dev"
 // "COM4: no device (/dev/ttyUSB3, /dev/ttyACM3, /dev/ttyS3 absent)".
 QString Describe(int port, const QString& devFolder = QStringLiteral("/dev"));
 
-// The message when a port cannot be opened (Parts 2.3, 4.2, 4.3): "COM%d doesn't exist or be
-// \nopened by another program!" with the port number. For a device opened by path (the CLI's
+// The message when a port cannot be opened (port test, download, upload): "COM%d doesn't exist or
+// be \nopened by another program!" with the port number. For a device opened by path (the CLI's
 // --device) the path stands where "COM%d" stands.
 QString NotOpenedMessage(int port);
 QString NotOpenedMessage(const QString& device);

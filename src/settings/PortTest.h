@@ -7,7 +7,7 @@
 
 class Desktop;
 
-// The port test of Part 2.3, shared by the "Comm set" dialog, the COM setting page and
+// The port test, shared by the "Comm set" dialog, the COM setting page and
 // `vellcomm-cli test-port`: open a fresh port with the stored settings, send "Xz", purge, wait
 // 500 ms, take at most 10 bytes; an ACK (0x06) first means the instrument answered.
 
@@ -24,10 +24,10 @@ struct PortTestRequest {
 enum class PortTestResult { Ok, NotOpened, NoAck };
 
 // The stored serial settings (read now, defaults when the key cannot be opened) through the
-// conversions of Part 2.1. The flow-control value is read and not used.
+// stored-position conversions. The flow-control value is read and not used.
 PortTestRequest PortTestRequestFromStore();
 
-// Steps 2 to 9 without any message. `reply`, when given, receives the bytes read.
+// The test itself, without any message. `reply`, when given, receives the bytes read.
 PortTestResult ProbePort(const PortTestRequest& request, QByteArray* reply = nullptr);
 
 // The failure texts: "COM%d doesn't exist or be\nopened by another program!" (the device path

@@ -25,10 +25,10 @@ void SetColumnTitles(GridModel& grid, const SevenTitles& titles) {
 
 void ResetGrid(GridModel& grid) {
     SetColumnWidths(grid, {500, 1550, 1550, 1250, 1250, 1250, 1250});
-    SetColumnTitles(grid, {QStringLiteral("mark"), QStringLiteral("   PT#"),
-                           QStringLiteral("  PCode"), QStringLiteral("   data1"),
-                           QStringLiteral("   data2"), QStringLiteral("   data3"),
-                           QStringLiteral("   data4")});
+    SetColumnTitles(
+        grid, {QStringLiteral("mark"), QStringLiteral("   PT#"), QStringLiteral("  PCode"),
+               QStringLiteral("   data1"), QStringLiteral("   data2"), QStringLiteral("   data3"),
+               QStringLiteral("   data4")});
 }
 
 void ClearAndReset(GridModel& grid) {

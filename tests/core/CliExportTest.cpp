@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-
 #include "support/CliRun.h"
 #include "support/TestDirs.h"
 
 namespace {
 
-CliRun RunExport(const QStringList& args) { return RunCli(QStringList{"export"} + args); }
+CliRun RunExport(const QStringList& args) {
+    return RunCli(QStringList{"export"} + args);
+}
 
 class CliExport : public ::testing::Test {
 protected:

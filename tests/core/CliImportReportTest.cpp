@@ -2,12 +2,10 @@
 
 #include <ostream>
 
-
 #include "support/CliRun.h"
 #include "support/TestDirs.h"
 
 namespace {
-
 
 class CliImportReport : public ::testing::Test {
 protected:

@@ -8,9 +8,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QString value = ProfileText::ReadFromContent(content, QStringLiteral("DownLoad"),
-                                                       QStringLiteral("Download"),
-                                                       QStringLiteral("Download"));
+    const QString value =
+        ProfileText::ReadFromContent(content, QStringLiteral("DownLoad"),
+                                     QStringLiteral("Download"), QStringLiteral("Download"));
     if (value.size() > ProfileText::kMaxValueLength) {
         __builtin_trap();
     }

@@ -79,6 +79,7 @@ QList<InstrumentPty::Arrival> InstrumentPty::Arrivals() const {
     return m_arrivals;
 }
 
-bool InstrumentPty::WaitForReceived(QByteArrayView needle, std::chrono::milliseconds timeout) const {
+bool InstrumentPty::WaitForReceived(QByteArrayView needle,
+                                    std::chrono::milliseconds timeout) const {
     return WaitUntil([&] { return Received().contains(needle); }, timeout);
 }

@@ -22,7 +22,9 @@ QString ScriptedDesktop::ChooseFolder(const QString& root) {
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
 }
 
-void ScriptedDesktop::OpenWithAssociatedProgram(const QString& path) { openedFiles.append(path); }
+void ScriptedDesktop::OpenWithAssociatedProgram(const QString& path) {
+    openedFiles.append(path);
+}
 
 void ScriptedDesktop::StartFirstProgramOnPath(const QStringList& programs) {
     startedPrograms.append(programs);

@@ -6,7 +6,9 @@ ScopedCurrentDir::ScopedCurrentDir() : m_previous(QDir::currentPath()) {
     QDir::setCurrent(m_dir.path());
 }
 
-ScopedCurrentDir::~ScopedCurrentDir() { QDir::setCurrent(m_previous); }
+ScopedCurrentDir::~ScopedCurrentDir() {
+    QDir::setCurrent(m_previous);
+}
 
 void ScopedCurrentDir::WriteFile(const QString& name, const QByteArray& bytes) const {
     QFile file(FilePath(name));
@@ -15,8 +17,7 @@ void ScopedCurrentDir::WriteFile(const QString& name, const QByteArray& bytes) c
     }
 }
 
-ScopedSettingsFile::ScopedSettingsFile()
-    : m_path(m_dir.filePath(QStringLiteral("VellComm.conf"))) {
+ScopedSettingsFile::ScopedSettingsFile() : m_path(m_dir.filePath(QStringLiteral("VellComm.conf"))) {
     m_hadPrevious = qEnvironmentVariableIsSet("VELLCOMM_CONFIG");
     m_previous = qgetenv("VELLCOMM_CONFIG");
     qputenv("VELLCOMM_CONFIG", m_path.toLocal8Bit());

@@ -1,4 +1,4 @@
-// The port test (Part 2.3) and `vellcomm-cli test-port` against the instrument stand-in.
+// The port test and `vellcomm-cli test-port` against the instrument stand-in.
 
 #include <QTemporaryDir>
 
@@ -20,7 +20,6 @@ const QString kFalse = QStringLiteral("False\r\nCheck com setting and dataline."
 void WriteSettings(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(StandIn::WriteFile(path, bytes));
 }
-
 
 }  // namespace
 

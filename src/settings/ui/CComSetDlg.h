@@ -8,7 +8,7 @@ class CComSettingLists;
 class Desktop;
 class QPushButton;
 
-// "Comm set" (Part 2.3): the six port parameters, stored all at once by OK. No Cancel: the
+// "Comm set": the six port parameters, stored all at once by OK. No Cancel: the
 // close box and Escape end it storing nothing. ComTest tests what is stored, not the lists.
 // Opened by the Rset buttons of the Download and Upload dialogs, which read the store after.
 class CComSetDlg : public QDialog {

@@ -9,9 +9,10 @@ class QGridLayout;
 class QLabel;
 
 // The "Com setting" group box shared by the COM setting page and the "Comm set" dialog: the six
-// drop-down lists of Part 2.1 (unsorted; a position is the order shown) with their labels from
-// section ComSetting of the interface texts, and a line that says which device the chosen port
-// is (each port entry's tool tip says the same, read anew when the list drops down).
+// drop-down lists of the stored serial settings (unsorted; a position is the order shown) with
+// their labels from section ComSetting of the interface texts, and a line that says which device
+// the chosen port is (each port entry's tool tip says the same, read anew when the list drops
+// down).
 class CComSettingLists : public QGroupBox {
     Q_OBJECT
 

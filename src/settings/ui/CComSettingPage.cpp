@@ -16,7 +16,7 @@
 CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CComSettingPage"));
-    // The keys exist before anything on the page reads them (Part 2.2, step 2).
+    // The keys exist before anything on the page reads them.
     SettingsStore::CreateSettingsKeys(m_desktop);
 
     m_lists = new CComSettingLists(CComSettingLists::Shape::TwoColumns);
@@ -78,7 +78,7 @@ void CComSettingPage::OnBrowse() {
         return;
     }
     // When the key cannot be opened the box keeps the previous folder; when only the write
-    // fails it shows the chosen one (Part 2.2).
+    // fails it shows the chosen one.
     if (SettingsStore::SaveDefaultPath(folder, m_desktop)) {
         m_defaultPath->setText(folder);
     }

@@ -9,7 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 // Tab 1: the serial link parameters and the default save folder, each stored the moment it
-// changes (Part 2.2). Creating the page creates the settings keys. Enter on the page is Browse
+// changes. Creating the page creates the settings keys. Enter on the page is Browse
 // (or the focused button); Escape does nothing.
 class CComSettingPage : public QWidget {
     Q_OBJECT

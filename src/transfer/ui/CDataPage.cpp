@@ -26,7 +26,9 @@ CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     connect(m_timer, &QTimer::timeout, this, &CDataPage::OnTimer);
 }
 
-CDataPage::~CDataPage() { StopTransfer(); }
+CDataPage::~CDataPage() {
+    StopTransfer();
+}
 
 void CDataPage::BuildControls() {
     m_grid = new CMSFlexGrid(m_gridModel, this);
