@@ -43,4 +43,30 @@ TEST(QtDesktopSave, DefaultExtensionIsCoveredByTheOverwriteQuestion) {
     EXPECT_EQ(ReadFileBytes(dir.FilePath("grid.txt")), "good data\r\n");
 }
 
+// Without a fixed extension a bare name takes the selected type's; "all files" adds nothing.
+TEST(QtDesktopSave, BareNameTakesTheSelectedTypesExtension) {
+    ScopedCurrentDir dir;
+    QtDesktop desktop;
+    Desktop::FileDialogRequest request;
+    request.filters = QStringLiteral("*.xyz|*.xyz|*.txt|*.txt|*.*|*.*|");
+
+    const auto chooseAs = [&](int filterIndex, const QString& name) {
+        QTimer::singleShot(0, qApp, [&, filterIndex, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(dir.Path());
+            const QString filter = dialog->nameFilters().at(filterIndex);
+            dialog->selectNameFilter(filter);
+            Q_EMIT dialog->filterSelected(filter);
+            dialog->selectFile(name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        return desktop.ChooseSaveFile(request);
+    };
+    EXPECT_EQ(chooseAs(0, QStringLiteral("points")), dir.FilePath("points.xyz"));
+    EXPECT_EQ(chooseAs(1, QStringLiteral("points")), dir.FilePath("points.txt"));
+    EXPECT_EQ(chooseAs(2, QStringLiteral("points")), dir.FilePath("points"));
+    EXPECT_EQ(chooseAs(0, QStringLiteral("points.csv")), dir.FilePath("points.csv"));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -24,6 +25,13 @@ QMessageBox::Icon ToQtIcon(Desktop::Icon icon) {
     return QMessageBox::NoIcon;
 }
 
+// "name (*.xyz)" gives "xyz"; a filter of several or wildcard patterns gives nothing.
+QString SuffixOfNameFilter(const QString& nameFilter) {
+    static const QRegularExpression single(QStringLiteral("\\(\\*\\.([^*?. ()]+)\\)$"));
+    const QRegularExpressionMatch match = single.match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
 QString RunFileDialog(QFileDialog::AcceptMode mode, const Desktop::FileDialogRequest& request) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setAcceptMode(mode);
@@ -36,6 +44,14 @@ QString RunFileDialog(QFileDialog::AcceptMode mode, const Desktop::FileDialogReq
     const QString suffix = QString(request.defaultExtension).remove(QStringLiteral("*."));
     if (!suffix.isEmpty() && !suffix.contains(u'*')) {
         dialog.setDefaultSuffix(suffix);
+    } else if (mode == QFileDialog::AcceptSave) {
+        // Without a fixed extension, a name typed bare takes the chosen type's: "points" saved
+        // as "*.xyz" becomes points.xyz, so the desktop knows what program opens it.
+        const auto followFilter = [&dialog](const QString& nameFilter) {
+            dialog.setDefaultSuffix(SuffixOfNameFilter(nameFilter));
+        };
+        followFilter(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
