@@ -4,6 +4,7 @@
 #include "serial/CSerialPort.h"
 #include "support/StandIn.h"
 #include "transfer/TransferState.h"
+#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -167,6 +168,34 @@ TEST_F(DownloadPageTest, ASecondDownloadIsRefusedWhileOneReceives) {
     m_instrument.Write(kLine1 + "\x04");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_page->IsTransferRunning(); }, 5000));
     EXPECT_EQ(RawFiles().size(), 1);
+}
+
+// The page's keys: Enter in the grid is Download (through its dialog), Escape is Close.
+TEST_F(DownloadPageTest, EnterDownloadsAndEscapeCloses) {
+    CMSFlexGrid* grid = m_page->GridView();
+    bool dialogShown = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            dialogShown = true;
+            ClickOk(dialog);
+        }
+    });
+    poll.start();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(dialogShown);
+    ASSERT_TRUE(m_page->IsTransferRunning());
+
+    m_instrument.Write(kLine1);
+    ASSERT_TRUE(WaitForReceived(kLine1.size()));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(g_receiveText.IsEmpty());
+    EXPECT_TRUE(RawFiles().isEmpty());
 }
 
 TEST_F(DownloadPageTest, DestroyingThePageEndsTheDownload) {
