@@ -15,6 +15,8 @@ const char* UsageText() {
            "                        [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
            "                        [--stop-bits 1|1.5|2]\n"
            "  vellcomm-cli upload [--port N | --device PATH] FILE\n"
+           "                      [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
+           "                      [--stop-bits 1|1.5|2]\n"
            "  vellcomm-cli test-port [--port N | --device PATH]\n"
            "  vellcomm-cli --help | --version\n";
 }
