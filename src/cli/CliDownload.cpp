@@ -49,7 +49,7 @@ int RunDownload(const QStringList& args) {
         return UsageError(QStringLiteral("download takes no file argument (use -o FILE)"));
     }
     QString error;
-    const std::optional<PortChoice> choice = ChoosePort(parser, &error);
+    const std::optional<PortParameters> choice = ChoosePort(parser, &error);
     if (!choice) {
         return UsageError(error);
     }

@@ -10,7 +10,7 @@ namespace Cli {
 // parameters; "OK" on standard output and status 0 on ACK, otherwise the failure text on
 // standard error and status 1.
 int RunTestPort(const QStringList& args) {
-    PortTestRequest request = PortTestRequestFromStore();
+    PortParameters request = StoredPortParameters();
     bool havePort = false;
     bool haveDevice = false;
     for (qsizetype i = 0; i < args.size(); ++i) {

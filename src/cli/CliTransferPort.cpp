@@ -7,8 +7,6 @@
 #include <cstdio>
 
 #include "serial/CSerialPort.h"
-#include "serial/PortDevice.h"
-#include "settings/SettingsStore.h"
 
 namespace Cli {
 
@@ -38,14 +36,8 @@ void AddPortOptions(QCommandLineParser& parser) {
     });
 }
 
-std::optional<PortChoice> ChoosePort(const QCommandLineParser& parser, QString* error) {
-    const SerialSettings stored = SettingsStore::LoadSerialSettings();
-    PortChoice choice;
-    choice.portNumber = PortNumberFromIndex(stored.port);
-    choice.baudRate = BaudRateFromIndex(stored.baud);
-    choice.dataBits = DataBitsFromIndex(stored.dataBits);
-    choice.parity = ParityFromIndex(stored.parity);
-    choice.stopBits = StopBitsFromIndex(stored.stopBits);
+std::optional<PortParameters> ChoosePort(const QCommandLineParser& parser, QString* error) {
+    PortParameters choice = StoredPortParameters();
 
     if (parser.isSet("port") && parser.isSet("device")) {
         *error = QStringLiteral("--port and --device exclude each other");
@@ -53,8 +45,8 @@ std::optional<PortChoice> ChoosePort(const QCommandLineParser& parser, QString* 
     }
     if (parser.isSet("port")) {
         bool ok = false;
-        choice.portNumber = parser.value("port").toInt(&ok);
-        if (!ok || choice.portNumber < 1) {
+        choice.port = parser.value("port").toInt(&ok);
+        if (!ok || choice.port < 1) {
             *error = QStringLiteral("--port wants a port number from 1");
             return std::nullopt;
         }
@@ -73,40 +65,32 @@ std::optional<PortChoice> ChoosePort(const QCommandLineParser& parser, QString* 
             *error = QStringLiteral("--data-bits wants 7 or 8");
             return std::nullopt;
         }
-        choice.dataBits = bits.toInt();
+        choice.dataBits = static_cast<uint8_t>(bits.toInt());
     }
     if (parser.isSet("parity")) {
-        choice.parity = static_cast<int>(kParities.indexOf(parser.value("parity")));
-        if (choice.parity < 0) {
+        const qsizetype parity = kParities.indexOf(parser.value("parity"));
+        if (parity < 0) {
             *error = QStringLiteral("--parity wants none, odd or even");
             return std::nullopt;
         }
+        choice.parity = static_cast<uint8_t>(parity);
     }
     if (parser.isSet("stop-bits")) {
-        choice.stopBits = static_cast<int>(kStopBits.indexOf(parser.value("stop-bits")));
-        if (choice.stopBits < 0) {
+        const qsizetype stopBits = kStopBits.indexOf(parser.value("stop-bits"));
+        if (stopBits < 0) {
             *error = QStringLiteral("--stop-bits wants 1, 1.5 or 2");
             return std::nullopt;
         }
+        choice.stopBits = static_cast<uint8_t>(stopBits);
     }
     return choice;
 }
 
-bool OpenChosenPort(CSerialPort& port, const PortChoice& choice) {
-    const auto dataBits = static_cast<uint8_t>(choice.dataBits);
-    const auto parity = static_cast<uint8_t>(choice.parity);
-    const auto stopBits = static_cast<uint8_t>(choice.stopBits);
-    if (!choice.device.isEmpty()) {
-        if (port.OpenDevice(choice.device, choice.baudRate, dataBits, parity, stopBits)) {
-            return true;
-        }
-        PrintError(PortDevice::NotOpenedMessage(choice.device));
-        return false;
-    }
-    if (port.OpenPort(choice.portNumber, choice.baudRate, dataBits, parity, stopBits)) {
+bool OpenChosenPort(CSerialPort& port, const PortParameters& choice) {
+    if (OpenPortWith(port, choice)) {
         return true;
     }
-    PrintError(PortDevice::NotOpenedMessage(choice.portNumber));
+    PrintError(PortNotOpenedMessage(choice));
     return false;
 }
 

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "settings/PortParameters.h"
+
 class CSerialPort;
 class QCommandLineParser;
 
@@ -15,22 +17,13 @@ namespace Cli {
 // Adds --port, --device, --baud, --data-bits, --parity and --stop-bits.
 void AddPortOptions(QCommandLineParser& parser);
 
-struct PortChoice {
-    int portNumber = 0;  // COM number when no device is given
-    QString device;      // an explicit device path, or empty
-    int baudRate = 0;
-    int dataBits = 0;
-    int parity = 0;
-    int stopBits = 0;
-};
-
 // The stored settings with the options applied; an error text (usage error) when an option is
 // out of range or --port and --device are both given.
-std::optional<PortChoice> ChoosePort(const QCommandLineParser& parser, QString* error);
+std::optional<PortParameters> ChoosePort(const QCommandLineParser& parser, QString* error);
 
 // Opens the chosen port; on failure prints the system's message ("COM%d doesn't exist or
 // be\nopened by another program!", or the device path in place of COM%d) to standard error.
-bool OpenChosenPort(CSerialPort& port, const PortChoice& choice);
+bool OpenChosenPort(CSerialPort& port, const PortParameters& choice);
 
 // Ctrl+C and SIGTERM set a flag instead of ending the process, so the port gets closed.
 void CatchInterrupts();

@@ -31,7 +31,7 @@ int RunUpload(const QStringList& args) {
         return UsageError(QStringLiteral("upload wants exactly one FILE"));
     }
     QString error;
-    const std::optional<PortChoice> choice = ChoosePort(parser, &error);
+    const std::optional<PortParameters> choice = ChoosePort(parser, &error);
     if (!choice) {
         return UsageError(error);
     }

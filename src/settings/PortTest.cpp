@@ -5,8 +5,6 @@
 
 #include "platform/Desktop.h"
 #include "serial/CSerialPort.h"
-#include "serial/PortDevice.h"
-#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -15,25 +13,9 @@ constexpr int kReplySize = 10;
 
 }  // namespace
 
-PortTestRequest PortTestRequestFromStore() {
-    const SerialSettings stored = SettingsStore::LoadSerialSettings();
-    PortTestRequest request;
-    request.port = PortNumberFromIndex(stored.port);
-    request.baudRate = BaudRateFromIndex(stored.baud);
-    request.dataBits = DataBitsFromIndex(stored.dataBits);
-    request.parity = ParityFromIndex(stored.parity);
-    request.stopBits = StopBitsFromIndex(stored.stopBits);
-    return request;
-}
-
-PortTestResult ProbePort(const PortTestRequest& request, QByteArray* reply) {
+PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply) {
     CSerialPort port;  // the test's own instance, never g_port
-    const bool opened = request.device.isEmpty()
-                            ? port.OpenPort(request.port, request.baudRate, request.dataBits,
-                                            request.parity, request.stopBits)
-                            : port.OpenDevice(request.device, request.baudRate, request.dataBits,
-                                              request.parity, request.stopBits);
-    if (!opened) {
+    if (!OpenPortWith(port, parameters)) {
         return PortTestResult::NotOpened;
     }
     port.SendBytes("Xz", 2);
@@ -48,13 +30,12 @@ PortTestResult ProbePort(const PortTestRequest& request, QByteArray* reply) {
     return buffer[0] == kAck ? PortTestResult::Ok : PortTestResult::NoAck;
 }
 
-QString PortTestFailureText(PortTestResult result, const PortTestRequest& request) {
+QString PortTestFailureText(PortTestResult result, const PortParameters& parameters) {
     switch (result) {
         case PortTestResult::Ok:
             break;
         case PortTestResult::NotOpened:
-            return request.device.isEmpty() ? PortDevice::NotOpenedMessage(request.port)
-                                            : PortDevice::NotOpenedMessage(request.device);
+            return PortNotOpenedMessage(parameters);
         case PortTestResult::NoAck:
             return QStringLiteral("False\r\nCheck com setting and dataline.");
     }
@@ -62,12 +43,12 @@ QString PortTestFailureText(PortTestResult result, const PortTestRequest& reques
 }
 
 PortTestResult RunPortTest(Desktop& owner) {
-    const PortTestRequest request = PortTestRequestFromStore();
-    const PortTestResult result = ProbePort(request);
+    const PortParameters parameters = StoredPortParameters();
+    const PortTestResult result = ProbePort(parameters);
     if (result == PortTestResult::Ok) {
         owner.ShowMessage(QStringLiteral("OK"));
     } else {
-        owner.ShowMessage(PortTestFailureText(result, request), Desktop::Icon::Exclamation);
+        owner.ShowMessage(PortTestFailureText(result, parameters), Desktop::Icon::Exclamation);
     }
     return result;
 }

@@ -68,7 +68,7 @@ TEST(PortTest, ReadsAtMostTenBytesOfTheReply) {
     ScopedSettingsFile settings;
     StandIn standIn;
     ASSERT_TRUE(standIn.Start({"--probe", "06303132333435363738394142", "--probes", "1"}));
-    PortTestRequest request;
+    PortParameters request;
     request.device = standIn.DevicePath();
     QByteArray reply;
     EXPECT_EQ(ProbePort(request, &reply), PortTestResult::Ok);
@@ -86,7 +86,7 @@ TEST(PortTest, UsesTheStoredPortAndParameters) {
                   "StopBit=2\nProtocol=1\n[Ports]\nCOM1=/nonexistent/tty\n"
                   "COM3=" +
                       standIn.DevicePath().toLocal8Bit() + "\n");
-    const PortTestRequest request = PortTestRequestFromStore();
+    const PortParameters request = StoredPortParameters();
     EXPECT_EQ(request.port, 3);
     EXPECT_EQ(request.baudRate, 38400);
     EXPECT_EQ(request.dataBits, 8);

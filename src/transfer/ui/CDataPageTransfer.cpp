@@ -7,12 +7,11 @@
 
 #include "platform/Desktop.h"
 #include "serial/CSerialPort.h"
-#include "serial/PortDevice.h"
+#include "settings/PortParameters.h"
 #include "settings/SettingsStore.h"
 #include "transfer/DownloadGrid.h"
 #include "transfer/GridLayout.h"
 #include "transfer/RawDownloadFile.h"
-#include "transfer/TransferPort.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferState.h"
 #include "transfer/ui/CDataPage.h"
@@ -42,11 +41,10 @@ void CDataPage::OnOK() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const SerialSettings settings = SettingsStore::LoadSerialSettings();
+    const PortParameters port = StoredPortParameters();
     g_savePath = QDir::isAbsolutePath(dialog.m_savePath) ? dialog.m_savePath : QString();
-    if (!TransferPort::OpenStored(g_port, settings)) {
-        m_desktop.ShowMessage(PortDevice::NotOpenedMessage(PortNumberFromIndex(settings.port)),
-                              Desktop::Icon::Exclamation);
+    if (!OpenPortWith(g_port, port)) {
+        m_desktop.ShowMessage(PortNotOpenedMessage(port), Desktop::Icon::Exclamation);
         return;
     }
     GridLayout::ClearAndReset(m_gridModel);
@@ -67,11 +65,10 @@ void CDataPage::OnUpload() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const SerialSettings settings = SettingsStore::LoadSerialSettings();
+    const PortParameters port = StoredPortParameters();
     g_uploadPath = dialog.m_uploadFile;
-    if (!TransferPort::OpenStored(g_port, settings)) {
-        m_desktop.ShowMessage(PortDevice::NotOpenedMessage(PortNumberFromIndex(settings.port)),
-                              Desktop::Icon::Exclamation);
+    if (!OpenPortWith(g_port, port)) {
+        m_desktop.ShowMessage(PortNotOpenedMessage(port), Desktop::Icon::Exclamation);
         return;
     }
     {

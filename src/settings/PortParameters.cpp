@@ -1,0 +1,35 @@
+#include "settings/PortParameters.h"
+
+#include "serial/CSerialPort.h"
+#include "serial/PortDevice.h"
+#include "settings/SettingsStore.h"
+
+PortParameters PortParametersFromSettings(const SerialSettings& settings) {
+    PortParameters parameters;
+    parameters.port = PortNumberFromIndex(settings.port);
+    parameters.baudRate = BaudRateFromIndex(settings.baud);
+    parameters.dataBits = DataBitsFromIndex(settings.dataBits);
+    parameters.parity = ParityFromIndex(settings.parity);
+    parameters.stopBits = StopBitsFromIndex(settings.stopBits);
+    return parameters;
+}
+
+PortParameters StoredPortParameters() {
+    return PortParametersFromSettings(SettingsStore::LoadSerialSettings());
+}
+
+bool OpenPortWith(CSerialPort& port, const PortParameters& parameters) {
+    if (parameters.device.isEmpty()) {
+        port.OpenPort(parameters.port, parameters.baudRate, parameters.dataBits, parameters.parity,
+                      parameters.stopBits);
+    } else {
+        port.OpenDevice(parameters.device, parameters.baudRate, parameters.dataBits,
+                        parameters.parity, parameters.stopBits);
+    }
+    return port.IsOpen();
+}
+
+QString PortNotOpenedMessage(const PortParameters& parameters) {
+    return parameters.device.isEmpty() ? PortDevice::NotOpenedMessage(parameters.port)
+                                       : PortDevice::NotOpenedMessage(parameters.device);
+}
