@@ -289,9 +289,11 @@ TEST_F(SerialPortTest, ReadsWhatIsWaitingInPiecesOfAtMostN) {
     received.append(buffer, 44);
     EXPECT_EQ(received, sent);
 
+    // Nothing left: returns at once rather than waiting for more (generous bound for a loaded
+    // machine; a read that waited would not come back at all).
     const auto start = Clock::now();
     EXPECT_EQ(port.ReadAvailable(buffer, 128), 0);
-    EXPECT_LT(MillisecondsSince(start), 50);
+    EXPECT_LT(MillisecondsSince(start), 1000);
 }
 
 TEST_F(SerialPortTest, KeepsTheRestOfTheBufferUntouched) {

@@ -1,6 +1,7 @@
 // The data page's Download and Upload against the instrument stand-in, through the real buttons.
 #include "TransferPageFixture.h"
 #include "serial/CSerialPort.h"
+#include "support/ArrivalTiming.h"
 #include "support/StandIn.h"
 
 namespace {
@@ -113,8 +114,8 @@ TEST_F(StandInPageTest, UploadsCountTheirLinesAndKeepThePauses) {
     const double line1 = rows[0].split('\t')[0].toDouble();
     const double line2 = rows[1].split('\t')[0].toDouble();
     const double eot = rows[2].split('\t')[0].toDouble();
-    EXPECT_GE(line2 - line1, 400.0);
-    EXPECT_GE(eot - line2, 1000.0);
+    EXPECT_GE(line2 - line1, AtLeastMs(std::chrono::milliseconds(400)));
+    EXPECT_GE(eot - line2, AtLeastMs(std::chrono::milliseconds(1000)));
 
     // Two empty lines keep the second upload's count at 0 for its first ticks.
     StandIn second;

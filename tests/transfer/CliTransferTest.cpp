@@ -9,6 +9,7 @@
 #include <csignal>
 
 #include "serial/CSerialPort.h"
+#include "support/ArrivalTiming.h"
 #include "support/InstrumentPty.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
@@ -186,8 +187,8 @@ TEST_F(CliTransferTest, UploadFramesShortAndLongLinesAndKeepsThePauses) {
     const double line2 = rows[1].split('\t')[0].toDouble();
     const double eot = rows[2].split('\t')[0].toDouble();
     EXPECT_EQ(rows[2].split('\t')[1], "EOT");
-    EXPECT_GE(line2 - line1, 400.0);
-    EXPECT_GE(eot - line2, 1000.0);
+    EXPECT_GE(line2 - line1, AtLeastMs(std::chrono::milliseconds(400)));
+    EXPECT_GE(eot - line2, AtLeastMs(std::chrono::milliseconds(1000)));
 }
 
 TEST_F(CliTransferTest, UploadOfAMissingFileOpensNoPort) {

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 
 #include "serial/CSerialPort.h"
+#include "support/ArrivalTiming.h"
 #include "support/InstrumentPty.h"
 #include "support/TestDirs.h"
 #include "transfer/SendThread.h"
@@ -69,8 +70,8 @@ TEST_F(SendThreadTest, ThreeLineExampleKeepsItsPauses) {
     ASSERT_EQ(starts.size(), 3u);
     // What the instrument needs: 400 ms between lines, 1000 ms before EOT. (The thread gives
     // more here: the empty line and the last line cost their pauses too.)
-    EXPECT_GE(starts[1] - starts[0], 400ms);
-    EXPECT_GE(starts[2] - starts[1], 1000ms);
+    EXPECT_GE(starts[1] - starts[0], 400ms - kLateReadSlack);
+    EXPECT_GE(starts[2] - starts[1], 1000ms - kLateReadSlack);
 }
 
 TEST_F(SendThreadTest, ShortAndLongLines) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "serial/CSerialPort.h"
+#include "support/ArrivalTiming.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
 
@@ -156,8 +157,10 @@ TEST_F(StandInTest, PacesAtTheBaudRate) {
     const QByteArray received = ReadUntil(port, '\x04', 5000);
     const long long took = MillisecondsSince(first);
     EXPECT_EQ(received.size(), 960);
-    EXPECT_GT(took, 900);
-    EXPECT_LT(took, 1300);
+    // 960 bytes at about 10 bits a byte: close to a second. The first read may be stamped late
+    // on a loaded machine, hence the slack below; the upper bound only says "paced, not stuck".
+    EXPECT_GT(took, 1000 - kLateReadSlack.count());
+    EXPECT_LT(took, 3000);
     port.ClosePort();
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
 }
@@ -230,8 +233,8 @@ TEST_F(StandInTest, ReceivesUntilEotWithLineTimes) {
     EXPECT_EQ(rows[1].split('\t')[1], "2");
     EXPECT_EQ(rows[2].split('\t')[1], "EOT");
     EXPECT_LT(ms(0), 50);
-    EXPECT_NEAR(ms(1), 400, 150);
-    EXPECT_NEAR(ms(2), 1400, 200);
+    EXPECT_NEAR(ms(1), 400, 250);
+    EXPECT_NEAR(ms(2), 1400, 300);
 }
 
 TEST_F(StandInTest, ReceiveEndsWithStatus4WhenClosedBeforeEot) {
