@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -39,35 +41,78 @@ std::uint64_t RoundedThousandths(double magnitude) {
     return whole + ((rest > half || (rest == half && (whole & 1) != 0)) ? 1 : 0);
 }
 
-void AppendFixed3Quick(RecordBuffer& out, double value) {
+// Writes `value` as "%.3f" at `at` (at most kQuickRoom bytes); returns the end.
+constexpr size_t kQuickRoom = 24;  // sign, 16 digits, point, 3 decimals
+char* WriteFixed3Quick(char* at, double value) {
     const std::uint64_t scaled = RoundedThousandths(std::fabs(value));
-    char text[32];
-    char* end = text;
     // printf keeps the sign of a negative value that rounds to zero ("-0.000").
     if (std::signbit(value)) {
-        *end++ = '-';
+        *at++ = '-';
     }
-    end = std::to_chars(end, text + sizeof text, scaled / 1000).ptr;
+    at = std::to_chars(at, at + 17, scaled / 1000).ptr;
     const auto thousandths = static_cast<unsigned>(scaled % 1000);
-    *end++ = '.';
-    *end++ = static_cast<char>('0' + thousandths / 100);
-    *end++ = static_cast<char>('0' + thousandths / 10 % 10);
-    *end++ = static_cast<char>('0' + thousandths % 10);
-    out.append(text, static_cast<size_t>(end - text));
+    *at++ = '.';
+    *at++ = static_cast<char>('0' + thousandths / 100);
+    *at++ = static_cast<char>('0' + thousandths / 10 % 10);
+    *at++ = static_cast<char>('0' + thousandths % 10);
+    return at;
+}
+
+// Room for the largest double written out in full (309 digits), sign, point and decimals.
+constexpr size_t kFullRoom = 400;
+
+bool IsQuick(double value) {
+    return std::fabs(value) < kQuickLimit;  // false for NaN
+}
+
+// Writes `value` as "%.3f" at `at`, which has room for it (see IsQuick); returns the end.
+char* WriteFixed3(char* at, double value) {
+    if (IsQuick(value)) {
+        return WriteFixed3Quick(at, value);
+    }
+    return std::to_chars(at, at + kFullRoom, value, std::chars_format::fixed, 3).ptr;
+}
+
+constexpr size_t kBlock = 16;
+
+size_t PaddedSize(size_t size) {
+    return (size + kBlock - 1) / kBlock * kBlock;
+}
+
+// Copies a padded literal piece in whole blocks: fixed-size copies the compiler writes inline.
+// Up to 15 bytes past `size` are written; the caller's room covers them and later writes
+// overwrite them.
+char* CopyPadded(char* at, const std::string& padded, size_t size) {
+    const char* from = padded.data();
+    for (size_t done = 0; done < size; done += kBlock) {
+        std::memcpy(at + done, from + done, kBlock);
+    }
+    return at + size;
+}
+
+// Writes text bytes at `at`, LF as CR LF on disk; returns the end. Room: twice the size.
+char* WriteText(char* at, QByteArrayView text, LineEnds ends) {
+    const size_t size = static_cast<size_t>(text.size());
+    if (ends == LineEnds::Memory || std::find(text.begin(), text.end(), '\n') == text.end()) {
+        if (size != 0) {
+            std::memcpy(at, text.data(), size);
+        }
+        return at + size;
+    }
+    for (char c : text) {
+        if (c == '\n') {
+            *at++ = '\r';
+        }
+        *at++ = c;
+    }
+    return at;
 }
 
 }  // namespace
 
 void AppendFixed3(RecordBuffer& out, double value) {
-    if (std::fabs(value) < kQuickLimit) {  // false for NaN
-        AppendFixed3Quick(out, value);
-        return;
-    }
-    // Room for the largest double written out in full (309 digits), sign, point and decimals.
-    char buffer[400];
-    const std::to_chars_result result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
-    out.append(buffer, static_cast<size_t>(result.ptr - buffer));
+    char buffer[kFullRoom];
+    out.append(buffer, static_cast<size_t>(WriteFixed3(buffer, value) - buffer));
 }
 
 void AppendText(RecordBuffer& out, QByteArrayView text, LineEnds ends) {
@@ -86,6 +131,7 @@ void AppendText(RecordBuffer& out, QByteArrayView text, LineEnds ends) {
 
 RecordFormat::RecordFormat(const char* printfTemplate) {
     const QByteArrayView text(printfTemplate);
+    std::vector<std::string> pieces;
     std::string piece;
     qsizetype i = 0;
     while (i < text.size()) {
@@ -110,48 +156,71 @@ RecordFormat::RecordFormat(const char* printfTemplate) {
             ++i;
             continue;
         }
-        m_memoryPieces.push_back(piece);
+        pieces.push_back(piece);
         piece.clear();
     }
-    m_memoryPieces.push_back(piece);
-    for (const std::string& memoryPiece : m_memoryPieces) {
+    pieces.push_back(piece);
+    const auto add = [](Pieces& form, const std::string& bytes) {
+        std::string padded = bytes;
+        padded.resize(PaddedSize(bytes.size()), '\0');
+        form.room += padded.size();
+        form.padded.push_back(std::move(padded));
+        form.sizes.push_back(bytes.size());
+    };
+    for (const std::string& memoryPiece : pieces) {
         std::string diskPiece;
         AppendText(diskPiece, QByteArrayView(memoryPiece.data(), memoryPiece.size()),
                    LineEnds::Disk);
-        m_diskPieces.push_back(diskPiece);
+        add(m_memoryPieces, memoryPiece);
+        add(m_diskPieces, diskPiece);
     }
 }
 
 void RecordFormat::Append(RecordBuffer& out, std::initializer_list<Arg> args, LineEnds ends) const {
     Q_ASSERT(args.size() == m_conversions.size());
-    const std::vector<std::string>& pieces = ends == LineEnds::Disk ? m_diskPieces : m_memoryPieces;
+    const Pieces& pieces = ends == LineEnds::Disk ? m_diskPieces : m_memoryPieces;
+
+    // The record is written in place: room for its largest form first, the unused tail cut off
+    // at the end. This keeps the two dozen pieces of a drawing's point free of calls.
+    size_t room = pieces.room;
+    for (const Arg& arg : args) {
+        if (const auto* text = std::get_if<QByteArrayView>(&arg)) {
+            room += 2 * static_cast<size_t>(text->size());
+        } else if (const auto* number = std::get_if<double>(&arg)) {
+            room += IsQuick(*number) ? kQuickRoom : kFullRoom;
+        } else {
+            room += 16;  // an int
+        }
+    }
+    const size_t start = out.size();
+    out.resize(start + room);
+    char* const begin = out.data() + start;
+    char* at = begin;
+
     const Arg* arg = args.begin();
     for (size_t i = 0; i < m_conversions.size(); ++i) {
-        out.append(pieces[i]);
+        at = CopyPadded(at, pieces.padded[i], pieces.sizes[i]);
         if (arg == args.end()) {
             continue;
         }
         switch (m_conversions[i]) {
             case Conversion::Text:
                 if (const auto* text = std::get_if<QByteArrayView>(arg)) {
-                    AppendText(out, *text, ends);
+                    at = WriteText(at, *text, ends);
                 } else {
                     Q_ASSERT_X(false, "RecordFormat", "%s needs text");
                 }
                 break;
             case Conversion::Integer:
                 if (const auto* number = std::get_if<int>(arg)) {
-                    char digits[16];
-                    const std::to_chars_result result =
-                        std::to_chars(digits, digits + sizeof digits, *number);
-                    out.append(digits, static_cast<size_t>(result.ptr - digits));
+                    at = std::to_chars(at, at + 16, *number).ptr;
                 } else {
                     Q_ASSERT_X(false, "RecordFormat", "%d needs an int");
                 }
                 break;
             case Conversion::Fixed3:
                 if (const auto* number = std::get_if<double>(arg)) {
-                    AppendFixed3(out, *number);
+                    at = WriteFixed3(at, *number);
                 } else {
                     Q_ASSERT_X(false, "RecordFormat", "%.3f needs a double");
                 }
@@ -159,5 +228,6 @@ void RecordFormat::Append(RecordBuffer& out, std::initializer_list<Arg> args, Li
         }
         ++arg;
     }
-    out.append(pieces.back());
+    at = CopyPadded(at, pieces.padded.back(), pieces.sizes.back());
+    out.resize(start + static_cast<size_t>(at - begin));
 }

@@ -38,7 +38,15 @@ public:
 private:
     enum class Conversion { Text, Integer, Fixed3 };
 
-    std::vector<std::string> m_memoryPieces;  // literal text around the conversions, LF
-    std::vector<std::string> m_diskPieces;    // the same with CR LF
-    std::vector<Conversion> m_conversions;    // one fewer than pieces
+    // The literal text around the conversions in one line-end form. Each piece is stored padded
+    // to whole 16-byte blocks so it can be copied block by block, without a call per piece.
+    struct Pieces {
+        std::vector<std::string> padded;
+        std::vector<size_t> sizes;
+        size_t room = 0;  // all padded pieces together
+    };
+
+    Pieces m_memoryPieces;                  // LF
+    Pieces m_diskPieces;                    // CR LF
+    std::vector<Conversion> m_conversions;  // one fewer than pieces
 };

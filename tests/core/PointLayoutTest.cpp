@@ -174,4 +174,31 @@ TEST(RecordFormat, ConversionsInOrder) {
     EXPECT_EQ(out, "[a b|-7|0.667]\n[|0|-1.000]\r\n");
 }
 
+// Records are written in place into room reserved up front: the widest arguments (a number
+// written out in full, text whose every byte is a line feed on disk, the extreme ints) and
+// pieces longer than one copy block must all fit, and the record must follow what was there.
+TEST(RecordFormat, WidestArgumentsAndLongPieces) {
+    const RecordFormat format("%s|a literal piece of more than sixteen bytes|%.3f|%d|%d\n");
+    RecordBuffer out = "before;";
+    const QByteArray feeds(40, '\n');
+    format.Append(out,
+                  {QByteArrayView(feeds), -1e300, std::numeric_limits<int>::min(),
+                   std::numeric_limits<int>::max()},
+                  LineEnds::Disk);
+
+    char number[400];
+    const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t previous = uselocale(cLocale);
+    std::snprintf(number, sizeof number, "%.3f", -1e300);
+    uselocale(previous);
+    freelocale(cLocale);
+    std::string expected = "before;";
+    for (int i = 0; i < 40; ++i) {
+        expected += "\r\n";
+    }
+    expected += "|a literal piece of more than sixteen bytes|" + std::string(number) +
+                "|-2147483648|2147483647\r\n";
+    EXPECT_EQ(out, expected);
+}
+
 }  // namespace
