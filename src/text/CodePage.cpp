@@ -4,11 +4,23 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <optional>
 
 namespace CodePage {
 
 namespace {
 constexpr const char* kSystemCodec = "GBK";
+
+// Bytes that do not read as GBK are kept in the text as the lone low surrogates U+DC80..U+DCFF,
+// which no decoded character can be, and Encode turns them back into the same bytes: a file
+// opened and saved again, or a code exported, keeps every byte it had.
+constexpr char16_t kEscapeBase = 0xDC00;
+
+bool IsEscapedByte(QStringView text, qsizetype i) {
+    const char16_t u = text[i].unicode();
+    // A low surrogate right after a high one is half of a real character, not a kept byte.
+    return u >= 0xDC80 && u <= 0xDCFF && (i == 0 || !text[i - 1].isHighSurrogate());
+}
 
 bool IsAscii(QStringView text) {
     for (QChar c : text) {
@@ -17,6 +29,60 @@ bool IsAscii(QStringView text) {
         }
     }
     return true;
+}
+
+QByteArray EncodeWithoutEscapes(QStringView text) {
+    QStringEncoder encoder(kSystemCodec, QStringConverter::Flag::Stateless);
+    return encoder.encode(text);
+}
+
+// The one character that `bytes` (one or two of them) stand for, when they stand for exactly
+// one and it encodes back to the same bytes.
+std::optional<QChar> DecodeOne(QByteArrayView bytes, QStringDecoder& decoder,
+                               QStringEncoder& encoder) {
+    decoder.resetState();
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || text.size() != 1) {
+        return std::nullopt;
+    }
+    encoder.resetState();
+    const QByteArray back = encoder.encode(text);
+    if (encoder.hasError() || back != bytes) {
+        return std::nullopt;
+    }
+    return text[0];
+}
+
+// The careful way, for texts that do not decode cleanly as a whole: a character at a time, and
+// every byte that is not part of one is kept as its escape.
+QString DecodeKeepingStrayBytes(QByteArrayView bytes) {
+    QStringDecoder decoder(kSystemCodec, QStringConverter::Flag::Stateless);
+    QStringEncoder encoder(kSystemCodec, QStringConverter::Flag::Stateless);
+    QString text;
+    text.reserve(bytes.size());
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            text.append(QChar(byte));
+            ++i;
+            continue;
+        }
+        if (i + 1 < bytes.size()) {
+            if (const std::optional<QChar> c = DecodeOne(bytes.sliced(i, 2), decoder, encoder)) {
+                text.append(*c);
+                i += 2;
+                continue;
+            }
+        }
+        if (const std::optional<QChar> c = DecodeOne(bytes.sliced(i, 1), decoder, encoder)) {
+            text.append(*c);
+        } else {
+            text.append(QChar(static_cast<char16_t>(kEscapeBase + byte)));
+        }
+        ++i;
+    }
+    return text;
 }
 
 }  // namespace
@@ -30,8 +96,20 @@ QByteArray Encode(QStringView text) {
     if (IsAscii(text)) {
         return text.toLatin1();
     }
-    QStringEncoder encoder(kSystemCodec, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
+    QByteArray bytes;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsEscapedByte(text, i)) {
+            continue;
+        }
+        bytes += EncodeWithoutEscapes(text.sliced(runStart, i - runStart));
+        bytes += static_cast<char>(text[i].unicode() - kEscapeBase);
+        runStart = i + 1;
+    }
+    if (runStart == 0) {
+        return EncodeWithoutEscapes(text);
+    }
+    bytes += EncodeWithoutEscapes(text.sliced(runStart));
     return bytes;
 }
 
@@ -55,9 +133,15 @@ QString Decode(QByteArrayView bytes) {
     if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
         return QString::fromLatin1(bytes);
     }
+    // The converter drops an unfinished double-byte character at the end and turns other
+    // invalid bytes into U+FFFD; such texts, and any whose bytes would not come back the same,
+    // take the careful way.
     QStringDecoder decoder(kSystemCodec, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
-    return text;
+    if (!decoder.hasError() && EncodeWithoutEscapes(text) == bytes) {
+        return text;
+    }
+    return DecodeKeepingStrayBytes(bytes);
 }
 
 qsizetype EncodedLength(QStringView text) {
@@ -71,7 +155,14 @@ QString DecodeUtf8OrSystem(QByteArrayView bytes) {
     if (!utf8.hasError()) {
         return text;
     }
-    return Decode(bytes);
+    // Configuration texts are only shown: a stray byte shows as the replacement character.
+    text = Decode(bytes);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsEscapedByte(text, i)) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
 }
 
 }  // namespace CodePage

@@ -10,21 +10,24 @@
 // between the two goes through here, so there is exactly one place that knows the encoding.
 namespace CodePage {
 
-// Unicode text to system code page bytes. Characters GBK cannot express become '?'.
+// Unicode text to system code page bytes. Characters GBK cannot express become '?'; bytes that
+// Decode kept as they were come back unchanged.
 QByteArray Encode(QStringView text);
 
 // The same into an existing array, reusing its memory: for loops that encode many short texts.
 void EncodeInto(QStringView text, QByteArray& out);
 
-// System code page bytes to Unicode text. Stray bytes that are not valid GBK decode to
-// U+FFFD, so nothing is silently dropped from the text's length.
+// System code page bytes to Unicode text. A stray byte that is no part of a GBK character (a
+// noisy line, a code written in another code page, a double-byte character cut in two) is kept
+// as one character of its own, U+DC00 plus its value (U+DC80..U+DCFF), so that Encode(Decode(b)) ==
+// b for any bytes b: nothing read is ever lost or changed on its way back out.
 QString Decode(QByteArrayView bytes);
 
 // Byte length of a text once encoded: a double-byte character counts two.
 qsizetype EncodedLength(QStringView text);
 
-// UTF-8 when the bytes are valid UTF-8, otherwise the system code page. Used for hand-edited
-// configuration files, which people save in either.
+// UTF-8 when the bytes are valid UTF-8, otherwise the system code page, stray bytes shown as
+// U+FFFD. Used for hand-edited configuration files, which people save in either.
 QString DecodeUtf8OrSystem(QByteArrayView bytes);
 
 // The degree, minute and second signs of angle texts (A1 E3, A1 E4, A1 E5 in the code page).

@@ -22,6 +22,44 @@ TEST(CodePage, ChineseRoundTripsAndCountsTwoBytesPerCharacter) {
     EXPECT_EQ(CodePage::EncodedLength(u"12"), 2);
 }
 
+// Whatever bytes were read come back unchanged: the converter alone would drop a double-byte
+// character cut off at the end and turn other stray bytes into U+FFFD ('?' once saved).
+TEST(CodePage, EveryByteReadComesBackUnchanged) {
+    const QByteArray cases[] = {
+        "abc\xB0",  // a lead byte cut off at the end
+        "\xB0"
+        "3,TREE",                // a lead byte before a byte that cannot follow it
+        "\xA1\x7F",              // DEL is never a second byte
+        "\x81",                  // a lead byte alone
+        "PT\xFF\x80",            // single bytes the code page maps
+        "\xB2\xE2\xD5\xBE\xB0",  // Chinese, then half a character
+        "code \xE9t\xE9",        // a Latin-1 code from another instrument setting
+        QByteArray("\x00\xA1\x00", 3),
+    };
+    for (const QByteArray& bytes : cases) {
+        const QString text = CodePage::Decode(bytes);
+        EXPECT_EQ(CodePage::Encode(text), bytes) << bytes.toHex().constData();
+        EXPECT_EQ(CodePage::EncodedLength(text), bytes.size()) << bytes.toHex().constData();
+        EXPECT_FALSE(text.contains(QChar::ReplacementCharacter)) << bytes.toHex().constData();
+    }
+    // The valid part still reads as text around a kept byte.
+    EXPECT_TRUE(CodePage::Decode("\xB2\xE2\xD5\xBE\xB0").startsWith(QStringLiteral("测站")));
+    EXPECT_TRUE(CodePage::Decode("abc\xB0").startsWith(QStringLiteral("abc")));
+}
+
+TEST(CodePage, TypedTextOutsideTheCodePage) {
+    // A character GBK lacks becomes '?'; a real character whose second half looks like a kept
+    // byte stays one character (one '?'), not a '?' and a byte.
+    EXPECT_EQ(CodePage::Encode(u"A\u00E9"), QByteArray("A\xA8\xA6"));
+    EXPECT_EQ(CodePage::Encode(QString::fromUtf16(u"A\U0001F480")), QByteArray("A?"));
+}
+
+TEST(CodePage, ConfigurationTextShowsStrayBytesAsReplacement) {
+    EXPECT_EQ(CodePage::DecodeUtf8OrSystem("\xB2\xE2\xD5\xBE\xB0"),
+              QString::fromUtf16(u"测站\uFFFD"));
+    EXPECT_EQ(CodePage::DecodeUtf8OrSystem("\xE6\xB5\x8B"), QString::fromUtf16(u"测"));
+}
+
 TEST(TextFileLines, CrLfOnDiskBareLfInMemory) {
     EXPECT_EQ(TextFile::ToDiskLineEnds("a\nb\n"), QByteArray("a\r\nb\r\n"));
     const QList<QByteArray> lines = TextFile::SplitLines("a\r\n\r\nb\rc\nlast");

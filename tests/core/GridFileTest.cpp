@@ -141,4 +141,19 @@ TEST(GridFileOpen, CodePageBytesAreDecoded) {
     EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("测站"));
 }
 
+TEST(GridFileOpen, BytesOutsideTheCodePageSaveBackUnchanged) {
+    // A code typed on an instrument set to another code page, and a character cut in two.
+    const QByteArray file =
+        "B,1,\xB0"
+        "FENCE,10.0,20.0,3.0\n"
+        "B,2,TR\xE9"
+        "E\xB2,11.0,21.0,3.5\n";
+    GridModel grid;
+    GridLayout::ClearAndReset(grid);
+    GridFile::Load(file, grid);
+    EXPECT_EQ(grid.TextMatrix(1, 4), "10.0");
+    EXPECT_EQ(grid.TextMatrix(2, 5), "21.0");
+    EXPECT_EQ(CodePage::Encode(GridFile::Format(grid)), file);
+}
+
 }  // namespace
