@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The driver's write limit of the original: a write that has not left within 5 s is given up.
+// The write limit: a write that has not left within 5 s is given up.
 constexpr milliseconds kWriteLimit{5000};
 
 int MillisecondsUntil(Clock::time_point deadline) {
@@ -124,8 +124,25 @@ struct CSerialPort::Impl {
 
     // Waits until what was written has left the port (or the deadline passes), so that a purge
     // right after a send discards nothing of it: the driver's queue (TIOCOUTQ), then the UART's
-    // transmitter where the driver tells (TIOCSERGETLSR). A pseudo-terminal has neither.
-    void DrainOutput(std::unique_lock<std::mutex>& lock, Clock::time_point deadline) {
+    // transmitter where the driver tells (TIOCSERGETLSR), then at least the time the line
+    // needs to carry `count` bytes from `started`. A USB adapter reports its queue empty while
+    // its own buffer still holds bytes, and a pseudo-terminal has no line at all; the line time
+    // keeps the instrument's pauses, which start when SendBytes returns, real on both.
+    void DrainOutput(std::unique_lock<std::mutex>& lock, Clock::time_point started, int count,
+                     Clock::time_point deadline) {
+        DrainQueues(lock, deadline);
+        if (baudRate <= 0 || !Usable()) {
+            return;
+        }
+        const auto lineTime =
+            std::chrono::microseconds(1'000'000LL * count * bitsPerByte / baudRate);
+        const Clock::time_point carried = std::min(started + lineTime, deadline);
+        if (Clock::now() < carried) {
+            Sleep(lock, carried);
+        }
+    }
+
+    void DrainQueues(std::unique_lock<std::mutex>& lock, Clock::time_point deadline) {
         for (;;) {
             int queued = 0;
             if (!Usable() || ::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) {
@@ -293,7 +310,8 @@ int CSerialPort::SendBytes(const char* bytes, int count) {
     if (!m_impl->Usable() || bytes == nullptr || count <= 0) {
         return 0;
     }
-    const auto deadline = Clock::now() + kWriteLimit;
+    const Clock::time_point started = Clock::now();
+    const auto deadline = started + kWriteLimit;
     int sent = 0;
     while (sent < count) {
         const ssize_t n = ::write(m_impl->fd, bytes + sent, static_cast<size_t>(count - sent));
@@ -314,9 +332,9 @@ int CSerialPort::SendBytes(const char* bytes, int count) {
             }
             continue;
         }
-        break;  // a line error; like the original, not reported
+        break;  // a line error; not reported, the caller has no use for it
     }
-    m_impl->DrainOutput(lock, deadline);
+    m_impl->DrainOutput(lock, started, count, deadline);
     return count;
 }
 

@@ -28,7 +28,7 @@ bool SetDataBits(termios& t, uint8_t dataBits) {
     return true;
 }
 
-// Codes as the settings conversions produce them (the platform's DCB codes of the original).
+// Codes as the settings conversions produce them (the codes of a Windows DCB).
 bool SetParity(termios& t, uint8_t parity) {
     t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
     switch (parity) {

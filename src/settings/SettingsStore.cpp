@@ -12,10 +12,10 @@
 
 #include "platform/Desktop.h"
 
-// The registry of the original becomes an INI file in QSettings' format. A registry key is a
-// group; "creating" a key writes the marker value below into its group, because the format keeps
-// no empty groups. A key "opens" for reading when its group holds any value in a readable file;
-// for writing, the file and its folder must also be writable.
+// The settings live in an INI file in QSettings' format, in place of the Windows registry. A
+// registry key is a group; "creating" a key writes the marker value below into its group, because
+// the format keeps no empty groups. A key "opens" for reading when its group holds any value in a
+// readable file; for writing, the file and its folder must also be writable.
 //
 // QSettings is used as the parser and writer of the format only, always on a private scratch
 // copy, never on the real file: QSettings keeps one parsed copy of each file per process, checks

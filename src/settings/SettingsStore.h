@@ -23,13 +23,13 @@ struct SerialSettings {
 // desktop given as owner. The file is the one named by VELLCOMM_CONFIG, else the user's config
 // folder's VellSoft/VellComm.conf.
 //
-// As with the registry keys of the original, the groups exist only once CreateSettingsKeys has
+// As with registry keys, the groups exist only once CreateSettingsKeys has
 // made them (the COM setting page does at start-up). Until then every Load gives the defaults
 // without a message, and every Save shows "Save Com set failed" / "Save User set failed", writes
 // nothing and returns false. Tests of dialogs that save call CreateSettingsKeys first.
 // A value that is missing, not exactly one digit, or of another form reads as its default; a
 // position that is not a single digit (a list without selection) is not stored. The default path
-// defaults to the home folder (the original's "C:\") and is kept whole, however long.
+// defaults to the home folder ("C:\" on Windows) and is kept whole, however long.
 namespace SettingsStore {
 
 QString FilePath();

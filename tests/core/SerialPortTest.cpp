@@ -254,6 +254,19 @@ TEST_F(SerialPortTest, SendsBytesUnchanged) {
     EXPECT_EQ(m_pty.Receive(13, 2000), bytes + '\x06');
 }
 
+// A pause after a send must be a pause on the line: the send lasts at least as long as the line
+// needs to carry the bytes, even where the driver's queue empties at once (as on this pty).
+TEST_F(SerialPortTest, SendLastsAsLongAsTheLineNeedsForTheBytes) {
+    CSerialPort port;
+    // 1200 baud, 7 data bits, even parity, 2 stop bits: 11 bits a byte, 60 bytes in 550 ms.
+    ASSERT_TRUE(Open(port, 1200, 7, CSerialPort::kEvenParity, CSerialPort::kTwoStopBits));
+    const QByteArray bytes(60, 'x');
+    const auto start = Clock::now();
+    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    EXPECT_GE(MillisecondsSince(start), 550);
+    EXPECT_EQ(m_pty.Receive(60, 2000), bytes);
+}
+
 TEST_F(SerialPortTest, SendsALargeBufferWhileTheFarEndReads) {
     CSerialPort port;
     ASSERT_TRUE(Open(port, 115200));
