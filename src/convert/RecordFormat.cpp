@@ -49,7 +49,7 @@ char* WriteFixed3Quick(char* at, double value) {
     if (std::signbit(value)) {
         *at++ = '-';
     }
-    at = std::to_chars(at, at + 17, scaled / 1000).ptr;
+    at = std::to_chars(at, at + kQuickRoom, scaled / 1000).ptr;
     const auto thousandths = static_cast<unsigned>(scaled % 1000);
     *at++ = '.';
     *at++ = static_cast<char>('0' + thousandths / 100);
@@ -93,6 +93,7 @@ char* CopyPadded(char* at, const std::string& padded, size_t size) {
 // Writes text bytes at `at`, LF as CR LF on disk; returns the end. Room: twice the size.
 char* WriteText(char* at, QByteArrayView text, LineEnds ends) {
     const size_t size = static_cast<size_t>(text.size());
+    // Fields are a few bytes long: a plain scan beats a call to memchr here.
     if (ends == LineEnds::Memory || std::find(text.begin(), text.end(), '\n') == text.end()) {
         if (size != 0) {
             std::memcpy(at, text.data(), size);
@@ -116,17 +117,10 @@ void AppendFixed3(RecordBuffer& out, double value) {
 }
 
 void AppendText(RecordBuffer& out, QByteArrayView text, LineEnds ends) {
-    // Fields are a few bytes long: a plain scan beats a call to memchr here.
-    if (ends == LineEnds::Memory || std::find(text.begin(), text.end(), '\n') == text.end()) {
-        out.append(text.data(), static_cast<size_t>(text.size()));
-        return;
-    }
-    for (char c : text) {
-        if (c == '\n') {
-            out.push_back('\r');
-        }
-        out.push_back(c);
-    }
+    const size_t start = out.size();
+    out.resize(start + 2 * static_cast<size_t>(text.size()));
+    char* const begin = out.data() + start;
+    out.resize(start + static_cast<size_t>(WriteText(begin, text, ends) - begin));
 }
 
 RecordFormat::RecordFormat(const char* printfTemplate) {
