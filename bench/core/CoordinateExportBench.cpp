@@ -13,8 +13,8 @@
 #include <sys/resource.h>
 
 #include "convert/CoordinateExport.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 
 #include "transfer/DownloadGrid.h"
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace {
 

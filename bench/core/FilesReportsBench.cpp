@@ -16,8 +16,8 @@
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
 namespace {

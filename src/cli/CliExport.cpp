@@ -8,8 +8,8 @@
 #include "convert/CoordinateExport.h"
 #include "convert/GridFile.h"
 #include "text/TextFile.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace Cli {
 

@@ -8,7 +8,7 @@
 #include "convert/GridFile.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace Cli {
 

@@ -9,8 +9,8 @@
 #include "reports/DistanceAngleReport.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace Cli {
 

@@ -140,3 +140,26 @@ double CellNumber(const QByteArray& bytes) {
     // constData() is NUL-terminated even for a null array, so strtod stops inside the bytes.
     return strtod_l(bytes.constData(), nullptr, cLocale);
 }
+
+std::optional<double> WholeCellNumber(QByteArrayView bytes) {
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && IsCSpace(bytes[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsCSpace(bytes[end - 1])) {
+        --end;
+    }
+    if (begin == end) {
+        return std::nullopt;
+    }
+    // strtod wants a terminated text; a cell is short, so the copy is cheap.
+    const QByteArray text(bytes.data() + begin, end - begin);
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    char* stop = nullptr;
+    const double value = strtod_l(text.constData(), &stop, cLocale);
+    if (stop != text.constData() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}

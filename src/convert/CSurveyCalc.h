@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <optional>
 
 // The numeric helpers shared by the coordinate export and the distance/angle reports. Angles
 // are decimal degrees; the order of operations is fixed so results match to the last bit.
@@ -28,3 +31,8 @@ public:
 double CellNumber(const QString& text);
 // The same for a text already in code-page bytes.
 double CellNumber(const QByteArray& bytes);
+
+// A cell that holds a number and nothing else: all of it, white space at either end aside, reads
+// as one finite number the way strtod reads it ("12.5m", "abc", "", "inf" and "nan" are none).
+// The formats that have no place for text in a coordinate use it to leave such points out.
+std::optional<double> WholeCellNumber(QByteArrayView bytes);

@@ -8,10 +8,9 @@
 class GridModel;
 class QIODevice;
 
-// The coordinate export: the grid's station (C), B and A rows become points as they stand, and
-// measurement rows (E: zenith angle, direction, target height, slope distance) are reduced to
-// coordinates from the latest station above them. Kind letters are matched exactly, case by
-// case, after leading white space; every other row is skipped. The grid is only read.
+// The coordinate export: the grid's points (SurveyPoints.h: station, B and A rows as they stand,
+// measurements reduced from the latest station) written in one of the layouts. The grid is only
+// read.
 namespace CoordinateExport {
 
 struct Options {

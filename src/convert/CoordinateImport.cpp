@@ -5,8 +5,8 @@
 #include "convert/CoordinateReader.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace CoordinateImport {
 

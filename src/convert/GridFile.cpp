@@ -1,8 +1,8 @@
 #include "convert/GridFile.h"
 
+#include "grid/GridModel.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
-#include "transfer/GridModel.h"
 
 namespace GridFile {
 
@@ -57,7 +57,7 @@ std::optional<GridCells> ReadGridLine(QStringView line) {
 }
 
 void Load(const QByteArray& content, GridModel& grid) {
-    constexpr int kMinimumRows = 25;
+    constexpr int kMinimumRows = GridModel::kDefaultRows;
     GridModel::BulkUpdate bulk(grid);
     int row = 0;
     for (const QByteArray& bytes : TextFile::SplitLines(content)) {

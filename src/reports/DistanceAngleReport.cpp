@@ -2,7 +2,7 @@
 
 #include "convert/CSurveyCalc.h"
 #include "reports/ReportFields.h"
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace DistanceAngleReport {
 

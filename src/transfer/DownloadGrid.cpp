@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "text/CodePage.h"
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "transfer/TransferProgress.h"
 
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 #include "transfer/TransferState.h"
 
 namespace TransferProgress {

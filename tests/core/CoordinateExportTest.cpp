@@ -13,8 +13,8 @@
 #include "convert/CoordinateExport.h"
 #include "convert/Dxf.h"
 #include "support/TestDirs.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace {
 

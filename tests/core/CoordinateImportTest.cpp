@@ -5,8 +5,8 @@
 #include "convert/CoordinateImport.h"
 #include "convert/CoordinateReader.h"
 #include "text/CodePage.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "convert/GridFile.h"
 #include "text/CodePage.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace {
 

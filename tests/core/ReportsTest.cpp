@@ -4,8 +4,8 @@
 #include "reports/DistanceAngleReport.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 
 namespace {
 

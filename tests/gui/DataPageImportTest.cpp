@@ -12,7 +12,7 @@
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {

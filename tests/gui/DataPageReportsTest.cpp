@@ -6,7 +6,7 @@
 
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {

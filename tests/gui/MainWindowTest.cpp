@@ -10,7 +10,7 @@
 #include "settings/ui/CComSettingPage.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include "transfer/DownloadGrid.h"
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 #include "transfer/TransferProgress.h"
 
 namespace {

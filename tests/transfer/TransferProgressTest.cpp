@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "transfer/GridLayout.h"
-#include "transfer/GridModel.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferState.h"
 

@@ -12,7 +12,7 @@
 #include "platform/Desktop.h"
 #include "serial/CSerialPort.h"
 #include "text/InterfaceTexts.h"
-#include "transfer/GridLayout.h"
+#include "grid/GridLayout.h"
 #include "transfer/TransferState.h"
 #include "transfer/ui/CMSFlexGrid.h"
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 #include "transfer/ReceiveThread.h"
 #include "transfer/SendThread.h"
 

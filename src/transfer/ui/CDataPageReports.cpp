@@ -3,7 +3,7 @@
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
 #include "text/TextFileWriter.h"
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {

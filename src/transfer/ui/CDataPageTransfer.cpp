@@ -10,7 +10,7 @@
 #include "settings/PortParameters.h"
 #include "settings/SettingsStore.h"
 #include "transfer/DownloadGrid.h"
-#include "transfer/GridLayout.h"
+#include "grid/GridLayout.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferState.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace {
 

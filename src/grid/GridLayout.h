@@ -4,7 +4,7 @@
 
 #include <array>
 
-class GridModel;
+#include "grid/GridModel.h"
 
 // The grid set-ups shared by the download, the data page and the coordinate import.
 namespace GridLayout {
@@ -13,7 +13,7 @@ using SevenWidths = std::array<int, 7>;
 using SevenTitles = std::array<QString, 7>;
 
 inline constexpr int kNumberColumnTwips = 400;
-inline constexpr int kResetRows = 25;
+inline constexpr int kResetRows = GridModel::kDefaultRows;
 
 // Column 0 to 400 twips, columns 1-7 to the given widths.
 void SetColumnWidths(GridModel& grid, const SevenWidths& widths);

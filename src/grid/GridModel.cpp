@@ -1,4 +1,4 @@
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "transfer/GridLayout.h"
+#include "grid/GridLayout.h"
 
-#include "transfer/GridModel.h"
+#include "grid/GridModel.h"
 
 namespace GridLayout {
 

@@ -1,0 +1,198 @@
+#include "convert/SurveyPoints.h"
+
+#include <QStringView>
+
+#include <cmath>
+#include <cstring>
+
+#include "convert/CSurveyCalc.h"
+#include "grid/GridModel.h"
+#include "text/CodePage.h"
+
+namespace SurveyPoints {
+
+namespace {
+
+// What the C library's isspace() calls white space.
+bool IsWhite(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+QStringView TrimLeading(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && IsWhite(text[i])) {
+        ++i;
+    }
+    return text.sliced(i);
+}
+
+QStringView TrimTrailing(QStringView text) {
+    qsizetype n = text.size();
+    while (n > 0 && IsWhite(text[n - 1])) {
+        --n;
+    }
+    return text.first(n);
+}
+
+enum class RowKind { Skip, Station, BPoint, APoint, Measurement };
+
+RowKind KindOf(QStringView cell) {
+    const QStringView kind = TrimLeading(cell);
+    if (kind.size() != 1) {
+        return RowKind::Skip;  // a letter followed by anything, a space included, is no kind
+    }
+    switch (kind[0].unicode()) {
+        case u'C':
+        case u'c':
+            return RowKind::Station;
+        case u'B':
+        case u'b':
+            return RowKind::BPoint;
+        case u'A':
+        case u'a':
+            return RowKind::APoint;
+        case u'E':
+        case u'e':
+            return RowKind::Measurement;
+        default:
+            return RowKind::Skip;
+    }
+}
+
+}  // namespace
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Station:
+            return "station";
+        case Kind::Backsight:
+            return "backsight";
+        case Kind::Coordinate:
+            return "coordinate";
+        case Kind::Measured:
+            return "measured";
+    }
+    return "";
+}
+
+Walker::Walker(const GridModel& grid) : m_grid(grid) {}
+
+bool Walker::Next() {
+    const int rows = m_grid.Rows();
+    while (m_nextRow < rows) {
+        const int row = m_nextRow++;
+        if (TakeRow(row)) {
+            // Counts beyond 32767 stay correct: the record number is a full int.
+            ++m_point.recordNumber;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Walker::Encode(int row, int col, QByteArray& out) const {
+    CodePage::EncodeInto(m_grid.CellText(row, col), out);
+}
+
+void Walker::EncodeLeading(int row, int col, QByteArray& out) const {
+    CodePage::EncodeInto(TrimLeading(m_grid.CellText(row, col)), out);
+}
+
+void Walker::EncodeTrailing(int row, int col, QByteArray& out) const {
+    CodePage::EncodeInto(TrimTrailing(m_grid.CellText(row, col)), out);
+}
+
+double Walker::Number(int row, int col) {
+    Encode(row, col, m_scratch);
+    return CellNumber(m_scratch);
+}
+
+// The point number of a row; an empty one is the number of points before it.
+void Walker::EncodePointNumber(int row) {
+    EncodeTrailing(row, 2, m_point.fields.number);
+    if (m_point.fields.number.isEmpty()) {
+        m_point.fields.number.setNum(m_point.recordNumber);
+    }
+}
+
+// Takes the row's point; false when the row is skipped.
+bool Walker::TakeRow(int row) {
+    PointFields& fields = m_point.fields;
+    const RowKind kind = KindOf(m_grid.CellText(row, 1));
+    switch (kind) {
+        case RowKind::Skip:
+            return false;
+        case RowKind::Station:
+        case RowKind::BPoint:
+            EncodePointNumber(row);
+            EncodeTrailing(row, 3, fields.code);
+            EncodeLeading(row, 4, fields.x);
+            EncodeLeading(row, 5, fields.y);
+            EncodeLeading(row, 6, fields.z);
+            if (kind == RowKind::Station) {
+                TakeStation(row);
+                m_point.kind = Kind::Station;
+                m_point.stationRow = row;
+            } else {
+                m_point.kind = Kind::Backsight;
+                m_point.stationRow = -1;
+            }
+            break;
+        case RowKind::APoint:
+            EncodePointNumber(row);
+            fields.code.resize(0);
+            EncodeLeading(row, 3, fields.x);
+            EncodeLeading(row, 4, fields.y);
+            EncodeLeading(row, 5, fields.z);
+            m_point.kind = Kind::Coordinate;
+            m_point.stationRow = -1;
+            break;
+        case RowKind::Measurement:
+            Reduce(row);
+            m_point.kind = Kind::Measured;
+            m_point.stationRow = m_stationRow;
+            break;
+    }
+    m_point.row = row;
+    return true;
+}
+
+// The station's texts are read as numbers once here; every measurement up to the next station
+// would read the same numbers from them.
+void Walker::TakeStation(int row) {
+    m_stationRow = row;
+    m_stationX = CellNumber(m_point.fields.x);
+    m_stationY = CellNumber(m_point.fields.y);
+    m_stationZ = CellNumber(m_point.fields.z);
+    m_instrumentHeight = Number(row, 7);
+}
+
+// A measurement from the current station, in this order of operations so the results match
+// earlier exports to the last bit.
+void Walker::Reduce(int row) {
+    const CSurveyCalc calc;
+    const double zenith = Number(row, 4);
+    const double direction = Number(row, 5);
+    const double targetHeight = Number(row, 6);
+    const double slope = Number(row, 7);
+    const double horizontal = calc.HorizontalPart(slope, zenith);
+    const double x = (std::cos(calc.DegToRad(direction)) * horizontal) + m_stationX;
+    const double y = (std::sin(calc.DegToRad(direction)) * horizontal) + m_stationY;
+    const double z =
+        ((m_stationZ + m_instrumentHeight) - targetHeight) + calc.VerticalPart(slope, zenith);
+    EncodePointNumber(row);
+    EncodeTrailing(row, 3, m_point.fields.code);
+    SetFixed3(m_point.fields.x, x);
+    SetFixed3(m_point.fields.y, y);
+    SetFixed3(m_point.fields.z, z);
+}
+
+void Walker::SetFixed3(QByteArray& field, double value) {
+    m_number.clear();
+    AppendFixed3(m_number, value);
+    field.resize(static_cast<qsizetype>(m_number.size()));
+    std::memcpy(field.data(), m_number.data(), m_number.size());
+}
+
+}  // namespace SurveyPoints

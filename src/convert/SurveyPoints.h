@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+#include "convert/PointLayout.h"
+
+class GridModel;
+
+// The grid's points as the coordinate export computes them: station (C), B and A rows as they
+// stand, and measurement rows (E: zenith angle, direction, target height, slope distance)
+// reduced to coordinates from the latest station above them (the origin with zero heights
+// before any station). Kind letters are matched exactly, case by case, after leading white
+// space; every other row is skipped. Every output of points (the coordinate layouts, DXF, the
+// plan and the GIS formats) walks the grid through this one reduction.
+namespace SurveyPoints {
+
+enum class Kind { Station, Backsight, Coordinate, Measured };
+
+struct Point {
+    Kind kind = Kind::Coordinate;
+    // The grid row the point comes from.
+    int row = 0;
+    // For a measured point, the row of the station it was reduced from (-1 before any station);
+    // a station's own row for a station; -1 for the others.
+    int stationRow = -1;
+    // The point's position among the points walked so far, from 1.
+    int recordNumber = 0;
+    // The texts as the coordinate files write them, in code-page bytes: station, B and A rows
+    // exactly as held (the point number trimmed at its end, coordinates at their start), a
+    // measured point's coordinates as "%.3f". An empty point number is the count of points
+    // before it.
+    PointFields fields;
+};
+
+// "station", "backsight", "coordinate" or "measured".
+const char* KindName(Kind kind);
+
+// Walks the grid's rows from the top; the grid is only read and must not change during a walk.
+// The point's buffers are reused from one point to the next, so a large grid costs no
+// allocation per point.
+class Walker {
+public:
+    explicit Walker(const GridModel& grid);
+
+    // Moves to the next point; false when no row is left.
+    bool Next();
+    const Point& Current() const { return m_point; }
+
+private:
+    void Encode(int row, int col, QByteArray& out) const;
+    void EncodeLeading(int row, int col, QByteArray& out) const;
+    void EncodeTrailing(int row, int col, QByteArray& out) const;
+    double Number(int row, int col);
+    void EncodePointNumber(int row);
+    bool TakeRow(int row);
+    void TakeStation(int row);
+    void Reduce(int row);
+    void SetFixed3(QByteArray& field, double value);
+
+    const GridModel& m_grid;
+    int m_nextRow = 1;
+    Point m_point;
+    QByteArray m_scratch;
+    RecordBuffer m_number;
+    int m_stationRow = -1;
+    double m_stationX = 0;
+    double m_stationY = 0;
+    double m_stationZ = 0;
+    double m_instrumentHeight = 0;
+};
+
+}  // namespace SurveyPoints
