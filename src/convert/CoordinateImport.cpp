@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "convert/CoordinateReader.h"
-#include "text/CodePage.h"
-#include "text/TextFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
 
 namespace CoordinateImport {
 
@@ -24,7 +24,7 @@ int Import(const QByteArray& content, int layout, GridModel& grid) {
     GridModel::BulkUpdate bulk(grid);
     SetImportLayout(grid);
     int row = 0;
-    for (const QByteArray& bytes : TextFile::SplitLines(content)) {
+    TextFile::ForEachLine(QByteArrayView(content), [&](QByteArrayView bytes) {
         ++row;
         grid.SetRows(row + 1);
         const std::optional<CoordinatePoint> point =
@@ -36,7 +36,7 @@ int Import(const QByteArray& content, int layout, GridModel& grid) {
             grid.SetTextMatrix(row, 4, point->z);
         }
         grid.SetTextMatrix(row, 0, QString::number(row));
-    }
+    });
     if (row < GridLayout::kResetRows) {
         grid.SetRows(GridLayout::kResetRows);
     }

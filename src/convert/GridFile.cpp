@@ -60,14 +60,11 @@ void Load(const QByteArray& content, GridModel& grid) {
     constexpr int kMinimumRows = GridModel::kDefaultRows;
     GridModel::BulkUpdate bulk(grid);
     int row = 0;
-    for (const QByteArray& bytes : TextFile::SplitLines(content)) {
-        QString line = CodePage::Decode(bytes);
-        while (line.endsWith(u'\r') || line.endsWith(u'\n')) {
-            line.chop(1);
-        }
-        const std::optional<GridCells> cells = ReadGridLine(line);
+    // Line by line straight from the file's bytes: a large file is never held twice.
+    TextFile::ForEachLine(QByteArrayView(content), [&](QByteArrayView bytes) {
+        const std::optional<GridCells> cells = ReadGridLine(CodePage::Decode(bytes));
         if (!cells) {
-            continue;  // a line that gives no cells takes no row (and never touches the titles)
+            return;  // a line that gives no cells takes no row (and never touches the titles)
         }
         ++row;
         grid.SetRows(row + 1);
@@ -75,7 +72,7 @@ void Load(const QByteArray& content, GridModel& grid) {
             grid.SetTextMatrix(row, col, (*cells)[static_cast<size_t>(col - 1)]);
         }
         grid.SetTextMatrix(row, 0, QString::number(row));
-    }
+    });
     if (row < kMinimumRows) {
         grid.SetRows(kMinimumRows);
     }

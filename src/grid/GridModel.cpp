@@ -56,10 +56,8 @@ void GridModel::SetCols(int cols) {
     }
     const int oldCols = m_cols;
     m_cols = cols;
-    for (Row& row : m_cells) {
-        if (row.size() > static_cast<size_t>(m_cols)) {
-            row.resize(static_cast<size_t>(m_cols));
-        }
+    for (PackedRow& row : m_cells) {
+        row.Truncate(m_cols);
     }
     m_colWidths.resize(static_cast<size_t>(m_cols), kDefaultColWidthTwips);
     if (notify) {
@@ -71,17 +69,12 @@ void GridModel::SetCols(int cols) {
     }
 }
 
-const QString& GridModel::CellText(int row, int col) const {
-    static const QString kEmpty;
+QStringView GridModel::CellText(int row, int col) const {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) {
-        return kEmpty;
+        return {};
     }
     const auto r = static_cast<size_t>(row);
-    const auto c = static_cast<size_t>(col);
-    if (r >= m_cells.size() || c >= m_cells[r].size()) {
-        return kEmpty;
-    }
-    return m_cells[r][c];
+    return r < m_cells.size() ? m_cells[r].Cell(col) : QStringView();
 }
 
 void GridModel::SetTextMatrix(int row, int col, const QString& text) {
@@ -89,24 +82,17 @@ void GridModel::SetTextMatrix(int row, int col, const QString& text) {
         return;
     }
     const auto r = static_cast<size_t>(row);
-    const auto c = static_cast<size_t>(col);
     if (r >= m_cells.size()) {
         if (text.isEmpty()) {
             return;  // an empty row needs no storage
         }
         m_cells.resize(r + 1);
     }
-    Row& cells = m_cells[r];
-    if (c >= cells.size()) {
-        if (text.isEmpty()) {
-            return;
-        }
-        cells.resize(static_cast<size_t>(m_cols));
-    }
-    if (cells[c] == text) {
+    PackedRow& cells = m_cells[r];
+    if (cells.Cell(col) == text) {
         return;
     }
-    cells[c] = text;
+    cells.SetCell(col, text);
     if (InBulk()) {
         return;
     }

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "grid/PackedRow.h"
+
 // The record grid: the one store that downloads, the cell editor, grid files, imports and the
 // exports all share. It keeps the grid control's own shape: row 0 holds the column titles,
 // column 0 the row numbers, and every cell is text. Rows and Cols count those fixed ones too.
@@ -28,10 +30,10 @@ public:
     void SetCols(int cols);
 
     // Text of a cell; an empty text outside the grid.
-    QString TextMatrix(int row, int col) const { return CellText(row, col); }
+    QString TextMatrix(int row, int col) const { return CellText(row, col).toString(); }
     // The same without a copy, for loops over every cell of a large grid; valid until the
     // grid next changes.
-    const QString& CellText(int row, int col) const;
+    QStringView CellText(int row, int col) const;
     // Sets a cell's text; ignored outside the grid.
     void SetTextMatrix(int row, int col, const QString& text);
 
@@ -66,15 +68,13 @@ Q_SIGNALS:
     void columnWidthChanged(int col, int twips);
 
 private:
-    using Row = std::vector<QString>;
-
     bool InBulk() const { return m_bulkDepth > 0; }
     void BeginBulk();
     void EndBulk();
 
     int m_rows = 0;
     int m_cols = 0;
-    std::vector<Row> m_cells;  // m_cells[row][col]; rows beyond m_cells.size() are empty
+    std::vector<PackedRow> m_cells;  // rows beyond m_cells.size() are empty
     std::vector<int> m_colWidths;
     int m_bulkDepth = 0;
 };

@@ -4,26 +4,25 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QMap>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
 
 #include "platform/Desktop.h"
+#include "settings/IniDocument.h"
 
 // The settings live in an INI file in QSettings' format, in place of the Windows registry. A
 // registry key is a group; "creating" a key writes the marker value below into its group, because
 // the format keeps no empty groups. A key "opens" for reading when its group holds any value in a
 // readable file; for writing, the file and its folder must also be writable.
 //
-// QSettings is used as the parser and writer of the format only, always on a private scratch
-// copy, never on the real file: QSettings keeps one parsed copy of each file per process, checks
-// it against the file only by size and modification time (milliseconds), and keeps a change that
-// failed to reach the disk pending in that shared copy. Either would break "no cached copy" and
-// "a failed write keeps the old value". So every read takes the file's bytes now and parses them;
-// every write takes the bytes now (under the same lock file QSettings uses), applies the change
-// on a scratch copy and replaces the real file atomically with QSaveFile.
+// Nothing is cached: every operation reads the file's bytes once, now (IniDocument reads them
+// line by line); every change takes the bytes under a lock file, rewrites only the lines of the
+// values it sets and replaces the file atomically (QSaveFile), so a failed write keeps the old
+// file and every line the store does not write stays as it was.
 
 namespace {
 
@@ -31,10 +30,6 @@ const QString kSerialGroup = QStringLiteral("ComStatus");
 const QString kOtherGroup = QStringLiteral("OtherSet");
 // Written when a group is created, so an empty group survives in the file.
 const QString kCreatedMarker = QStringLiteral("Created");
-
-QString Key(const QString& group, const QString& name) {
-    return group + u'/' + name;
-}
 
 // The settings file's bytes as they are now.
 struct StoreBytes {
@@ -54,61 +49,27 @@ StoreBytes ReadStoreBytes(const QString& path) {
     return {StoreBytes::Readable, file.readAll()};
 }
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadWholeFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Not QTemporaryDir's default, which is named after the application, and the application's name
-// ("VelL_Vavirura930/940") holds a slash.
-QString ScratchTemplate() {
-    return QDir::tempPath() + QStringLiteral("/vellcomm-settings-XXXXXX");
-}
-
-// A parsed copy of the settings file, taken now.
+// The settings file as read now.
 struct Snapshot {
     StoreBytes::State state = StoreBytes::Missing;
-    QMap<QString, QVariant> values;  // "Group/Name" to value
+    IniDocument document;
 
-    bool HasGroup(const QString& group) const {
-        const QString prefix = group + u'/';
-        const auto it = values.lowerBound(prefix);
-        return it != values.cend() && it.key().startsWith(prefix);
-    }
+    bool HasGroup(const QString& group) const { return document.HasGroup(group); }
     QVariant Value(const QString& group, const QString& name) const {
-        return values.value(Key(group, name));
+        return document.Value(group, name);
     }
 };
 
 Snapshot TakeSnapshot() {
-    const QString path = SettingsStore::FilePath();
-    const StoreBytes store = ReadStoreBytes(path);
-    Snapshot snapshot;
-    snapshot.state = store.state;
-    if (store.state != StoreBytes::Readable) {
-        return snapshot;
-    }
-    QTemporaryDir scratch(ScratchTemplate());
-    const QString copy = scratch.filePath(QStringLiteral("copy.conf"));
-    const bool haveCopy = scratch.isValid() && WriteWholeFile(copy, store.bytes);
-    // Without a scratch folder, parse the real file (QSettings' own copy may then be stale).
-    QSettings settings(haveCopy ? copy : path, QSettings::IniFormat);
-    const QStringList keys = settings.allKeys();
-    for (const QString& key : keys) {
-        snapshot.values.insert(key, settings.value(key));
-    }
-    return snapshot;
+    StoreBytes store = ReadStoreBytes(SettingsStore::FilePath());
+    return {store.state, IniDocument(std::move(store.bytes))};
 }
 
-// Sets one value in the file and reports whether the file now holds it. A failure leaves the
-// file as it was.
-bool WriteValue(const QString& group, const QString& name, const QString& text) {
+using NamedTexts = std::vector<std::pair<QString, QString>>;
+
+// Sets values of one group in one replacement of the file and reports whether the file now
+// holds them. A failure leaves the file as it was.
+bool WriteValues(const QString& group, const NamedTexts& values) {
     const QString path = SettingsStore::FilePath();
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -118,30 +79,24 @@ bool WriteValue(const QString& group, const QString& name, const QString& text) 
     if (!lock.tryLock(5000)) {
         return false;
     }
-    const StoreBytes current = ReadStoreBytes(path);
+    StoreBytes current = ReadStoreBytes(path);
     if (current.state == StoreBytes::Unusable) {
         return false;
     }
-    QTemporaryDir scratch(ScratchTemplate());
-    const QString copy = scratch.filePath(QStringLiteral("copy.conf"));
-    if (!scratch.isValid() || !WriteWholeFile(copy, current.bytes)) {
-        return false;
+    IniDocument document(std::move(current.bytes));
+    for (const auto& [name, text] : values) {
+        document.SetValue(group, name, text);
     }
-    {
-        QSettings settings(copy, QSettings::IniFormat);
-        settings.setValue(Key(group, name), text);
-        settings.sync();
-        if (settings.status() != QSettings::NoError) {
-            return false;
-        }
-    }
-    const QByteArray updated = ReadWholeFile(copy);
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(updated) != updated.size()) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(document.Bytes()) != document.Bytes().size()) {
         out.cancelWriting();
         return false;
     }
     return out.commit();
+}
+
+bool WriteValue(const QString& group, const QString& name, const QString& text) {
+    return WriteValues(group, {{name, text}});
 }
 
 // The "open for reading" of a key.
@@ -284,11 +239,22 @@ bool SaveSerialSettings(const SerialSettings& settings, Desktop& owner) {
         owner.ShowMessage(QStringLiteral("Save Com set failed"));
         return false;
     }
-    // The text's order: Port, Baud, StopBit, Parity, Character, Protocol.
+    // The text's order: Port, Baud, StopBit, Parity, Character, Protocol. All go to the file in
+    // one replacement; when it fails, each value that was to be stored reports its failure.
     const int positions[] = {settings.port,   settings.baud,     settings.stopBits,
                              settings.parity, settings.dataBits, settings.flowControl};
+    NamedTexts values;
+    QStringList failures;
     for (std::size_t i = 0; i < std::size(kSerialValues); ++i) {
-        WriteSerialDigit(kSerialValues[i], positions[i], owner);
+        if (IsDigitPosition(positions[i])) {
+            values.emplace_back(QLatin1String(kSerialValues[i].name), DigitText(positions[i]));
+            failures += QLatin1String(kSerialValues[i].failureMessage);
+        }
+    }
+    if (!values.empty() && !WriteValues(kSerialGroup, values)) {
+        for (const QString& failure : failures) {
+            owner.ShowMessage(failure);
+        }
     }
     return true;
 }
@@ -335,11 +301,16 @@ bool SaveOutputType(int layout, int separator, Desktop& owner) {
         owner.ShowMessage(QStringLiteral("Save User set failed"));
         return false;
     }
-    const std::pair<const char*, int> values[] = {{"Outputdatatype", layout},
-                                                  {"OutputFenge", separator}};
-    for (const auto& [name, position] : values) {
-        if (IsDigitPosition(position) &&
-            !WriteValue(kOtherGroup, QLatin1String(name), DigitText(position))) {
+    const std::pair<const char*, int> choices[] = {{"Outputdatatype", layout},
+                                                   {"OutputFenge", separator}};
+    NamedTexts values;
+    for (const auto& [name, position] : choices) {
+        if (IsDigitPosition(position)) {
+            values.emplace_back(QLatin1String(name), DigitText(position));
+        }
+    }
+    if (!values.empty() && !WriteValues(kOtherGroup, values)) {
+        for (std::size_t i = 0; i < values.size(); ++i) {
             owner.ShowMessage(QStringLiteral("Output datatype Write Failed"));
         }
     }

@@ -1,8 +1,11 @@
 #include "text/ProfileText.h"
 
+#include <vector>
+
 #include <QFile>
 
 #include "text/CodePage.h"
+#include "text/TextFile.h"
 
 namespace ProfileText {
 
@@ -47,7 +50,10 @@ QString ReadFromContent(const QByteArray& bytes, const QString& section, const Q
     const QString content = CodePage::DecodeUtf8OrSystem(bytes);
 
     bool inSection = false;
-    for (QStringView line : QStringView(content).split(u'\n')) {
+    std::vector<QStringView> lines;
+    TextFile::ForEachLine(QStringView(content),
+                          [&lines](QStringView line) { lines.push_back(line); });
+    for (QStringView line : lines) {
         line = line.trimmed();
         if (line.isEmpty() || line.front() == u';') {
             continue;

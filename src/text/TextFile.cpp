@@ -18,25 +18,6 @@ QByteArray ToDiskLineEnds(QByteArrayView text) {
     return out;
 }
 
-QList<QByteArray> SplitLines(QByteArrayView content) {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < content.size()) {
-        qsizetype end = content.indexOf('\n', start);
-        const bool lastPiece = end < 0;
-        if (lastPiece) {
-            end = content.size();
-        }
-        qsizetype lineEnd = end;
-        if (!lastPiece && lineEnd > start && content.at(lineEnd - 1) == '\r') {
-            --lineEnd;
-        }
-        lines.append(content.sliced(start, lineEnd - start).toByteArray());
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool ReadAll(const QString& path, QByteArray* content) {
     content->clear();
     QFile file(path);

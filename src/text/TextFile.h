@@ -16,9 +16,35 @@ namespace TextFile {
 // Every LF becomes CR LF.
 QByteArray ToDiskLineEnds(QByteArrayView text);
 
-// Cuts file content into whole lines: a line ends at LF, and one CR right before the LF is
-// dropped. The text after the last LF, when not empty, is a line of its own.
-QList<QByteArray> SplitLines(QByteArrayView content);
+inline bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+inline bool IsLineEnd(QChar c) {
+    return c == u'\n' || c == u'\r';
+}
+
+// Calls `take(line)` with each whole line of `content` (a QByteArrayView or QStringView), as a
+// view into it: a line ends at LF, at CR LF or at a lone CR (files from old tools end their
+// lines with CR alone). The text after the last line end, when not empty, is a line of its own.
+template <typename View, typename Take>
+void ForEachLine(View content, Take&& take) {
+    const qsizetype size = content.size();
+    qsizetype start = 0;
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && !IsLineEnd(content[end])) {
+            ++end;
+        }
+        take(content.sliced(start, end - start));
+        if (end < size && content[end] == '\r') {
+            ++end;
+        }
+        if (end < size && content[end] == '\n') {
+            ++end;
+        }
+        start = end;
+    }
+}
 
 // Reads a whole file. Returns false (and leaves `content` empty) when it cannot be opened.
 bool ReadAll(const QString& path, QByteArray* content);

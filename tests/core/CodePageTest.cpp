@@ -60,15 +60,20 @@ TEST(CodePage, ConfigurationTextShowsStrayBytesAsReplacement) {
     EXPECT_EQ(CodePage::DecodeUtf8OrSystem("\xE6\xB5\x8B"), QString::fromUtf16(u"测"));
 }
 
+QList<QByteArray> Lines(QByteArrayView content) {
+    QList<QByteArray> lines;
+    TextFile::ForEachLine(content,
+                          [&lines](QByteArrayView line) { lines.append(line.toByteArray()); });
+    return lines;
+}
+
 TEST(TextFileLines, CrLfOnDiskBareLfInMemory) {
     EXPECT_EQ(TextFile::ToDiskLineEnds("a\nb\n"), QByteArray("a\r\nb\r\n"));
-    const QList<QByteArray> lines = TextFile::SplitLines("a\r\n\r\nb\rc\nlast");
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], "a");
-    EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[2], "b\rc");  // only a CR right before LF belongs to the line end
-    EXPECT_EQ(lines[3], "last");
-    EXPECT_TRUE(TextFile::SplitLines("").isEmpty());
+    // LF, CR LF and a lone CR (files from old tools) each end one line.
+    EXPECT_EQ(Lines("a\r\n\r\nb\rc\nlast"), QList<QByteArray>({"a", "", "b", "c", "last"}));
+    EXPECT_EQ(Lines("C,1\rA,2\r\rE,3\r"), QList<QByteArray>({"C,1", "A,2", "", "E,3"}));
+    EXPECT_EQ(Lines("\n\n"), QList<QByteArray>({"", ""}));
+    EXPECT_TRUE(Lines("").isEmpty());
 }
 
 }  // namespace

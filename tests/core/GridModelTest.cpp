@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,49 @@ TEST(GridModel, ViewsEditDataCellsButNeverTheNumberColumn) {
     EXPECT_EQ(grid.TextMatrix(1, 2), "P1");
     EXPECT_FALSE(grid.setData(grid.index(0, 0), QStringLiteral("9")));
     EXPECT_FALSE(grid.flags(grid.index(0, 0)) & Qt::ItemIsEditable);
+}
+
+// A row's cells share one block: each cell keeps its own text whatever order they are set in,
+// however long, and a narrower grid drops the texts beyond it for good.
+TEST(GridModel, CellsOfARowStayIndependent) {
+    GridModel grid;
+    const QString longText(70000, u'x');  // longer than 16 bits can count
+    grid.SetTextMatrix(1, 7, QStringLiteral("seven"));
+    grid.SetTextMatrix(1, 2, longText);
+    grid.SetTextMatrix(1, 4, QString::fromUtf16(u"中文"));
+    grid.SetTextMatrix(1, 2, QStringLiteral("two"));
+    grid.SetTextMatrix(1, 4, QString());
+    grid.SetTextMatrix(1, 9, longText);
+    EXPECT_EQ(grid.TextMatrix(1, 2), "two");
+    EXPECT_EQ(grid.TextMatrix(1, 4), "");
+    EXPECT_EQ(grid.TextMatrix(1, 7), "seven");
+    EXPECT_EQ(grid.TextMatrix(1, 9), longText);
+    EXPECT_EQ(grid.CellText(1, 3).size(), 0);
+
+    grid.SetCols(5);
+    grid.SetCols(10);
+    EXPECT_EQ(grid.TextMatrix(1, 2), "two");
+    EXPECT_EQ(grid.TextMatrix(1, 7), "");
+    EXPECT_EQ(grid.TextMatrix(1, 9), "");
+}
+
+// Qt's own checks of the model contract, through inserts, removals, resets and edits.
+TEST(GridModel, KeepsTheItemModelContract) {
+    GridModel grid;
+    QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    GridLayout::ResetGrid(grid);
+    grid.SetRows(40);
+    grid.SetTextMatrix(30, 2, QStringLiteral("P1"));
+    grid.setData(grid.index(3, 1), QStringLiteral("E"));
+    grid.SetCols(6);
+    grid.SetRows(5);
+    {
+        GridModel::BulkUpdate bulk(grid);
+        grid.SetCols(10);
+        grid.SetRows(100);
+    }
+    grid.Clear();
+    EXPECT_EQ(grid.rowCount(), 99);
 }
 
 }  // namespace

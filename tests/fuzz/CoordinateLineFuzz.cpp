@@ -11,11 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    for (const QByteArray& bytes : TextFile::SplitLines(content)) {
+    TextFile::ForEachLine(QByteArrayView(content), [](QByteArrayView bytes) {
         const QString line = CodePage::Decode(bytes);
         for (int layout = -1; layout <= InputLayout::kCount; ++layout) {
             (void)ReadCoordinateLine(line, layout);
         }
-    }
+    });
     return 0;
 }
