@@ -258,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
         // GBK bytes of 界桩 come out as UTF-8.
         EscapeCase{"Gbk", "\xBD\xE7\xD7\xAE", "\"\xE7\x95\x8C\xE6\xA1\xA9\"",
                    "\"\xE7\x95\x8C\xE6\xA1\xA9\"", "\xE7\x95\x8C\xE6\xA1\xA9"},
-        // A byte that is no GBK character has no UTF-8 form: the replacement character.
-        EscapeCase{"StrayByte", "a\xFF", "\"a\xEF\xBF\xBD\"", "\"a\xEF\xBF\xBD\"",
+        // A lead byte cut off from its second byte is no character: the replacement character.
+        EscapeCase{"StrayByte", "a\x81", "\"a\xEF\xBF\xBD\"", "\"a\xEF\xBF\xBD\"",
                    "a\xEF\xBF\xBD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
