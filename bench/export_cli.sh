@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Times whole `vellcomm-cli export` runs over a 100,000-row grid file in every layout and
-# reports wall time and peak resident memory (the best of five runs each). The grid mixes a
+# Times whole `vellcomm-cli export` runs over a 100,000-row grid file in every layout and in the
+# GeoJSON, LandXML and CSV outputs, and reports wall time and peak resident memory (the best of
+# five runs each). The grid mixes a
 # station every 50 rows, B and A points and measurements, as a download leaves it; a second
 # file holds 100,000 plain points. A run includes reading the grid file as the Open button does.
 # Usage: bench/export_cli.sh [build-dir]
@@ -38,7 +39,7 @@ best_of_five() {
 
 best_of_five "baseline (--version)" "$cli" --version
 for input in survey points; do
-    for layout in 1 2 3 4 5 6; do
+    for layout in 1 2 3 4 5 6 geojson landxml csv; do
         best_of_five "export --layout $layout, $rows rows ($input)" \
             "$cli" export --layout "$layout" "$work/$input.raw" -o "$work/out"
     done

@@ -1,5 +1,6 @@
-// Coordinate export of 100,000 grid rows in each layout: formatting alone (to a device that
-// discards) and the whole command's work (a file written through a temporary file).
+// Coordinate export of 100,000 grid rows in each layout, DXF, and the GeoJSON, LandXML and CSV
+// outputs for other programs: formatting alone (to a device that discards) and the whole
+// command's work (a file written through a temporary file).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -82,7 +83,8 @@ long PeakRssKiB() {
 
 const char* LayoutName(int64_t position) {
     static const char* const kNames[] = {"PtXYZCode", "PtYXZCode",    "PtCodeXYZ",
-                                         "PtCodeYXZ", "NumPtCodeYXZ", "Dxf"};
+                                         "PtCodeYXZ", "NumPtCodeYXZ", "Dxf",
+                                         "GeoJson",   "LandXml",      "Csv"};
     return kNames[position];
 }
 
@@ -123,11 +125,12 @@ void BM_WriteFile(benchmark::State& state) {
 }
 
 void Layouts(benchmark::internal::Benchmark* bench) {
-    for (int64_t layout = 0; layout <= 5; ++layout) {
+    for (int64_t layout = 0; layout <= 8; ++layout) {
         bench->Args({layout, kSurvey});
     }
-    bench->Args({0, kPointsOnly});
-    bench->Args({5, kPointsOnly});
+    for (int64_t layout : {0, 5, 6, 7, 8}) {
+        bench->Args({layout, kPointsOnly});
+    }
 }
 
 // The machines are shared: with --benchmark_repetitions the fastest run is the one to read.

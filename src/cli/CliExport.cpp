@@ -1,15 +1,17 @@
-// vellcomm-cli export: a grid file or raw download file in, a coordinate file or DXF out.
+// vellcomm-cli export: a grid file or raw download file in, a coordinate file, a DXF, or a
+// GeoJSON, LandXML or CSV file for other programs out.
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <optional>
 
 #include "cli/CliCommands.h"
 #include "convert/CoordinateExport.h"
 #include "convert/GridFile.h"
-#include "text/TextFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "text/TextFile.h"
 
 namespace Cli {
 
@@ -33,6 +35,26 @@ int SeparatorPosition(const QString& name) {
     return -1;
 }
 
+// "1" to "6" (the layouts and DXF) or the name of an output for other programs; none for
+// anything else.
+std::optional<PointLayout> LayoutByName(const QString& name) {
+    if (name == QLatin1String("geojson")) {
+        return PointLayout::GeoJson;
+    }
+    if (name == QLatin1String("landxml")) {
+        return PointLayout::LandXml;
+    }
+    if (name == QLatin1String("csv")) {
+        return PointLayout::Csv;
+    }
+    bool isNumber = false;
+    const int number = name.toInt(&isNumber);
+    if (!isNumber || number < 1 || number > PointLayouts::kOutputCount) {
+        return std::nullopt;
+    }
+    return static_cast<PointLayout>(number - 1);
+}
+
 }  // namespace
 
 int RunExport(const QStringList& args) {
@@ -43,7 +65,8 @@ int RunExport(const QStringList& args) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption layoutOption(
-        QStringLiteral("layout"), QStringLiteral("1-5 text layouts, 6 DXF"), QStringLiteral("N"));
+        QStringLiteral("layout"),
+        QStringLiteral("1-5 text layouts, 6 DXF, geojson, landxml or csv"), QStringLiteral("N"));
     const QCommandLineOption separatorOption(QStringLiteral("separator"),
                                              QStringLiteral("comma, space or tab"),
                                              QStringLiteral("NAME"), QStringLiteral("comma"));
@@ -57,10 +80,10 @@ int RunExport(const QStringList& args) {
     if (!parser.isSet(layoutOption)) {
         return UsageError(QStringLiteral("export: --layout is required"));
     }
-    bool isNumber = false;
-    const int layoutNumber = parser.value(layoutOption).toInt(&isNumber);
-    if (!isNumber || layoutNumber < 1 || layoutNumber > PointLayouts::kOutputCount) {
-        return UsageError(QStringLiteral("export: --layout must be 1 to 6"));
+    const std::optional<PointLayout> layout = LayoutByName(parser.value(layoutOption));
+    if (!layout) {
+        return UsageError(
+            QStringLiteral("export: --layout must be 1 to 6, geojson, landxml or csv"));
     }
     const int separator = SeparatorPosition(parser.value(separatorOption));
     if (separator < 0) {
@@ -85,8 +108,7 @@ int RunExport(const QStringList& args) {
     GridFile::Load(content, grid);
 
     const QString outputPath = parser.value(outputOption);
-    const CoordinateExport::Options options{static_cast<PointLayout>(layoutNumber - 1),
-                                            FieldSeparator(separator)};
+    const CoordinateExport::Options options{*layout, FieldSeparator(separator)};
     const CoordinateExport::Result result = CoordinateExport::WriteFile(grid, options, outputPath);
     if (!result.Ok()) {
         // The system's message; for a file that could not be created, the path and the reason
@@ -100,6 +122,11 @@ int RunExport(const QStringList& args) {
     }
     std::printf("%s: %d points\n",
                 QFileInfo(outputPath).absoluteFilePath().toLocal8Bit().constData(), result.records);
+    // Points an output had no place for: how many, and which.
+    const QString leftOut = CoordinateExport::LeftOutMessage(result);
+    if (!leftOut.isEmpty()) {
+        std::printf("%s\n", leftOut.toLocal8Bit().constData());
+    }
     return kSuccess;
 }
 

@@ -8,7 +8,8 @@ namespace Cli {
 
 const char* UsageText() {
     return "Usage:\n"
-           "  vellcomm-cli export --layout N [--separator comma|space|tab] INPUT -o OUTPUT\n"
+           "  vellcomm-cli export --layout N|geojson|landxml|csv [--separator comma|space|tab]\n"
+           "                      INPUT -o OUTPUT\n"
            "  vellcomm-cli report da|angle INPUT -o OUTPUT\n"
            "  vellcomm-cli import --layout N INPUT -o OUTPUT\n"
            "  vellcomm-cli download [--port N | --device PATH] [-o FILE] [--timeout SECONDS]\n"

@@ -1,9 +1,15 @@
 #include "convert/CoordinateExport.h"
 
 #include <QIODevice>
+
 #include <functional>
+#include <optional>
 
 #include "convert/Dxf.h"
+#include "convert/GeoJson.h"
+#include "convert/LandXml.h"
+#include "convert/PointCoordinates.h"
+#include "convert/PointsCsv.h"
 #include "convert/SurveyPoints.h"
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
@@ -17,6 +23,9 @@ namespace {
 // never sits in memory twice.
 constexpr qsizetype kChunkBytes = 256 * 1024;
 
+// How many left-out points the result names; the count covers them all.
+constexpr int kLeftOutNamed = 5;
+
 // The walk over the grid's points, handing each finished piece of the file to `sink`. Stops at
 // the first piece the sink refuses.
 class Walk {
@@ -26,31 +35,119 @@ public:
         : m_points(grid),
           m_layout(options.layout),
           m_separator(CodePage::Encode(options.separator)),
+          m_written(options.written.isValid() ? options.written : QDateTime::currentDateTime()),
           m_ends(ends),
           m_sink(std::move(sink)) {}
 
     bool Run() {
         m_out.reserve(kChunkBytes + 4096);
-        if (m_layout == PointLayout::Dxf) {
-            Dxf::AppendHeader(m_out, m_ends);
-        }
+        AppendHeader();
         while (m_points.Next()) {
-            const SurveyPoints::Point& point = m_points.Current();
-            m_records = point.recordNumber;
-            AppendPointRecord(m_out, point.fields, m_layout, m_separator, m_records, m_ends);
+            AppendPoint(m_points.Current());
             if (static_cast<qsizetype>(m_out.size()) >= kChunkBytes && !Flush()) {
                 return false;
             }
         }
-        if (m_layout == PointLayout::Dxf) {
-            Dxf::AppendTrailer(m_out, m_ends);
-        }
+        AppendTrailer();
         return Flush();
     }
 
-    int Records() const { return m_records; }
+    // Points written so far, and those left out.
+    void Tally(Result& result) const {
+        result.records = m_records;
+        result.leftOut = m_leftOut;
+        result.firstLeftOut = m_firstLeftOut;
+    }
 
 private:
+    void AppendHeader() {
+        switch (m_layout) {
+            case PointLayout::Dxf:
+                Dxf::AppendHeader(m_out, m_ends);
+                break;
+            case PointLayout::GeoJson:
+                GeoJson::AppendHeader(m_out, m_ends);
+                break;
+            case PointLayout::LandXml:
+                LandXml::AppendHeader(m_out, m_written, m_ends);
+                break;
+            case PointLayout::Csv:
+                PointsCsv::AppendHeader(m_out, m_ends);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void AppendTrailer() {
+        switch (m_layout) {
+            case PointLayout::Dxf:
+                Dxf::AppendTrailer(m_out, m_ends);
+                break;
+            case PointLayout::GeoJson:
+                GeoJson::AppendTrailer(m_out, m_records == 0, m_ends);
+                break;
+            case PointLayout::LandXml:
+                LandXml::AppendTrailer(m_out, m_ends);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void AppendPoint(const SurveyPoints::Point& point) {
+        switch (m_layout) {
+            case PointLayout::Dxf:
+                switch (Dxf::FitPoint(point.fields, m_drawn)) {
+                    case Dxf::Fit::AsHeld:
+                        AppendRecord(point.fields, point.recordNumber);
+                        return;
+                    case Dxf::Fit::Rewritten:
+                        AppendRecord(m_drawn, point.recordNumber);
+                        return;
+                    case Dxf::Fit::NotANumber:
+                        LeaveOut(point);
+                        return;
+                }
+                return;
+            case PointLayout::GeoJson:
+            case PointLayout::LandXml:
+            case PointLayout::Csv:
+                AppendNumericPoint(point);
+                return;
+            default:
+                AppendRecord(point.fields, point.recordNumber);
+                return;
+        }
+    }
+
+    void AppendRecord(const PointFields& fields, int recordNumber) {
+        AppendPointRecord(m_out, fields, m_layout, m_separator, recordNumber, m_ends);
+        ++m_records;
+    }
+
+    void AppendNumericPoint(const SurveyPoints::Point& point) {
+        const std::optional<PointCoordinates> at = NumericCoordinates(point.fields);
+        if (!at) {
+            LeaveOut(point);
+            return;
+        }
+        if (m_layout == PointLayout::GeoJson) {
+            GeoJson::AppendFeature(m_out, point, *at, m_records == 0, m_ends);
+        } else if (m_layout == PointLayout::LandXml) {
+            LandXml::AppendPoint(m_out, point, *at, m_ends);
+        } else {
+            PointsCsv::AppendRow(m_out, point, *at, m_ends);
+        }
+        ++m_records;
+    }
+
+    void LeaveOut(const SurveyPoints::Point& point) {
+        if (m_leftOut++ < kLeftOutNamed) {
+            m_firstLeftOut.append(LeftOutPoint{point.row, point.fields.number});
+        }
+    }
+
     bool Flush() {
         if (m_out.empty()) {
             return true;
@@ -63,10 +160,14 @@ private:
     SurveyPoints::Walker m_points;
     const PointLayout m_layout;
     const QByteArray m_separator;
+    const QDateTime m_written;
     const LineEnds m_ends;
     const std::function<bool(QByteArrayView)> m_sink;
     RecordBuffer m_out;
+    PointFields m_drawn;
     int m_records = 0;
+    int m_leftOut = 0;
+    QList<LeftOutPoint> m_firstLeftOut;
 };
 
 }  // namespace
@@ -90,7 +191,7 @@ Result Write(const GridModel& grid, const Options& options, QIODevice& device) {
         result.status = Result::Status::WriteFailed;
         result.errorString = device.errorString();
     }
-    result.records = walk.Records();
+    walk.Tally(result);
     return result;
 }
 
@@ -105,7 +206,7 @@ Result WriteFile(const GridModel& grid, const Options& options, const QString& p
     Walk walk(grid, options, LineEnds::Disk,
               [&file](QByteArrayView piece) { return file.Write(piece); });
     const bool written = walk.Run();
-    result.records = walk.Records();
+    walk.Tally(result);
     if (!written) {
         // Taken before Commit, which drops the temporary file and replaces the reason.
         result.status = Result::Status::WriteFailed;
@@ -119,6 +220,26 @@ Result WriteFile(const GridModel& grid, const Options& options, const QString& p
         result.errorString = file.ErrorString();
     }
     return result;
+}
+
+QString LeftOutMessage(const Result& result) {
+    if (result.leftOut == 0) {
+        return {};
+    }
+    QString message =
+        QStringLiteral("%1 %2 written, %3 left out: X, Y or Z is not a number.")
+            .arg(result.records)
+            .arg(result.records == 1 ? QStringLiteral("point") : QStringLiteral("points"))
+            .arg(result.leftOut);
+    for (const LeftOutPoint& point : result.firstLeftOut) {
+        message += QStringLiteral("\nRow %1, point %2")
+                       .arg(QString::number(point.row), CodePage::Decode(point.number));
+    }
+    if (result.leftOut > result.firstLeftOut.size()) {
+        message +=
+            QStringLiteral("\n... and %1 more").arg(result.leftOut - result.firstLeftOut.size());
+    }
+    return message;
 }
 
 QString FailureMessage(const Result& result, const QString& path) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include "convert/PointLayout.h"
@@ -9,20 +11,33 @@ class GridModel;
 class QIODevice;
 
 // The coordinate export: the grid's points (SurveyPoints.h: station, B and A rows as they stand,
-// measurements reduced from the latest station) written in one of the layouts. The grid is only
-// read.
+// measurements reduced from the latest station) written in one of the layouts, as DXF, or as
+// GeoJSON, LandXML or CSV for other programs. The grid is only read. The coordinate layouts
+// write every point; the others leave out a point whose X, Y or Z is not a number, and say so
+// in the result.
 namespace CoordinateExport {
 
 struct Options {
     PointLayout layout = PointLayout::PtXYZCode;
-    QString separator = QStringLiteral(",");
+    QString separator = QStringLiteral(",");  // the coordinate layouts only
+    // The date and time a LandXML file states; the current time when not valid.
+    QDateTime written{};
+};
+
+// A point an output left out: its grid row and point number (code-page bytes).
+struct LeftOutPoint {
+    int row = 0;
+    QByteArray number;
 };
 
 struct Result {
     enum class Status { Ok, OpenFailed, WriteFailed };
     Status status = Status::Ok;
-    // Records formatted (for a position outside the layout list: counted, none written).
+    // Points written (for a position outside the layout list: counted, none written).
     int records = 0;
+    // Points left out because X, Y or Z is not a number, and the first few of them.
+    int leftOut = 0;
+    QList<LeftOutPoint> firstLeftOut;
     // Why the file could not be created or written (the platform's text).
     QString errorString;
 
@@ -38,6 +53,10 @@ Result Write(const GridModel& grid, const Options& options, QIODevice& device);
 // Creates (or replaces) the file and writes it. A file that cannot be written to the end is
 // not left in place of an earlier one (written through a temporary file).
 Result WriteFile(const GridModel& grid, const Options& options, const QString& path);
+
+// How many points were written and how many left out and why, for an export that left any out;
+// an empty text when none was.
+QString LeftOutMessage(const Result& result);
 
 // The message for a failed export: "Open file failed!" when the file could not be created;
 // for a write that failed midway, "Write file failed!" with the file and the reason.

@@ -1,6 +1,8 @@
 #include "convert/Dxf.h"
 
+#include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "convert/CSurveyCalc.h"
 #include "convert/PointLayout.h"
@@ -23,7 +25,56 @@ QByteArrayView PadLabel(const QByteArray& text, char (&room)[kLabelWidth]) {
     return QByteArrayView(room, kLabelWidth);
 }
 
+// Sign, digits, point, exponent and blanks: what every DXF reader takes as a number, as it
+// stands. Any other character (a line break, the x of a hexadecimal number) is not.
+bool IsPlainDecimal(const QByteArray& text) {
+    for (const char c : text) {
+        const bool plain = (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' ||
+                           c == 'E' || c == ' ' || c == '\t';
+        if (!plain) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HasLineBreak(const QByteArray& text) {
+    return text.contains('\n') || text.contains('\r');
+}
+
+// The shortest decimal text that reads back as `value`.
+QByteArray DecimalText(double value) {
+    char room[32];
+    const std::to_chars_result end = std::to_chars(room, room + sizeof room, value);
+    return QByteArray(room, end.ptr - room);
+}
+
 }  // namespace
+
+Fit FitPoint(const PointFields& point, PointFields& drawn) {
+    const QByteArray* coordinates[] = {&point.x, &point.y, &point.z};
+    std::optional<double> values[3];
+    bool plain = !HasLineBreak(point.number);
+    for (int i = 0; i < 3; ++i) {
+        values[i] = WholeCellNumber(*coordinates[i]);
+        if (!values[i]) {
+            return Fit::NotANumber;
+        }
+        plain = plain && IsPlainDecimal(*coordinates[i]);
+    }
+    if (plain) {
+        return Fit::AsHeld;
+    }
+    drawn = point;
+    QByteArray* rewritten[] = {&drawn.x, &drawn.y, &drawn.z};
+    for (int i = 0; i < 3; ++i) {
+        if (!IsPlainDecimal(*rewritten[i])) {
+            *rewritten[i] = DecimalText(*values[i]);
+        }
+    }
+    drawn.number.replace('\n', ' ').replace('\r', ' ');
+    return Fit::Rewritten;
+}
 
 void AppendHeader(RecordBuffer& out, LineEnds ends) {
     AppendText(out, kHeader, ends);

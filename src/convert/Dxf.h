@@ -25,4 +25,16 @@ void AppendTrailer(RecordBuffer& out, LineEnds ends);
 // read from the texts as numbers (no number gives 0) and written with three decimals.
 void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds ends);
 
+// Whether and how the export draws a point, so that a strict DXF reader reads every file.
+enum class Fit {
+    AsHeld,      // X, Y and Z are numbers written in plain decimals: the texts go in unchanged
+    Rewritten,   // numbers, but a text a reader could not take as it stands: see FitPoint
+    NotANumber,  // X, Y or Z is not a number (WholeCellNumber): the point is left out
+};
+
+// For Fit::Rewritten, `drawn` receives the point with each such coordinate written as its value
+// (a number in another notation, hexadecimal for one) and line breaks in the point number turned
+// into spaces: a line break inside a value would end the group early.
+Fit FitPoint(const PointFields& point, PointFields& drawn);
+
 }  // namespace Dxf

@@ -16,6 +16,14 @@ QStringList OutputListEntries() {
     };
 }
 
+QStringList OtherProgramEntries() {
+    return {
+        QStringLiteral("(7)  GeoJSON (*.geojson)"),
+        QStringLiteral("(8)  LandXML 1.2 (*.xml)"),
+        QStringLiteral("(9)  CSV name,code,x,y,z,kind (*.csv)"),
+    };
+}
+
 }  // namespace PointLayouts
 
 QString FieldSeparator(int position) {
@@ -56,6 +64,10 @@ void AppendPointRecord(RecordBuffer& out, const PointFields& p, PointLayout layo
         case PointLayout::Dxf:
             Dxf::AppendPointEntities(out, p, ends);
             return;
+        case PointLayout::GeoJson:
+        case PointLayout::LandXml:
+        case PointLayout::Csv:
+            break;  // whole files, written by the export itself
     }
     // Any other position: no record.
 }

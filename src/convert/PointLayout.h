@@ -16,14 +16,23 @@ enum class PointLayout : int {
     PtCodeYXZ = 3,     // (4) PT#,PCode,Y,X,Z
     NumPtCodeYXZ = 4,  // (5) Num,PT#,PCode,Y,X,Z (KQ700): the record number first
     Dxf = 5,           // (6) the DXF entity group of each point
+    // Whole files for other programs (GIS, civil design, spreadsheets): no per-point record of
+    // their own; X, Y and Z must be numbers, points where they are not are left out.
+    GeoJson = 6,  // (7) a GeoJSON FeatureCollection of points
+    LandXml = 7,  // (8) LandXML 1.2 CgPoints
+    Csv = 8,      // (9) CSV with the header name,code,x,y,z,kind
 };
 
 namespace PointLayouts {
 
 inline constexpr int kOutputCount = 6;
+// The six coordinate layouts and DXF, then the outputs for other programs.
+inline constexpr int kAllOutputCount = 9;
 
 // The export list: two spaces after the parenthesis.
 QStringList OutputListEntries();
+// The entries offered after those six, for positions 6, 7 and 8.
+QStringList OtherProgramEntries();
 
 }  // namespace PointLayouts
 

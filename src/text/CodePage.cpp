@@ -144,6 +144,22 @@ QString Decode(QByteArrayView bytes) {
     return DecodeKeepingStrayBytes(bytes);
 }
 
+void AppendUtf8(QByteArrayView bytes, std::string& out) {
+    // ASCII is the same bytes in both; most survey texts are ASCII.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
+        out.append(bytes.data(), static_cast<size_t>(bytes.size()));
+        return;
+    }
+    QString text = Decode(bytes);
+    for (QChar& c : text) {
+        if (c.unicode() >= kEscapeBase + 0x80 && c.unicode() <= kEscapeBase + 0xFF) {
+            c = QChar::ReplacementCharacter;
+        }
+    }
+    const QByteArray utf8 = text.toUtf8();
+    out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
 qsizetype EncodedLength(QStringView text) {
     // ASCII is one byte per character; only texts with other characters need the encoder.
     return IsAscii(text) ? text.size() : Encode(text).size();

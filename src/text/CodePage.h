@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+
 // The system code page. Serial bytes, raw files, grid files, coordinate files and reports are
 // GBK (code page 936) bytes; the grid and every widget hold the decoded text. All conversion
 // between the two goes through here, so there is exactly one place that knows the encoding.
@@ -22,6 +24,10 @@ void EncodeInto(QStringView text, QByteArray& out);
 // as one character of its own, U+DC00 plus its value (U+DC80..U+DCFF), so that Encode(Decode(b)) ==
 // b for any bytes b: nothing read is ever lost or changed on its way back out.
 QString Decode(QByteArrayView bytes);
+
+// Appends code-page bytes to `out` as UTF-8, for the files other programs read. A stray byte
+// (see Decode) becomes U+FFFD there: UTF-8 has no way to carry it.
+void AppendUtf8(QByteArrayView bytes, std::string& out);
 
 // Byte length of a text once encoded: a double-byte character counts two.
 qsizetype EncodedLength(QStringView text);

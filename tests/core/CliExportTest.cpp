@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "support/CliRun.h"
 #include "support/TestDirs.h"
 
@@ -55,7 +57,25 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"Tab",
                    {"--separator", "tab", "--layout", "5"},
                    "1\t1\tSTN\t2000\t1000\t50\r\n2\t2\t\t2100.000\t1000.000\t50.000\r\n"
-                   "3\t4\t\t2010\t1010\t51\r\n"}),
+                   "3\t4\t\t2010\t1010\t51\r\n"},
+        // The outputs for other programs have separators of their own.
+        LayoutCase{"CsvWithHeader",
+                   {"--layout", "csv", "--separator", "tab"},
+                   "name,code,x,y,z,kind\r\n1,STN,1000.000,2000.000,50.000,station\r\n"
+                   "2,,1000.000,2100.000,50.000,measured\r\n"
+                   "4,,1010.000,2010.000,51.000,coordinate\r\n"},
+        LayoutCase{"GeoJson",
+                   {"--layout", "geojson"},
+                   "{\"type\":\"FeatureCollection\",\"features\":[\r\n"
+                   "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":"
+                   "[2000.000,1000.000,50.000]},\"properties\":{\"name\":\"1\",\"code\":\"STN\","
+                   "\"kind\":\"station\"}},\r\n"
+                   "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":"
+                   "[2100.000,1000.000,50.000]},\"properties\":{\"name\":\"2\",\"code\":\"\","
+                   "\"kind\":\"measured\"}},\r\n"
+                   "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":"
+                   "[2010.000,1010.000,51.000]},\"properties\":{\"name\":\"4\",\"code\":\"\","
+                   "\"kind\":\"coordinate\"}}\r\n]}\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CliExport, DxfEndsWithEof) {
@@ -64,6 +84,32 @@ TEST_F(CliExport, DxfEndsWithEof) {
     const QByteArray drawing = ReadFileBytes(dir.FilePath("plan.dxf"));
     EXPECT_TRUE(drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n"));
     EXPECT_TRUE(drawing.endsWith("0\r\nENDSEC\r\n0\r\nEOF"));
+}
+
+TEST_F(CliExport, LandXmlHasOneCgPointPerPoint) {
+    const CliRun run =
+        RunExport({"--layout", "landxml", "survey.raw", "-o", dir.FilePath("plan.xml")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray xml = ReadFileBytes(dir.FilePath("plan.xml"));
+    EXPECT_TRUE(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<LandXML "));
+    EXPECT_TRUE(
+        xml.contains("    <CgPoint name=\"2\" code=\"\">1000.000 2100.000 50.000</CgPoint>\r\n"));
+    EXPECT_EQ(xml.count("<CgPoint "), 3);
+    EXPECT_TRUE(run.out.contains("3 points")) << run.out.toStdString();
+}
+
+// Points without numeric coordinates: the summary counts the points written, then says how many
+// were left out, why and which.
+TEST_F(CliExport, SummarySaysWhatWasLeftOut) {
+    dir.WriteFile("bad.raw", "B,1,,1,2,3\r\nB,P2,,abc,2,3\r\nA,P3,1,2,\r\n");
+    const QString output = dir.FilePath("plan.dxf");
+    const CliRun run = RunExport({"--layout", "6", "bad.raw", "-o", output});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(),
+              QFileInfo(output).absoluteFilePath().toStdString() +
+                  ": 1 points\n1 point written, 2 left out: X, Y or Z is not a number.\n"
+                  "Row 2, point P2\nRow 3, point P3\n");
+    EXPECT_EQ(ReadFileBytes(output).count("Circle"), 1);
 }
 
 struct UsageCase {
@@ -91,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"LayoutZero", {"--layout", "0", "survey.raw", "-o", "out"}},
         UsageCase{"LayoutSeven", {"--layout", "7", "survey.raw", "-o", "out"}},
         UsageCase{"LayoutNotANumber", {"--layout", "dxf", "survey.raw", "-o", "out"}},
+        UsageCase{"LayoutNameInCapitals", {"--layout", "GeoJSON", "survey.raw", "-o", "out"}},
         UsageCase{"UnknownSeparator",
                   {"--layout", "1", "--separator", "semicolon", "survey.raw", "-o", "out"}},
         UsageCase{"NoOutput", {"--layout", "1", "survey.raw"}},

@@ -3,6 +3,10 @@
 and checks every point: a circle on NOKTA at (Y, X, Z), the point number on NOKTA_NO at
 (Y + 1, X - 1) and the height on NOKTA_KOT at (Y + 1, X + 1), turned 45 degrees.
 
+Then a survey with coordinates that are no numbers (text, empty, a unit, inf, nan) and numbers a
+reader cannot take as they stand (hexadecimal, a stray carriage return): the drawing must open in
+ezdxf's strict reader, with those points left out and the summary saying so.
+
 Usage: check_dxf_with_ezdxf.py VELLCOMM_CLI
 """
 
@@ -12,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 
+import ezdxf
 from ezdxf import recover
 
 # Grid file rows: kind letter, then the record's cells.
@@ -65,6 +70,47 @@ def number(text):
     return float(text) if text.strip() else 0.0
 
 
+# Grid file lines with bytes as they come from a download: point number, then whether the
+# drawing holds it.
+BAD_GRID = [
+    (b"C,ST1,STN,1000,2000,50,1.5", "ST1"),
+    (b"B,BAD1,,abc,2000,50", None),
+    (b"A,BAD2,1000,2000,", None),
+    (b"B,BAD3,,12.5m,1,1", None),
+    (b"B,BAD4,,1,inf,1", None),
+    (b"B,BAD5,,1,1,nan", None),
+    (b"B,HEX,,0x10,2000,50", "HEX"),
+    (b"B,CR,,1000,2000,50\r", "CR"),
+    (b"E,E1,,90,90,1.5,100", "E1"),
+]
+
+
+def check_bad_coordinates(cli, folder, check):
+    grid_path = os.path.join(folder, "bad.txt")
+    with open(grid_path, "wb") as grid:
+        grid.write(b"".join(line + b"\r\n" for line, _ in BAD_GRID))
+    dxf_path = os.path.join(folder, "bad.dxf")
+    run = subprocess.run([cli, "export", "--layout", "6", grid_path, "-o", dxf_path],
+                         capture_output=True, text=True)
+    check(run.returncode == 0, "export of bad coordinates failed: %s" % run.stderr)
+    kept = [number for _, number in BAD_GRID if number]
+    check("%d points written, 5 left out: X, Y or Z is not a number." % len(kept) in run.stdout,
+          "summary: %r" % run.stdout)
+    try:
+        doc = ezdxf.readfile(dxf_path)  # strict: raises on a value it cannot read
+    except Exception as error:  # noqa: BLE001 - any refusal is the failure
+        check(False, "strict reader refused the drawing: %r" % error)
+        return
+    labels = [e.dxf.text.strip() for e in doc.modelspace()
+              if e.dxftype() == "TEXT" and e.dxf.layer == "NOKTA_NO"]
+    check(labels == kept, "labels %r, expected %r" % (labels, kept))
+    heights = [e for e in doc.modelspace() if e.dxftype() == "TEXT" and e.dxf.layer == "NOKTA_KOT"]
+    check(len(heights) == len(kept), "%d height labels" % len(heights))
+    hexadecimal = heights[kept.index("HEX")]
+    check(tuple(hexadecimal.dxf.insert) == (2001.0, 17.0, 50.0),
+          "hexadecimal point at %s" % (tuple(hexadecimal.dxf.insert),))
+
+
 def main():
     cli = sys.argv[1]
     failures = []
@@ -93,6 +139,8 @@ def main():
         # reader (ezdxf.readfile) refuses both, the recovering one reads it as CAD programs do.
         doc, auditor = recover.readfile(dxf_path)
         check(not auditor.has_errors, "ezdxf audit errors: %s" % auditor.errors)
+
+        check_bad_coordinates(cli, folder, check)
 
     entities = list(doc.modelspace())
     points = expected_points()

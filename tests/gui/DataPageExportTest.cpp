@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "convert/ui/COutputTypeDlg.h"
+#include "grid/GridModel.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {
@@ -97,6 +97,44 @@ TEST_F(DataPageExport, DxfDrawing) {
     EXPECT_EQ(drawing.count("Circle\r\n"), 3);
     EXPECT_EQ(desktop.openedFiles, QStringList{path});
 }
+
+struct LeftOutCase {
+    const char* name;
+    int layout;
+    const char* file;
+    const char* begins;
+};
+
+void PrintTo(const LeftOutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DataPageExportLeftOut : public DataPageExport,
+                              public ::testing::WithParamInterface<LeftOutCase> {};
+
+// A point whose X is no number: the formats without a place for text leave it out and say so
+// before the file opens.
+TEST_P(DataPageExportLeftOut, SaysWhatWasLeftOutAndOpensTheFile) {
+    page.Grid().SetTextMatrix(5, 1, QStringLiteral("B"));
+    page.Grid().SetTextMatrix(5, 2, QStringLiteral("P5"));
+    page.Grid().SetTextMatrix(5, 4, QStringLiteral("12.5m"));
+    const QString path = dir.FilePath(QString::fromLatin1(GetParam().file));
+    Export(Choose(GetParam().layout, "commaButton", path));
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList{"3 points written, 1 left out: X, Y or Z is not a number.\n"
+                          "Row 5, point P5"});
+    EXPECT_TRUE(ReadFileBytes(path).startsWith(GetParam().begins));
+    EXPECT_FALSE(ReadFileBytes(path).contains("P5"));
+    EXPECT_EQ(desktop.openedFiles, QStringList{path});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataPageExportLeftOut,
+    ::testing::Values(LeftOutCase{"Dxf", 5, "plan.dxf", "0\r\nSECTION\r\n"},
+                      LeftOutCase{"GeoJson", 6, "plan.geojson", "{\"type\":\"FeatureCollection\""},
+                      LeftOutCase{"LandXml", 7, "plan.xml", "<?xml version=\"1.0\""},
+                      LeftOutCase{"Csv", 8, "plan.csv", "name,code,x,y,z,kind\r\n1,STN,"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataPageExport, EmptyGridStillWritesAndOpensTheFile) {
     page.OnClear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -58,9 +59,11 @@ TEST_F(OutputTypeDlg, ShowsTheLayoutsSeparatorsAndThePrompt) {
     for (int i = 0; i < list->count(); ++i) {
         entries.append(list->itemText(i));
     }
-    EXPECT_EQ(entries, (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode",
-                                    "(3)  PT#,PCode,X,Y,Z", "(4)  PT#,PCode,Y,X,Z",
-                                    "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF"}));
+    EXPECT_EQ(entries,
+              (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
+                           "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
+                           "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
+                           "(9)  CSV name,code,x,y,z,kind (*.csv)"}));
 }
 
 TEST_F(OutputTypeDlg, TextsComeFromTheInterfaceTextFile) {
@@ -104,8 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"NumberedTab", 4, 2, 4, "tabButton"},
                       // Any other separator digit turns the tab button on.
                       StoredCase{"OddSeparatorIsTab", 2, 7, 2, "tabButton"},
+                      StoredCase{"LandXmlComma", 7, 0, 7, "commaButton"},
                       // A layout beyond the list (a hand-edited file): no selection.
-                      StoredCase{"LayoutBeyondTheList", 7, 0, -1, "commaButton"}),
+                      StoredCase{"LayoutBeyondTheList", 9, 0, -1, "commaButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputTypeDlg, NoSettingsFileGivesTheFirstLayoutAndComma) {
@@ -152,8 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
                                  "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|", ""},
                       BrowseCase{"NumberedLayout", 4,
                                  "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|", ""},
-                      BrowseCase{"Dxf", 5, "*.dxf|*.dxf|", "*.dxf"}),
+                      BrowseCase{"Dxf", 5, "*.dxf|*.dxf|", "*.dxf"},
+                      BrowseCase{"GeoJson", 6, "*.geojson|*.geojson|", "*.geojson"},
+                      BrowseCase{"LandXml", 7, "*.xml|*.xml|", "*.xml"},
+                      BrowseCase{"Csv", 8, "*.csv|*.csv|", "*.csv"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The outputs for other programs have separators of their own: the choice is greyed out.
+TEST_F(OutputTypeDlg, SeparatorsApplyToTheTextLayoutsAndDxfOnly) {
+    COutputTypeDlg dialog(desktop);
+    QComboBox* list = Child<QComboBox>(dialog, "layoutList");
+    QGroupBox* separators = Child<QGroupBox>(dialog, "separatorGroup");
+    for (int layout = 0; layout < list->count(); ++layout) {
+        list->setCurrentIndex(layout);
+        EXPECT_EQ(separators->isEnabled(), layout <= 5) << layout;
+    }
+}
 
 TEST_F(OutputTypeDlg, OkWithoutAnAbsolutePathStoresTheChoicesAndStaysOpen) {
     COutputTypeDlg dialog(desktop);
@@ -202,7 +220,7 @@ TEST_F(OutputTypeDlg, OkWithAChosenFileStoresAndCloses) {
 }
 
 TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(7, 1, desktop));
+    ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1, desktop));
     COutputTypeDlg dialog(desktop);
     dialog.show();
     ASSERT_EQ(Child<QComboBox>(dialog, "layoutList")->currentIndex(), -1);
@@ -214,7 +232,7 @@ TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
     EXPECT_EQ(dialog.Layout(), -1);
     EXPECT_EQ(dialog.Separator(), 0);
     const SettingsStore::OutputType stored = SettingsStore::LoadOutputType();
-    EXPECT_EQ(stored.layout, 7);
+    EXPECT_EQ(stored.layout, 9);
     EXPECT_EQ(stored.separator, 1);
 }
 
@@ -252,11 +270,15 @@ TEST_F(OutputTypeDlg, EverythingFitsOnScreen) {
                           "Savepath=保存到\nObjectformat=目标文件格式\n");
         }
         COutputTypeDlg dialog(desktop);
-        Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(4);  // the longest entry
+        Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(6);  // GeoJSON
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QComboBox* list = Child<QComboBox>(dialog, "layoutList");
-        EXPECT_GE(list->width(), QFontMetrics(list->font()).horizontalAdvance(list->currentText()));
+        for (int i = 0; i < list->count(); ++i) {
+            EXPECT_GE(list->width(),
+                      QFontMetrics(list->font()).horizontalAdvance(list->itemText(i)))
+                << list->itemText(i).toStdString();
+        }
         for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
             EXPECT_GE(button->width(), button->sizeHint().width())
                 << button->objectName().toStdString();
@@ -265,6 +287,10 @@ TEST_F(OutputTypeDlg, EverythingFitsOnScreen) {
         if (!shots.isEmpty()) {
             dialog.grab().save(QDir(shots).filePath(chinese ? "output-type-dialog-zh.png"
                                                             : "output-type-dialog.png"));
+            list->showPopup();  // the list open, all nine entries
+            list->view()->window()->grab().save(
+                QDir(shots).filePath(chinese ? "output-type-list-zh.png" : "output-type-list.png"));
+            list->hidePopup();
         }
     }
 }

@@ -36,6 +36,7 @@ void COutputTypeDlg::BuildControls() {
     m_layoutList = new QComboBox(m_formatGroup);
     m_layoutList->setObjectName(QStringLiteral("layoutList"));
     m_layoutList->addItems(PointLayouts::OutputListEntries());
+    m_layoutList->addItems(PointLayouts::OtherProgramEntries());
     auto* formatLayout = new QVBoxLayout(m_formatGroup);
     formatLayout->addWidget(m_layoutList);
 
@@ -82,6 +83,7 @@ void COutputTypeDlg::BuildControls() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_browseButton, &QPushButton::clicked, this, &COutputTypeDlg::OnBrowse);
+    connect(m_layoutList, &QComboBox::currentIndexChanged, this, &COutputTypeDlg::OnLayoutChanged);
     connect(buttons, &QDialogButtonBox::accepted, this, &COutputTypeDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &COutputTypeDlg::reject);
 }
@@ -109,17 +111,40 @@ void COutputTypeDlg::ShowStoredChoices() {
             m_tabButton->setChecked(true);
             break;
     }
+    OnLayoutChanged(m_layoutList->currentIndex());
+}
+
+// The outputs for other programs have fixed separators of their own.
+void COutputTypeDlg::OnLayoutChanged(int layout) {
+    m_separatorGroup->setEnabled(layout < PointLayouts::kOutputCount);
 }
 
 void COutputTypeDlg::OnBrowse() {
     Desktop::FileDialogRequest request;
-    if (m_layoutList->currentIndex() == static_cast<int>(PointLayout::Dxf)) {
-        request.filters = QStringLiteral("*.dxf|*.dxf|");
-        // The only pattern offered: a name typed without extension gets it.
-        request.defaultExtension = QStringLiteral("*.dxf");
-    } else {
+    // A format with a single pattern offers only it, and a name typed without extension gets it.
+    QString onlyPattern;
+    switch (static_cast<PointLayout>(m_layoutList->currentIndex())) {
+        case PointLayout::Dxf:
+            onlyPattern = QStringLiteral("*.dxf");
+            break;
+        case PointLayout::GeoJson:
+            onlyPattern = QStringLiteral("*.geojson");
+            break;
+        case PointLayout::LandXml:
+            onlyPattern = QStringLiteral("*.xml");
+            break;
+        case PointLayout::Csv:
+            onlyPattern = QStringLiteral("*.csv");
+            break;
+        default:
+            break;
+    }
+    if (onlyPattern.isEmpty()) {
         request.filters =
             QStringLiteral("*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|");
+    } else {
+        request.filters = QStringLiteral("%1|%1|").arg(onlyPattern);
+        request.defaultExtension = onlyPattern;
     }
     request.promptOverwrite = true;
     const QString chosen = m_desktop.ChooseSaveFile(request);

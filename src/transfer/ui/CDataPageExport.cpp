@@ -18,5 +18,10 @@ void CDataPage::ExportCoordinates() {
                               Desktop::Icon::Exclamation);
         return;
     }
+    // Points the format had no place for are named before the file opens.
+    const QString leftOut = CoordinateExport::LeftOutMessage(result);
+    if (!leftOut.isEmpty()) {
+        m_desktop.ShowMessage(leftOut, Desktop::Icon::Information);
+    }
     m_desktop.OpenWithAssociatedProgram(dialog.Path());
 }

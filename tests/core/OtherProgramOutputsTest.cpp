@@ -1,0 +1,371 @@
+// GeoJSON, LandXML and CSV for other programs, and the DXF that leaves out what a drawing
+// cannot hold: expected files for a small survey, read back by real parsers.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <vector>
+
+#include "convert/CoordinateExport.h"
+#include "convert/Dxf.h"
+#include "convert/GeoJson.h"
+#include "convert/LandXml.h"
+#include "convert/PointsCsv.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
+#include "support/TestDirs.h"
+#include "text/CodePage.h"
+
+namespace {
+
+using Cells = std::vector<const char*>;
+
+void FillGrid(GridModel& grid, const std::vector<Cells>& rows) {
+    GridLayout::ClearAndReset(grid);
+    grid.SetRows(static_cast<int>(rows.size()) + 1);
+    int row = 0;
+    for (const Cells& cells : rows) {
+        ++row;
+        int col = 0;
+        for (const char* text : cells) {
+            grid.SetTextMatrix(row, ++col, QString::fromUtf8(text));
+        }
+    }
+}
+
+// A station with its backsight, coordinate and measured points; codes with a comma and a quote,
+// markup characters and Chinese; five points whose X, Y or Z is not a number (rows 5-9); a
+// numeric text in exponent and hexadecimal notation.
+const std::vector<Cells> kSurvey = {
+    {"C", "ST1", "STN", "1000", "2000", "50", "1.5"},
+    {"B", "BS1", "FENCE, \"OLD\"", " 1010.5", "2020.25", "51"},
+    {"A", "A3", "1030", "2040", "52.125"},
+    {"E", "E1", "界桩", "90", "90", "1.5", "100"},
+    {"B", "BAD1", "", "abc", "2000", "50"},
+    {"A", "BAD2", "1000", "2000", ""},
+    {"B", "BAD3", "", "12.5m", "1", "1"},
+    {"B", "BAD4", "", "inf", "1", "1"},
+    {"B", "BAD5", "", "1", "nan", "1"},
+    {"D", "D1", "", "90", "90", "", ""},
+    {"c", "ST2", "<a & b>", "-500.25", "-300.5", "12", "1.62"},
+    {"e", "", "", "95", "10", "1.3", "15.004"},
+    {"B", "P9", "", " 1e3 ", "0x10", "-0.0004"},
+};
+
+const QDateTime kWritten(QDate(2026, 5, 4), QTime(9, 8, 7));
+
+QByteArray ExportAs(const GridModel& grid, PointLayout layout,
+                    CoordinateExport::Result* result = nullptr) {
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    const CoordinateExport::Result r =
+        CoordinateExport::Write(grid, {layout, ",", kWritten}, buffer);
+    if (result != nullptr) {
+        *result = r;
+    }
+    return file;
+}
+
+class OtherProgramOutputs : public ::testing::Test {
+protected:
+    void SetUp() override { FillGrid(m_grid, kSurvey); }
+    GridModel m_grid;
+};
+
+struct ExpectedFileCase {
+    const char* name;
+    PointLayout layout;
+    const char* file;
+};
+
+void PrintTo(const ExpectedFileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExpectedFiles : public OtherProgramOutputs,
+                      public ::testing::WithParamInterface<ExpectedFileCase> {};
+
+TEST_P(ExpectedFiles, MatchAndCountTheLeftOut) {
+    CoordinateExport::Result result;
+    const QByteArray file = ExportAs(m_grid, GetParam().layout, &result);
+    // The LandXML names the program's version where the expected file says @VERSION@.
+    const QByteArray expected =
+        ReadFileBytes(QStringLiteral(VELLCOMM_SOURCE_DIR "/tests/core/data/") + GetParam().file)
+            .replace("@VERSION@", VELLCOMM_VERSION);
+    ASSERT_FALSE(expected.isEmpty()) << GetParam().file;
+    EXPECT_EQ(file.toStdString(), expected.toStdString());
+    EXPECT_EQ(result.records, 7);
+    EXPECT_EQ(result.leftOut, 5);
+    ASSERT_EQ(result.firstLeftOut.size(), 5);
+    EXPECT_EQ(result.firstLeftOut[0].row, 5);
+    EXPECT_EQ(result.firstLeftOut[0].number, "BAD1");
+    EXPECT_EQ(result.firstLeftOut[4].row, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExpectedFiles,
+    ::testing::Values(ExpectedFileCase{"GeoJson", PointLayout::GeoJson, "survey.geojson"},
+                      ExpectedFileCase{"LandXml", PointLayout::LandXml, "survey.xml"},
+                      ExpectedFileCase{"Csv", PointLayout::Csv, "survey.csv"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OtherProgramOutputs, GeoJsonIsAFeatureCollectionOfPoints) {
+    QJsonParseError error{};
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(ExportAs(m_grid, PointLayout::GeoJson), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonObject collection = doc.object();
+    EXPECT_EQ(collection.value("type").toString(), "FeatureCollection");
+    EXPECT_FALSE(collection.contains("crs"));
+    const QJsonArray features = collection.value("features").toArray();
+    ASSERT_EQ(features.size(), 7);
+    for (const QJsonValue& value : features) {
+        const QJsonObject feature = value.toObject();
+        EXPECT_EQ(feature.value("type").toString(), "Feature");
+        const QJsonObject geometry = feature.value("geometry").toObject();
+        EXPECT_EQ(geometry.value("type").toString(), "Point");
+        const QJsonArray coordinates = geometry.value("coordinates").toArray();
+        ASSERT_EQ(coordinates.size(), 3);
+        for (const QJsonValue& c : coordinates) {
+            EXPECT_TRUE(c.isDouble());
+        }
+        const QJsonObject properties = feature.value("properties").toObject();
+        EXPECT_EQ(properties.keys(), (QStringList{"code", "kind", "name"}));
+        for (const QJsonValue& p : properties) {
+            EXPECT_TRUE(p.isString());
+        }
+    }
+    // East, north, height; the measured point from the first station, its code in Chinese.
+    const QJsonObject measured = features[3].toObject();
+    EXPECT_EQ(measured.value("geometry").toObject().value("coordinates").toArray(),
+              (QJsonArray{2100.0, 1000.0, 50.0}));
+    EXPECT_EQ(measured.value("properties").toObject().value("code").toString(), "界桩");
+    EXPECT_EQ(measured.value("properties").toObject().value("kind").toString(), "measured");
+    EXPECT_EQ(features[1].toObject().value("properties").toObject().value("code").toString(),
+              "FENCE, \"OLD\"");
+}
+
+TEST_F(OtherProgramOutputs, LandXmlIsWellFormedWithOneCgPointPerPoint) {
+    QXmlStreamReader xml(ExportAs(m_grid, PointLayout::LandXml));
+    const QString ns = QStringLiteral("http://www.landxml.org/schema/LandXML-1.2");
+    QStringList path;
+    QStringList names;
+    QStringList codes;
+    QStringList texts;
+    bool metric = false;
+    bool application = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            EXPECT_EQ(xml.namespaceUri().toString(), ns) << xml.name().toString().toStdString();
+            path.append(xml.name().toString());
+            const QXmlStreamAttributes a = xml.attributes();
+            if (path == QStringList{"LandXML"}) {
+                EXPECT_EQ(a.value("version"), u"1.2");
+                EXPECT_EQ(a.value("date"), u"2026-05-04");
+                EXPECT_EQ(a.value("time"), u"09:08:07");
+            } else if (path == QStringList{"LandXML", "Units", "Metric"}) {
+                metric = a.value("linearUnit") == u"meter";
+            } else if (path == QStringList{"LandXML", "Application"}) {
+                application = a.value("name") == u"VellComm" &&
+                              a.value("version") == QLatin1String(VELLCOMM_VERSION);
+            } else if (path == QStringList{"LandXML", "CgPoints", "CgPoint"}) {
+                names.append(a.value("name").toString());
+                codes.append(a.value("code").toString());
+                texts.append(xml.readElementText());
+                path.removeLast();  // readElementText consumed the end element
+            }
+        } else if (xml.isEndElement()) {
+            path.removeLast();
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(metric);
+    EXPECT_TRUE(application);
+    EXPECT_EQ(names, (QStringList{"ST1", "BS1", "A3", "E1", "ST2", "10", "P9"}));
+    EXPECT_EQ(codes[1], "FENCE, \"OLD\"");
+    EXPECT_EQ(codes[3], "界桩");
+    EXPECT_EQ(codes[4], "<a & b>");
+    // "N E Z": X, Y, Z with three decimals.
+    EXPECT_EQ(texts[0], "1000.000 2000.000 50.000");
+    EXPECT_EQ(texts[6], "1000.000 16.000 -0.000");
+}
+
+// The empty survey is a valid file in every format.
+TEST(OtherProgramOutputsEmpty, TitleRowOnly) {
+    GridModel grid;
+    GridLayout::ClearAndReset(grid);
+    EXPECT_EQ(ExportAs(grid, PointLayout::GeoJson),
+              "{\"type\":\"FeatureCollection\",\"features\":[\r\n]}\r\n");
+    EXPECT_EQ(QJsonDocument::fromJson(ExportAs(grid, PointLayout::GeoJson))
+                  .object()
+                  .value("features")
+                  .toArray()
+                  .size(),
+              0);
+    EXPECT_EQ(ExportAs(grid, PointLayout::Csv), "name,code,x,y,z,kind\r\n");
+    QXmlStreamReader xml(ExportAs(grid, PointLayout::LandXml));
+    while (!xml.atEnd()) {
+        xml.readNext();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+}
+
+struct EscapeCase {
+    const char* name;
+    QByteArray codePageText;
+    const char* json;
+    const char* xmlAttribute;
+    const char* csv;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Escaping : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(Escaping, EachFormatQuotesInItsOwnWay) {
+    RecordBuffer json;
+    GeoJson::AppendString(json, GetParam().codePageText);
+    EXPECT_EQ(json, GetParam().json);
+    RecordBuffer xml;
+    LandXml::AppendAttributeValue(xml, GetParam().codePageText);
+    EXPECT_EQ(xml, GetParam().xmlAttribute);
+    RecordBuffer csv;
+    PointsCsv::AppendField(csv, GetParam().codePageText);
+    EXPECT_EQ(csv, GetParam().csv);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Escaping,
+    ::testing::Values(
+        EscapeCase{"Plain", "TREE", "\"TREE\"", "\"TREE\"", "TREE"},
+        EscapeCase{"Empty", "", "\"\"", "\"\"", ""},
+        EscapeCase{"CommaAndQuote", "a, \"b\"", "\"a, \\\"b\\\"\"", "\"a, &quot;b&quot;\"",
+                   "\"a, \"\"b\"\"\""},
+        EscapeCase{"Markup", "<a&b>'", "\"<a&b>'\"", "\"&lt;a&amp;b&gt;'\"", "<a&b>'"},
+        EscapeCase{"Backslash", "a\\b", "\"a\\\\b\"", "\"a\\b\"", "a\\b"},
+        EscapeCase{"LineBreakAndTab", "a\r\nb\tc", "\"a\\u000d\\u000ab\\u0009c\"",
+                   "\"a&#13;&#10;b&#9;c\"", "\"a\r\nb\tc\""},
+        EscapeCase{"OtherControl", "a\x01z", "\"a\\u0001z\"", "\"a\xEF\xBF\xBDz\"", "a\x01z"},
+        // GBK bytes of 界桩 come out as UTF-8.
+        EscapeCase{"Gbk", "\xBD\xE7\xD7\xAE", "\"\xE7\x95\x8C\xE6\xA1\xA9\"",
+                   "\"\xE7\x95\x8C\xE6\xA1\xA9\"", "\xE7\x95\x8C\xE6\xA1\xA9"},
+        // A lead byte cut off from its second byte is no character: the replacement character.
+        EscapeCase{"StrayByte", "a\x81", "\"a\xEF\xBF\xBD\"", "\"a\xEF\xBF\xBD\"",
+                   "a\xEF\xBF\xBD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The drawing leaves out the five points whose X, Y or Z is not a number; the others keep their
+// texts, except a number a reader cannot take as it stands.
+TEST_F(OtherProgramOutputs, DxfLeavesOutWhatADrawingCannotHold) {
+    CoordinateExport::Result result;
+    const QByteArray drawing = ExportAs(m_grid, PointLayout::Dxf, &result);
+    EXPECT_EQ(result.records, 7);
+    EXPECT_EQ(result.leftOut, 5);
+    EXPECT_EQ(drawing.count("Circle\r\n"), 7);
+    EXPECT_FALSE(drawing.contains("BAD"));
+    EXPECT_FALSE(drawing.contains("abc"));
+    EXPECT_TRUE(drawing.contains("10\r\n2020.25\r\n20\r\n1010.5\r\n30\r\n51\r\n"));
+    EXPECT_TRUE(drawing.contains("10\r\n16\r\n20\r\n1e3 \r\n30\r\n-0.0004\r\n"));
+}
+
+struct FitCase {
+    const char* name;
+    PointFields point;
+    Dxf::Fit fit;
+    PointFields drawn;  // for Fit::Rewritten
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DxfFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(DxfFit, KeepsRewritesOrLeavesOut) {
+    PointFields drawn;
+    ASSERT_EQ(Dxf::FitPoint(GetParam().point, drawn), GetParam().fit);
+    if (GetParam().fit == Dxf::Fit::Rewritten) {
+        EXPECT_EQ(drawn.number, GetParam().drawn.number);
+        EXPECT_EQ(drawn.code, GetParam().drawn.code);
+        EXPECT_EQ(drawn.x, GetParam().drawn.x);
+        EXPECT_EQ(drawn.y, GetParam().drawn.y);
+        EXPECT_EQ(drawn.z, GetParam().drawn.z);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DxfFit,
+    ::testing::Values(FitCase{"Plain", {"1", "", "1000.5", "-2e3", "+.5 "}, Dxf::Fit::AsHeld, {}},
+                      FitCase{"EmptyZ", {"1", "", "1", "2", ""}, Dxf::Fit::NotANumber, {}},
+                      FitCase{"Unit", {"1", "", "1", "2.5m", "3"}, Dxf::Fit::NotANumber, {}},
+                      FitCase{"Infinite", {"1", "", "-inf", "2", "3"}, Dxf::Fit::NotANumber, {}},
+                      FitCase{"Hexadecimal",
+                              {"1", "C", "0x10", "2", "3"},
+                              Dxf::Fit::Rewritten,
+                              {"1", "C", "16", "2", "3"}},
+                      FitCase{"CarriageReturnInZ",
+                              {"1", "", "1", "2", "3.5\r"},
+                              Dxf::Fit::Rewritten,
+                              {"1", "", "1", "2", "3.5"}},
+                      FitCase{"LineBreakInNumber",
+                              {"P\r1", "", "1", "2", "3"},
+                              Dxf::Fit::Rewritten,
+                              {"P 1", "", "1", "2", "3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MessageCase {
+    const char* name;
+    int written;
+    int leftOut;
+    const char* message;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LeftOutMessage : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(LeftOutMessage, CountsAndNamesTheFirstFew) {
+    CoordinateExport::Result result;
+    result.records = GetParam().written;
+    result.leftOut = GetParam().leftOut;
+    for (int i = 0; i < std::min(result.leftOut, 5); ++i) {
+        result.firstLeftOut.append(CoordinateExport::LeftOutPoint{
+            10 + i, CodePage::Encode(QStringLiteral("点%1").arg(i))});
+    }
+    EXPECT_EQ(CoordinateExport::LeftOutMessage(result).toStdString(), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LeftOutMessage,
+    ::testing::Values(MessageCase{"NoneLeftOut", 12, 0, ""},
+                      MessageCase{"One", 1, 1,
+                                  "1 point written, 1 left out: X, Y or Z is not a number.\n"
+                                  "Row 10, point 点0"},
+                      MessageCase{"MoreThanNamed", 0, 7,
+                                  "0 points written, 7 left out: X, Y or Z is not a number.\n"
+                                  "Row 10, point 点0\nRow 11, point 点1\nRow 12, point 点2\n"
+                                  "Row 13, point 点3\nRow 14, point 点4\n... and 2 more"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The coordinate layouts have a place for any text: they leave nothing out.
+TEST_F(OtherProgramOutputs, CoordinateLayoutsWriteEveryPoint) {
+    CoordinateExport::Result result;
+    const QByteArray file = ExportAs(m_grid, PointLayout::PtXYZCode, &result);
+    EXPECT_EQ(result.records, 12);
+    EXPECT_EQ(result.leftOut, 0);
+    EXPECT_TRUE(file.contains("BAD1,abc,2000,50,\r\n"));
+    EXPECT_TRUE(CoordinateExport::LeftOutMessage(result).isEmpty());
+}
+
+}  // namespace
