@@ -29,13 +29,13 @@ int Import(const QByteArray& content, int layout, GridModel& grid) {
         grid.SetRows(row + 1);
         const std::optional<CoordinatePoint> point =
             ReadCoordinateLine(CodePage::Decode(bytes), layout);
+        const QString number = QString::number(row);
         if (point) {
-            grid.SetTextMatrix(row, 1, point->pointNumber);
-            grid.SetTextMatrix(row, 2, point->x);
-            grid.SetTextMatrix(row, 3, point->y);
-            grid.SetTextMatrix(row, 4, point->z);
+            const QStringView texts[] = {number, point->pointNumber, point->x, point->y, point->z};
+            grid.SetRowTexts(row, 0, texts);
+        } else {
+            grid.SetTextMatrix(row, 0, number);
         }
-        grid.SetTextMatrix(row, 0, QString::number(row));
     });
     if (row < GridLayout::kResetRows) {
         grid.SetRows(GridLayout::kResetRows);

@@ -1,5 +1,7 @@
 #include "convert/GridFile.h"
 
+#include <array>
+
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
@@ -13,14 +15,14 @@ QString Format(const GridModel& grid) {
     for (int row = 1; row < rows; ++row) {
         // Up to the last non-empty cell: later empty cells leave no trailing commas.
         int last = cols - 1;
-        while (last >= 1 && grid.TextMatrix(row, last).isEmpty()) {
+        while (last >= 1 && grid.CellText(row, last).isEmpty()) {
             --last;
         }
         if (last < 1) {
             continue;
         }
         for (int col = 1; col <= last; ++col) {
-            out += grid.TextMatrix(row, col);
+            out += grid.CellText(row, col);
             if (col < last) {
                 out += u',';
             }
@@ -68,10 +70,14 @@ void Load(const QByteArray& content, GridModel& grid) {
         }
         ++row;
         grid.SetRows(row + 1);
-        for (int col = 1; col <= 7; ++col) {
-            grid.SetTextMatrix(row, col, (*cells)[static_cast<size_t>(col - 1)]);
+        // The row number and the seven cells go into the row in one piece.
+        const QString number = QString::number(row);
+        std::array<QStringView, 8> texts;
+        texts[0] = number;
+        for (size_t col = 1; col <= 7; ++col) {
+            texts[col] = (*cells)[col - 1];
         }
-        grid.SetTextMatrix(row, 0, QString::number(row));
+        grid.SetRowTexts(row, 0, texts);
     });
     if (row < kMinimumRows) {
         grid.SetRows(kMinimumRows);

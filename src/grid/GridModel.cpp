@@ -104,6 +104,31 @@ void GridModel::SetTextMatrix(int row, int col, const QString& text) {
     }
 }
 
+void GridModel::SetRowTexts(int row, int firstCol, std::span<const QStringView> texts) {
+    if (row < 0 || firstCol < 0 || row >= m_rows || firstCol >= m_cols) {
+        return;
+    }
+    texts = texts.first(std::min(texts.size(), static_cast<size_t>(m_cols - firstCol)));
+    const auto r = static_cast<size_t>(row);
+    if (r >= m_cells.size()) {
+        if (std::all_of(texts.begin(), texts.end(), [](QStringView t) { return t.isEmpty(); })) {
+            return;
+        }
+        m_cells.resize(r + 1);
+    }
+    m_cells[r].SetCells(firstCol, texts);
+    if (InBulk() || texts.empty()) {
+        return;
+    }
+    const int lastCol = firstCol + static_cast<int>(texts.size()) - 1;
+    if (row == 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, firstCol, lastCol);
+    } else {
+        Q_EMIT dataChanged(index(row - 1, firstCol), index(row - 1, lastCol),
+                           {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
 void GridModel::Clear() {
     if (!InBulk()) {
         beginResetModel();

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 #include "grid/PackedRow.h"
@@ -36,6 +37,10 @@ public:
     QStringView CellText(int row, int col) const;
     // Sets a cell's text; ignored outside the grid.
     void SetTextMatrix(int row, int col, const QString& text);
+
+    // Sets the cells of one row from `firstCol` on at once (texts past the last column are
+    // dropped): for loaders, which fill a grid row by row.
+    void SetRowTexts(int row, int firstCol, std::span<const QStringView> texts);
 
     // Empties every cell, titles and row numbers included; the counts stay.
     void Clear();

@@ -45,18 +45,34 @@ void PackedRow::SetCell(int col, QStringView text) {
     if (col >= count && text.isEmpty()) {
         return;  // an empty cell beyond the held ones needs no storage
     }
-    Rebuild(std::max(count, col + 1), col, text);
+    Rebuild(std::max(count, col + 1), col, std::span<const QStringView>(&text, 1));
+}
+
+void PackedRow::SetCells(int firstCol, std::span<const QStringView> texts) {
+    if (firstCol < 0) {
+        return;
+    }
+    int last = static_cast<int>(texts.size());
+    while (last > 0 && texts[static_cast<size_t>(last - 1)].isEmpty()) {
+        --last;  // empty cells beyond the held ones need no storage
+    }
+    const int count = static_cast<int>(Count());
+    Rebuild(std::max(count, firstCol + last), firstCol, texts);
 }
 
 void PackedRow::Truncate(int cols) {
     if (cols < 0 || static_cast<uint32_t>(cols) >= Count()) {
         return;
     }
-    Rebuild(cols, -1, {});
+    Rebuild(cols, cols, {});
 }
 
-void PackedRow::Rebuild(int cells, int changedCol, QStringView changedText) {
-    const auto cellText = [&](int col) { return col == changedCol ? changedText : Cell(col); };
+void PackedRow::Rebuild(int cells, int firstChanged, std::span<const QStringView> changed) {
+    const auto cellText = [&](int col) {
+        const int i = col - firstChanged;
+        return i >= 0 && static_cast<size_t>(i) < changed.size() ? changed[static_cast<size_t>(i)]
+                                                                 : Cell(col);
+    };
     qsizetype textUnits = 0;
     bool anyText = false;
     for (int col = 0; col < cells; ++col) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 // One grid row's cell texts in a single block: the number of cells held, where each cell's text
 // ends, then the texts back to back. An empty row holds no block at all, so a grid of a million
@@ -14,6 +15,8 @@ public:
     QStringView Cell(int col) const;
     // Rebuilds the block with the cell's new text (the row's other texts are copied over).
     void SetCell(int col, QStringView text);
+    // Sets the cells from `firstCol` on to `texts` in one rebuild; later cells keep their texts.
+    void SetCells(int firstCol, std::span<const QStringView> texts);
     // Drops the cells from `cols` on.
     void Truncate(int cols);
     bool IsEmpty() const { return !m_block; }
@@ -24,7 +27,8 @@ private:
     uint32_t Count() const;
     uint32_t End(uint32_t col) const;
     const char16_t* Text() const;
-    void Rebuild(int cells, int changedCol, QStringView changedText);
+    // Rebuilds the block with `cells` cells; those from `firstChanged` on take `changed`.
+    void Rebuild(int cells, int firstChanged, std::span<const QStringView> changed);
 
     std::unique_ptr<char16_t[]> m_block;
 };

@@ -3,9 +3,11 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
+#include <span>
 
-#include "text/CodePage.h"
 #include "grid/GridModel.h"
+#include "text/CodePage.h"
 
 namespace {
 
@@ -38,23 +40,33 @@ QStringView TrimField(QStringView field) {
     return field.sliced(begin, end - begin);
 }
 
-}  // namespace
-
-void FillGridRow(GridModel& grid, int row, QStringView line) {
+// The record's fields, from column 1 on: the kind letter as it stands, the others trimmed.
+// Returns how many there are (none without a comma after a first field).
+int SplitRecord(QStringView line, std::array<QStringView, kLastFieldColumn>& fields) {
     qsizetype comma = line.indexOf(u',');
     if (comma <= 0) {
-        return;
+        return 0;
     }
-    grid.SetTextMatrix(row, 1, line.first(comma).toString());
+    fields[0] = line.first(comma);
     for (int col = 2; col <= kLastFieldColumn; ++col) {
         const qsizetype start = comma + 1;
         comma = line.indexOf(u',', start);
         if (comma < 0) {
-            grid.SetTextMatrix(row, col, TrimField(line.sliced(start)).toString());
-            return;
+            fields[static_cast<size_t>(col - 1)] = TrimField(line.sliced(start));
+            return col;
         }
-        grid.SetTextMatrix(row, col, TrimField(line.sliced(start, comma - start)).toString());
+        fields[static_cast<size_t>(col - 1)] = TrimField(line.sliced(start, comma - start));
     }
+    return kLastFieldColumn;
+}
+
+}  // namespace
+
+void FillGridRow(GridModel& grid, int row, QStringView line) {
+    std::array<QStringView, kLastFieldColumn> fields;
+    const int count = SplitRecord(line, fields);
+    grid.SetRowTexts(row, 1,
+                     std::span<const QStringView>(fields.data(), static_cast<size_t>(count)));
 }
 
 void FillGridFromText(GridModel& grid, QByteArrayView received) {
@@ -75,11 +87,19 @@ void FillGridFromText(GridModel& grid, QByteArrayView received) {
     grid.SetRows(rows + 1);
     qsizetype start = 0;
     for (int row = 1; row <= rows; ++row) {
+        // The row number and the record's fields go into the row in one piece.
+        const QString number = QString::number(row);
+        std::array<QStringView, kLastFieldColumn + 1> cells;
+        cells[0] = number;
+        int count = 0;
         const qsizetype end = view.indexOf(kLineEnd, start);
         if (end >= 0) {
-            FillGridRow(grid, row, view.sliced(start, end - start));
+            std::array<QStringView, kLastFieldColumn> fields;
+            count = SplitRecord(view.sliced(start, end - start), fields);
+            std::copy_n(fields.begin(), count, cells.begin() + 1);
             start = end + 2;
         }
-        grid.SetTextMatrix(row, 0, QString::number(row));
+        grid.SetRowTexts(
+            row, 0, std::span<const QStringView>(cells.data(), static_cast<size_t>(count + 1)));
     }
 }
