@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-ezdxf
     xvfb xauth fonts-noto-cjk
+    desktop-file-utils appstream man-db bash-completion file dpkg-dev lintian librsvg2-bin
 )
 
 missing=()

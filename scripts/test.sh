@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit, GUI (offscreen) and
-# end-to-end transfer tests, then the transfer tests again under ThreadSanitizer.
+# end-to-end transfer tests and the install check (InstallTree, scripts/check-install.sh), then
+# the transfer tests again under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh

@@ -10,6 +10,8 @@ int main(int argc, char* argv[]) {
     // name either: the desktop would append it to the window caption.
     QApplication::setApplicationName(QStringLiteral("vellcomm"));
     QApplication::setOrganizationName(QStringLiteral("VellSoft"));
+    // Lets the desktop match the window to the installed menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vellsoft.VellComm"));
 
     QtDesktop desktop;
     CMainFrame frame(desktop);

@@ -1,11 +1,21 @@
 #include "text/InterfaceTexts.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 
+#include "text/InstalledTexts.h"
 #include "text/ProfileText.h"
 
 QString InterfaceTextFilePath() {
-    return QDir::currentPath() + QStringLiteral("/COM_LANGUAGE.ini");
+    // An installed program started from the menu has no COM_LANGUAGE.ini in its current
+    // directory; it falls back to the installed file for the user's language.
+    const QString translationsDir =
+        QCoreApplication::instance()
+            ? InstalledTexts::TranslationsDir(QCoreApplication::applicationDirPath())
+            : QString();
+    return InstalledTexts::Choose(QDir::currentPath(), translationsDir,
+                                  QLocale::system().uiLanguages());
 }
 
 QString ConfigFilePath() {

@@ -76,7 +76,8 @@ inline constexpr InterfaceText kConfigDownloadFile{"DownloadComset", "File", "De
 
 }  // namespace Texts
 
-// COM_LANGUAGE.ini in the current directory (the whole path, however long).
+// COM_LANGUAGE.ini in the current directory (the whole path, however long); when there is none,
+// the installed file for the user's language, if any (InstalledTexts).
 QString InterfaceTextFilePath();
 // vellConfig.ini in the current directory.
 QString ConfigFilePath();

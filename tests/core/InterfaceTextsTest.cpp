@@ -2,6 +2,7 @@
 
 #include "support/TestDirs.h"
 #include "text/CodePage.h"
+#include "text/InstalledTexts.h"
 #include "text/InterfaceTexts.h"
 
 namespace {
@@ -96,6 +97,64 @@ TEST(TextLookupLocation, LongCurrentDirectoryIsUsedWhole) {
     file.write("[DownLoad]\nClear=Wipe\n");
     file.close();
     EXPECT_EQ(LookupText(Texts::kPageClear), "Wipe");
+}
+
+// An install tree as the package lays it out, <prefix>/bin beside
+// <prefix>/share/vellcomm/translations holding the shipped Chinese file, and a current
+// directory that may hold its own COM_LANGUAGE.ini.
+struct InstalledCase {
+    const char* name;
+    bool currentDirFile;
+    QStringList uiLanguages;
+    const char* expectedDownload;
+};
+
+void PrintTo(const InstalledCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class InstalledTextLookup : public ::testing::TestWithParam<InstalledCase> {};
+
+TEST_P(InstalledTextLookup, DownloadButton) {
+    ScopedCurrentDir current;
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString programDir = prefix.filePath(QStringLiteral("bin"));
+    const QString translations = InstalledTexts::TranslationsDir(programDir);
+    ASSERT_EQ(translations, prefix.filePath(QStringLiteral("share/vellcomm/translations")));
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    ASSERT_TRUE(QDir().mkpath(translations));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(VELLCOMM_SOURCE_DIR "/res/translations/COM_LANGUAGE.zh_CN.ini"),
+                    translations + QStringLiteral("/COM_LANGUAGE.zh_CN.ini")));
+    if (GetParam().currentDirFile) {
+        current.WriteFile(QStringLiteral("COM_LANGUAGE.ini"), "[DownLoad]\nDownload=Fetch\n");
+    }
+    const QString file =
+        InstalledTexts::Choose(QDir::currentPath(), translations, GetParam().uiLanguages);
+    EXPECT_EQ(LookupText(Texts::kPageDownload, file),
+              QString::fromUtf8(GetParam().expectedDownload));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, InstalledTextLookup,
+    ::testing::Values(
+        InstalledCase{"CurrentDirectoryFileComesFirst", true, {"zh-CN"}, "Fetch"},
+        InstalledCase{"ChineseDesktop", false, {"zh-CN"}, "下载"},
+        InstalledCase{"ScriptAndTerritoryForm", false, {"zh-Hans-CN", "zh-CN"}, "下载"},
+        InstalledCase{"UnderscoreForm", false, {"zh_CN"}, "下载"},
+        InstalledCase{"LanguageOnly", false, {"zh"}, "下载"},
+        InstalledCase{"LanguageWithoutFileFallsToNext", false, {"de-DE", "zh-CN"}, "下载"},
+        InstalledCase{"EnglishPreferredKeepsBuiltIn", false, {"en-US", "zh-CN"}, "Download"},
+        InstalledCase{"OtherTerritoryHasNoFile", false, {"zh-TW"}, "Download"},
+        InstalledCase{"CLocale", false, {"C"}, "Download"},
+        InstalledCase{"NoLanguages", false, {}, "Download"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstalledTextLookupLocation, WithoutInstallFolderCurrentDirectoryPathIsKept) {
+    ScopedCurrentDir current;
+    EXPECT_EQ(InstalledTexts::Choose(current.Path(), QString(), {QStringLiteral("zh-CN")}),
+              current.FilePath(QStringLiteral("COM_LANGUAGE.ini")));
 }
 
 }  // namespace
