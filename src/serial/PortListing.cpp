@@ -26,6 +26,14 @@ QString Dash(const QString& text) {
     return text.isEmpty() ? QStringLiteral("-") : text;
 }
 
+QStringList ComNames(const QList<int>& numbers) {
+    QStringList names;
+    for (const int com : numbers) {
+        names << QStringLiteral("COM%1").arg(com);
+    }
+    return names;
+}
+
 void AddCom(PortLine& line, int com) {
     if (!line.comNumbers.contains(com)) {
         line.comNumbers.append(com);
@@ -103,18 +111,19 @@ QStringList CliLines(const QList<PortLine>& lines) {
         if (!line.present) {
             continue;
         }
-        QStringList coms;
-        for (const int com : line.comNumbers) {
-            coms << QStringLiteral("COM%1").arg(com);
-        }
         out << QStringList{line.device, Dash(line.byId), Dash(line.description),
-                           Dash(coms.join(u','))}
+                           Dash(ComNames(line.comNumbers).join(u','))}
                    .join(u'\t');
     }
     return out;
 }
 
 QString DisplayText(const PortLine& line) {
+    if (!line.present) {
+        // Where the mapped ports went comes first: the path can be long.
+        return ComNames(line.comNumbers).join(QStringLiteral(", ")) +
+               QStringLiteral(": not present  ") + line.device;
+    }
     QString text = line.device;
     if (!line.description.isEmpty()) {
         text += QStringLiteral("  ") + line.description;
@@ -129,15 +138,8 @@ QString DisplayText(const PortLine& line) {
     if (!details.isEmpty()) {
         text += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + u')';
     }
-    if (!line.present) {
-        text += QStringLiteral("  (not present)");
-    }
     if (!line.comNumbers.isEmpty()) {
-        QStringList coms;
-        for (const int com : line.comNumbers) {
-            coms << QStringLiteral("COM%1").arg(com);
-        }
-        text += QStringLiteral("  \u2192 ") + coms.join(QStringLiteral(", "));
+        text += QStringLiteral("  \u2192 ") + ComNames(line.comNumbers).join(QStringLiteral(", "));
     }
     return text;
 }

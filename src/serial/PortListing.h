@@ -59,8 +59,8 @@ QList<PortLine> BuildLines(const QList<DetectedPort>& detected, const QList<Port
 // ("COM1,COM3"), tab-separated, "-" for what is missing. Present ports only.
 QStringList CliLines(const QList<PortLine>& lines);
 
-// "/dev/ttyUSB0  FT232R USB UART (FTDI, serial A50285BI)  → COM1", with "(not present)" for a
-// port that is gone.
+// "/dev/ttyUSB0  FT232R USB UART (FTDI, serial A50285BI)  → COM1"; for a mapped port that is
+// gone "COM2: not present  /dev/serial/by-id/...".
 QString DisplayText(const PortLine& line);
 
 // Whether any serial port is present (pseudo-terminals and vanished mappings do not count).

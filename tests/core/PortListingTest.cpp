@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{2, kFtdiById, true}},
                    {},
                    {"/dev/ttyS0\t-\t-\t-"},
-                   {"/dev/ttyS0", kFtdiById + "  (not present)  \u2192 COM2"},
+                   {"/dev/ttyS0", "COM2: not present  " + kFtdiById},
                    true},
         ListingRow{"PseudoTerminalMappedInTheSettingsFile",
                    {},
