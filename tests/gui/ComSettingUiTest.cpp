@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/CMainFrame.h"
 #include "platform/ui/QtDesktop.h"
 #include "serial/PortDevice.h"
@@ -305,6 +307,25 @@ TEST_F(ComSettingUiTest, PickingADetectedPortMapsTheSelectedComAtOnce) {
     EXPECT_EQ(Find<QLabel>(page, "portDeviceLabel")->text(),
               QStringLiteral("COM3: %1 (settings file), present now").arg(device));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(ComSettingUiTest, ListFollowsADeviceThatGoesAway) {
+    auto pty = std::make_unique<PtyPair>();
+    ASSERT_TRUE(pty->IsValid());
+    const QString device = pty->SlavePath();
+    WriteSettings(m_settings.Path(),
+                  "[ComStatus]\nPort=0\n[Ports]\nCOM1=" + device.toLocal8Bit() + "\n");
+    CComSettingPage page(m_desktop);
+    page.show();
+    auto* list = Find<QListWidget>(page, "detectedPortList");
+    ASSERT_GE(RowOf(list, device), 0);
+
+    pty.reset();  // the device goes away, as an unplugged adapter does
+    const QString gone = QStringLiteral("COM1: not present  ") + device;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !list->findItems(gone, Qt::MatchExactly).isEmpty() && RowOf(list, device) < 0, 10000);
+    EXPECT_EQ(Find<QLabel>(page, "portDeviceLabel")->text(),
+              QStringLiteral("COM1: %1 (settings file, not present)").arg(device));
 }
 
 TEST_F(ComSettingUiTest, DialogStoresAPickedPortWithOkOnly) {
