@@ -16,6 +16,7 @@ int RunImport(const QStringList& args);
 int RunDownload(const QStringList& args);
 int RunUpload(const QStringList& args);
 int RunTestPort(const QStringList& args);
+int RunPorts(const QStringList& args);
 
 // The usage text, printed by --help and after a usage error.
 const char* UsageText();

@@ -36,13 +36,14 @@ int RunTestPort(const QStringList& args) {
         return UsageError(QStringLiteral("test-port: give --port or --device, not both"));
     }
 
-    const PortTestResult result = ProbePort(request);
+    QString reason;
+    const PortTestResult result = ProbePort(request, nullptr, &reason);
     if (result == PortTestResult::Ok) {
         std::puts("OK");
         return kSuccess;
     }
     ConsoleDesktop desktop;
-    desktop.ShowMessage(PortTestFailureText(result, request), Desktop::Icon::Exclamation);
+    desktop.ShowMessage(PortTestFailureText(result, request, reason), Desktop::Icon::Exclamation);
     return kFailure;
 }
 

@@ -90,7 +90,7 @@ bool OpenChosenPort(CSerialPort& port, const PortParameters& choice) {
     if (OpenPortWith(port, choice)) {
         return true;
     }
-    PrintError(PortNotOpenedMessage(choice));
+    PrintError(PortNotOpenedMessage(choice, port.OpenFailureReason()));
     return false;
 }
 

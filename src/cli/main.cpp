@@ -19,6 +19,7 @@ const char* UsageText() {
            "                      [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
            "                      [--stop-bits 1|1.5|2]\n"
            "  vellcomm-cli test-port [--port N | --device PATH]\n"
+           "  vellcomm-cli ports\n"
            "  vellcomm-cli --help | --version\n";
 }
 
@@ -62,6 +63,9 @@ int main(int argc, char* argv[]) {
     }
     if (command == QLatin1String("test-port")) {
         return Cli::RunTestPort(args);
+    }
+    if (command == QLatin1String("ports")) {
+        return Cli::RunPorts(args);
     }
     return Cli::UsageError(QStringLiteral("unknown command '%1'").arg(command));
 }

@@ -1,6 +1,7 @@
 #include "serial/CSerialPort.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,7 @@
 
 #include "serial/PortDevice.h"
 #include "serial/TermiosSettings.h"
+#include "serial/UucpLock.h"
 
 CSerialPort g_port;
 
@@ -52,6 +54,8 @@ struct CSerialPort::Impl {
     termios original{};
     int baudRate = 0;
     int bitsPerByte = 10;
+    UucpLock uucpLock;
+    QString openFailure;
 
     // Set by ClosePort (under the mutex) while it waits for the waiters to leave; read without
     // the mutex by a waiter that has no wake-up descriptor.
@@ -230,6 +234,7 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
     if (m_impl->fd >= 0) {
         return true;  // keeps the parameters it was opened with
     }
+    m_impl->openFailure.clear();
 
     termios probe{};
     const QByteArray path = QFile::encodeName(devicePath);
@@ -237,6 +242,12 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
         !TermiosSettings::ApplyLineSettings(probe, baudRate, dataBits, parity, stopBits)) {
         return false;  // parameters termios cannot express: nothing is opened
     }
+    // Another program's live lock file refuses the open before anything is touched.
+    if (!m_impl->uucpLock.Acquire(devicePath)) {
+        m_impl->openFailure = m_impl->uucpLock.Refusal();
+        return false;
+    }
+    auto unlock = qScopeGuard([this] { m_impl->uucpLock.Release(); });
     const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -270,6 +281,7 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
         return false;
     }
 
+    unlock.dismiss();
     m_impl->fd = fd;
     m_impl->original = original;
     m_impl->device = devicePath;
@@ -291,6 +303,7 @@ bool CSerialPort::ClosePort() {
     m_impl->changed.wait(lock, [this] { return m_impl->waiters == 0; });
 
     Impl::Release(m_impl->fd, &m_impl->original);
+    m_impl->uucpLock.Release();
     m_impl->fd = -1;
     m_impl->device.clear();
     m_impl->ClearWake();
@@ -388,6 +401,11 @@ bool CSerialPort::WaitForInput(int timeoutMs) {
 bool CSerialPort::IsOpen() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->Usable();
+}
+
+QString CSerialPort::OpenFailureReason() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->openFailure;
 }
 
 QString CSerialPort::DevicePath() const {

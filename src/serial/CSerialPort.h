@@ -37,7 +37,9 @@
 // - WaitForInput on a line that hung up (device unplugged, stand-in gone) sleeps out its time
 //   and returns false, so a receive loop does not spin.
 // - Exclusive: flock(LOCK_EX|LOCK_NB) (stops root and this process too), a device already in
-//   exclusive mode (TIOCGEXCL) counts as held by another program, then TIOCEXCL.
+//   exclusive mode (TIOCGEXCL) counts as held by another program, then TIOCEXCL. Beside that a
+//   UUCP lock file (UucpLock.h) in /var/lock: a live one of another program refuses the open,
+//   ours is kept while the port is open.
 class CSerialPort {
 public:
     // Parity codes and stop-bits codes as the settings conversions produce them.
@@ -65,6 +67,8 @@ public:
 
     bool IsOpen() const;
     QString DevicePath() const;
+    // Why the last open failed, where known (another program's lock file), else empty.
+    QString OpenFailureReason() const;
 
 private:
     struct Impl;

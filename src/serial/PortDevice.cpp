@@ -63,6 +63,32 @@ QString Describe(int port, const QString& devFolder) {
                       .arg(FallbackCandidates(port, devFolder).join(QStringLiteral(", ")));
 }
 
+QList<PortMapping> CurrentMappings(const QString& devFolder) {
+    QList<PortMapping> mappings;
+    QList<int> explicitPorts;
+    const QStringList names = SettingsStore::LoadValueNames(QStringLiteral("Ports"));
+    for (const QString& name : names) {
+        bool ok = false;
+        const int port =
+            name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ? name.mid(3).toInt(&ok) : 0;
+        const QString device = ok ? ExplicitDevice(port) : QString();
+        if (!device.isEmpty() && !explicitPorts.contains(port)) {
+            explicitPorts.append(port);
+            mappings.append({port, device, true});
+        }
+    }
+    for (int port = 1; port <= 8; ++port) {
+        if (explicitPorts.contains(port)) {
+            continue;
+        }
+        const QString device = DeviceForPort(port, devFolder);
+        if (!device.isEmpty()) {
+            mappings.append({port, device, false});
+        }
+    }
+    return mappings;
+}
+
 QString NotOpenedMessage(int port) {
     return NotOpenedMessage(QStringLiteral("COM%1").arg(port));
 }

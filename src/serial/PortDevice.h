@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include "serial/PortListing.h"
 
 // Port number N (1 for COM1) to a serial device, as design.md says: an explicit entry
 // `COM<N>=<path>` in group `Ports` of the settings file wins (a bare name such as `ttyUSB3`
@@ -23,6 +26,10 @@ QString DeviceForPort(int port, const QString& devFolder = QStringLiteral("/dev"
 // "COM3: /dev/pts/9 (settings file, not present)" or
 // "COM4: no device (/dev/ttyUSB3, /dev/ttyACM3, /dev/ttyS3 absent)".
 QString Describe(int port, const QString& devFolder = QStringLiteral("/dev"));
+
+// Where each COM number goes now: every `[Ports]` entry of the settings file, and the fallback
+// device of COM1 to COM8 (the port list's numbers) where one exists and no entry names another.
+QList<PortMapping> CurrentMappings(const QString& devFolder = QStringLiteral("/dev"));
 
 // The message when a port cannot be opened (port test, download, upload): "COM%d doesn't exist or
 // be \nopened by another program!" with the port number. For a device opened by path (the CLI's

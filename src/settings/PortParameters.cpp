@@ -29,7 +29,9 @@ bool OpenPortWith(CSerialPort& port, const PortParameters& parameters) {
     return port.IsOpen();
 }
 
-QString PortNotOpenedMessage(const PortParameters& parameters) {
-    return parameters.device.isEmpty() ? PortDevice::NotOpenedMessage(parameters.port)
-                                       : PortDevice::NotOpenedMessage(parameters.device);
+QString PortNotOpenedMessage(const PortParameters& parameters, const QString& reason) {
+    const QString message = parameters.device.isEmpty()
+                                ? PortDevice::NotOpenedMessage(parameters.port)
+                                : PortDevice::NotOpenedMessage(parameters.device);
+    return reason.isEmpty() ? message : message + u'\n' + reason;
 }

@@ -28,5 +28,5 @@ PortParameters StoredPortParameters();
 bool OpenPortWith(CSerialPort& port, const PortParameters& parameters);
 
 // "COM%d doesn't exist or be\nopened by another program!", with the device path in place of
-// COM%d when the parameters name a device.
-QString PortNotOpenedMessage(const PortParameters& parameters);
+// COM%d when the parameters name a device; the reason, where known, on the line below.
+QString PortNotOpenedMessage(const PortParameters& parameters, const QString& reason = {});

@@ -13,9 +13,13 @@ constexpr int kReplySize = 10;
 
 }  // namespace
 
-PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply) {
+PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply,
+                         QString* notOpenedReason) {
     CSerialPort port;  // the test's own instance, never g_port
     if (!OpenPortWith(port, parameters)) {
+        if (notOpenedReason != nullptr) {
+            *notOpenedReason = port.OpenFailureReason();
+        }
         return PortTestResult::NotOpened;
     }
     port.SendBytes("Xz", 2);
@@ -30,12 +34,13 @@ PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply) {
     return buffer[0] == kAck ? PortTestResult::Ok : PortTestResult::NoAck;
 }
 
-QString PortTestFailureText(PortTestResult result, const PortParameters& parameters) {
+QString PortTestFailureText(PortTestResult result, const PortParameters& parameters,
+                            const QString& notOpenedReason) {
     switch (result) {
         case PortTestResult::Ok:
             break;
         case PortTestResult::NotOpened:
-            return PortNotOpenedMessage(parameters);
+            return PortNotOpenedMessage(parameters, notOpenedReason);
         case PortTestResult::NoAck:
             return QStringLiteral("False\r\nCheck com setting and dataline.");
     }
@@ -44,11 +49,13 @@ QString PortTestFailureText(PortTestResult result, const PortParameters& paramet
 
 PortTestResult RunPortTest(Desktop& owner) {
     const PortParameters parameters = StoredPortParameters();
-    const PortTestResult result = ProbePort(parameters);
+    QString reason;
+    const PortTestResult result = ProbePort(parameters, nullptr, &reason);
     if (result == PortTestResult::Ok) {
         owner.ShowMessage(QStringLiteral("OK"));
     } else {
-        owner.ShowMessage(PortTestFailureText(result, parameters), Desktop::Icon::Exclamation);
+        owner.ShowMessage(PortTestFailureText(result, parameters, reason),
+                          Desktop::Icon::Exclamation);
     }
     return result;
 }

@@ -13,13 +13,16 @@ class Desktop;
 
 enum class PortTestResult { Ok, NotOpened, NoAck };
 
-// The test itself, without any message. `reply`, when given, receives the bytes read.
-PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply = nullptr);
+// The test itself, without any message. `reply`, when given, receives the bytes read;
+// `notOpenedReason` why the port did not open, where known.
+PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply = nullptr,
+                         QString* notOpenedReason = nullptr);
 
 // The failure texts: "COM%d doesn't exist or be\nopened by another program!" (the device path
 // in place of COM%d when the parameters name one) and "False\r\nCheck com setting and
 // dataline."; empty for Ok.
-QString PortTestFailureText(PortTestResult result, const PortParameters& parameters);
+QString PortTestFailureText(PortTestResult result, const PortParameters& parameters,
+                            const QString& notOpenedReason = {});
 
 // The whole test with its three messages through `owner`: "OK" (no icon), or the failure text
 // with the exclamation icon. Blocks the caller for at least the 500 ms wait.

@@ -341,6 +341,17 @@ QVariant LoadValue(const QString& group, const QString& name) {
     return TakeSnapshot().Value(group, name);
 }
 
+QStringList LoadValueNames(const QString& group) {
+    const Snapshot snapshot = TakeSnapshot();
+    const QString prefix = group + u'/';
+    QStringList names;
+    for (auto it = snapshot.values.lowerBound(prefix);
+         it != snapshot.values.cend() && it.key().startsWith(prefix); ++it) {
+        names << it.key().mid(prefix.size());
+    }
+    return names;
+}
+
 bool SaveValue(const QString& group, const QString& name, const QString& text) {
     return WriteValue(group, name, text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -56,6 +57,8 @@ bool SaveInputType(int layout, Desktop& owner);
 // Any value of any group as the file holds it now (for example group "Ports", name "COM1");
 // an invalid QVariant when the file, the group or the value is missing.
 QVariant LoadValue(const QString& group, const QString& name);
+// The names of the values of a group as the file holds it now; empty when there is none.
+QStringList LoadValueNames(const QString& group);
 // Writes any value of any group, making the group if needed (for example the port mapping
 // "Ports"/"COM1"); shows nothing. True when the file holds it afterwards; a failure leaves the
 // file as it was.

@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -14,12 +18,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/CMainFrame.h"
 #include "platform/ui/QtDesktop.h"
+#include "serial/PortDevice.h"
+#include "serial/PortListing.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSetDlg.h"
 #include "settings/ui/CComSettingLists.h"
 #include "settings/ui/CComSettingPage.h"
+#include "settings/ui/CDetectedPortList.h"
+#include "support/PtyPair.h"
 #include "support/ScriptedDesktop.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
@@ -240,7 +250,7 @@ TEST_F(ComSettingUiTest, PortListSaysWhichDeviceEachPortIs) {
     EXPECT_TRUE(
         ports->itemData(7, Qt::ToolTipRole).toString().startsWith(QStringLiteral("COM8: ")));
     QLabel* device = Find<QLabel>(page, "portDeviceLabel");
-    EXPECT_EQ(device->text(), QStringLiteral("COM1: /dev/null (settings file)"));
+    EXPECT_EQ(device->text(), QStringLiteral("COM1: /dev/null (settings file), present now"));
     ports->setCurrentIndex(1);
     EXPECT_EQ(device->text(),
               QStringLiteral("COM2: /nonexistent/tty (settings file, not present)"));
@@ -251,6 +261,141 @@ TEST_F(ComSettingUiTest, PortListSaysWhichDeviceEachPortIs) {
     EXPECT_EQ(ports->itemData(0, Qt::ToolTipRole).toString(),
               QStringLiteral("COM1: /dev/zero (settings file)"));
     ports->hidePopup();
+}
+
+// ---- the detected ports ----
+
+namespace {
+
+// The row of the detected list whose entry names `device`, or -1.
+int RowOf(QListWidget* list, const QString& device) {
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().startsWith(device + u' ')) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void ClickRow(QListWidget* list, int row) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+}  // namespace
+
+TEST_F(ComSettingUiTest, PickingADetectedPortMapsTheSelectedComAtOnce) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.IsValid());
+    const QString device = pty.SlavePath();
+    WriteSettings(m_settings.Path(), kStored + "[Ports]\nCOM1=" + device.toLocal8Bit() + "\n");
+    CComSettingPage page(m_desktop);
+    page.resize(900, 520);
+    page.show();
+    auto* list = Find<QListWidget>(page, "detectedPortList");
+    // A pseudo-terminal the settings file names is listed beside the detected ports.
+    const int row = RowOf(list, device);
+    ASSERT_GE(row, 0) << "no entry for " << device.toStdString();
+    EXPECT_EQ(list->item(row)->text(), device + QStringLiteral("  pseudo-terminal  \u2192 COM1"));
+
+    // The stored port is COM3 (position 2): picking maps COM3 as well.
+    ClickRow(list, row);
+    EXPECT_EQ(SettingsStore::LoadValue(QStringLiteral("Ports"), QStringLiteral("COM3")).toString(),
+              device);
+    EXPECT_EQ(list->item(RowOf(list, device))->text(),
+              device + QStringLiteral("  pseudo-terminal  \u2192 COM1, COM3"));
+    EXPECT_EQ(Find<QLabel>(page, "portDeviceLabel")->text(),
+              QStringLiteral("COM3: %1 (settings file), present now").arg(device));
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+TEST_F(ComSettingUiTest, ListFollowsADeviceThatGoesAway) {
+    auto pty = std::make_unique<PtyPair>();
+    ASSERT_TRUE(pty->IsValid());
+    const QString device = pty->SlavePath();
+    WriteSettings(m_settings.Path(),
+                  "[ComStatus]\nPort=0\n[Ports]\nCOM1=" + device.toLocal8Bit() + "\n");
+    CComSettingPage page(m_desktop);
+    page.show();
+    auto* list = Find<QListWidget>(page, "detectedPortList");
+    ASSERT_GE(RowOf(list, device), 0);
+
+    pty.reset();  // the device goes away, as an unplugged adapter does
+    const QString gone = QStringLiteral("COM1: not present  ") + device;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !list->findItems(gone, Qt::MatchExactly).isEmpty() && RowOf(list, device) < 0, 10000);
+    EXPECT_EQ(Find<QLabel>(page, "portDeviceLabel")->text(),
+              QStringLiteral("COM1: %1 (settings file, not present)").arg(device));
+}
+
+TEST_F(ComSettingUiTest, DialogStoresAPickedPortWithOkOnly) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.IsValid());
+    const QString device = pty.SlavePath();
+    const QByteArray stored = kStored + "[Ports]\nCOM1=" + device.toLocal8Bit() + "\n";
+    for (const bool ok : {false, true}) {
+        WriteSettings(m_settings.Path(), stored);
+        CComSetDlg dialog(m_desktop);
+        dialog.show();
+        auto* list = Find<QListWidget>(dialog, "detectedPortList");
+        dialog.Lists()->PortList()->setCurrentIndex(1);
+        const int row = RowOf(list, device);
+        ASSERT_GE(row, 0);
+        ClickRow(list, row);
+        EXPECT_EQ(Find<QLabel>(dialog, "portDeviceLabel")->text(),
+                  QStringLiteral("COM2: %1 (chosen, stored with OK)").arg(device));
+        EXPECT_EQ(ReadFileBytes(m_settings.Path()), stored);  // nothing before OK
+        if (ok) {
+            QTest::mouseClick(Find<QPushButton>(dialog, "okButton"), Qt::LeftButton);
+            EXPECT_EQ(PortDevice::ExplicitDevice(2), device);
+        } else {
+            QTest::keyClick(dialog.Lists()->BaudList(), Qt::Key_Escape);
+            EXPECT_EQ(ReadFileBytes(m_settings.Path()), stored);
+        }
+    }
+}
+
+TEST_F(ComSettingUiTest, SaysWhenNoSerialPortIsPresent) {
+    CComSettingPage page(m_desktop);
+    page.show();
+    auto* detected = Find<CDetectedPortList>(page, "detectedPorts");
+    auto* noPort = Find<QLabel>(page, "noPortLabel");
+    // Whatever this machine has: the message shows exactly when no serial port is listed.
+    EXPECT_EQ(noPort->isVisible(), !PortListing::AnySerialPortPresent(detected->Lines()));
+    EXPECT_EQ(noPort->text(),
+              QStringLiteral("No serial port is present. Plug in the instrument's cable (or its "
+                             "USB serial adapter): the port appears in this list by itself."));
+}
+
+TEST_F(ComSettingUiTest, ComTestNamesTheProgramWhoseLockFileHoldsThePort) {
+    if (!QFileInfo(QStringLiteral("/var/lock")).isWritable()) {
+        GTEST_SKIP() << "no writable /var/lock";
+    }
+    PtyPair pty;
+    ASSERT_TRUE(pty.IsValid());
+    WriteSettings(m_settings.Path(),
+                  "[ComStatus]\nPort=0\n[Ports]\nCOM1=" + pty.SlavePath().toLocal8Bit() + "\n");
+    QProcess owner;
+    owner.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(owner.waitForStarted());
+    const QString lockPath =
+        QStringLiteral("/var/lock/LCK..") + pty.SlavePath().mid(5).replace(u'/', u'_');
+    {
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(QByteArray::number(owner.processId()).rightJustified(10) + '\n');
+    }
+    const qint64 pid = owner.processId();
+    CComSettingPage page(m_desktop);
+    QTest::mouseClick(Find<QPushButton>(page, "comTestButton"), Qt::LeftButton);
+    QFile::remove(lockPath);
+    owner.kill();
+    owner.waitForFinished();
+    EXPECT_EQ(m_desktop.MessageTexts(),
+              QStringList{QStringLiteral("COM1 doesn't exist or be\nopened by another program!\n"
+                                         "In use by process %1 (sleep): %2")
+                              .arg(pid)
+                              .arg(lockPath)});
 }
 
 // ---- the dialog ----

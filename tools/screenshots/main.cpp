@@ -11,6 +11,7 @@
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "platform/ui/QtDesktop.h"
+#include "settings/ui/CComSetDlg.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ int main(int argc, char* argv[]) {
     bool ok = Save(frame, folder, QStringLiteral("main-data-page"));
     frame.View()->TabControl()->setCurrentIndex(1);
     ok &= Save(frame, folder, QStringLiteral("main-setting-page"));
+
+    CComSetDlg commSet(desktop);
+    ok &= Save(commSet, folder, QStringLiteral("comm-set"));
+    commSet.close();
 
     CAboutDlg about;
     ok &= Save(about, folder, QStringLiteral("about"));

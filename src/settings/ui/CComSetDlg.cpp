@@ -38,6 +38,7 @@ CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
 
     m_lists->Select(SettingsStore::LoadSerialSettings());
 
+    connect(m_lists, &CComSettingLists::DeviceChosen, m_lists, &CComSettingLists::SetPendingDevice);
     connect(m_comTestButton, &QPushButton::clicked, this, &CComSetDlg::OnComTest);
     connect(m_okButton, &QPushButton::clicked, this, &CComSetDlg::accept);
 }
@@ -45,6 +46,13 @@ CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
 void CComSetDlg::accept() {
     if (!SettingsStore::SaveSerialSettings(m_lists->Selection(), m_desktop)) {
         return;  // "Save Com set failed" was shown; nothing stored, the dialog stays
+    }
+    const QMap<int, QString> devices = m_lists->PendingDevices();
+    for (auto it = devices.cbegin(); it != devices.cend(); ++it) {
+        if (!SettingsStore::SaveValue(QStringLiteral("Ports"),
+                                      QStringLiteral("COM%1").arg(it.key()), it.value())) {
+            m_desktop.ShowMessage(QStringLiteral("Save Com set failed"));
+        }
     }
     QDialog::accept();
 }

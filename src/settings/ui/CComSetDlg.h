@@ -10,6 +10,7 @@ class QPushButton;
 
 // "Comm set": the six port parameters, stored all at once by OK. No Cancel: the
 // close box and Escape end it storing nothing. ComTest tests what is stored, not the lists.
+// A detected port picked for the chosen COM number is stored with OK too.
 // Opened by the Rset buttons of the Download and Upload dialogs, which read the store after.
 class CComSetDlg : public QDialog {
     Q_OBJECT

@@ -2,10 +2,14 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
+#include "serial/PortDetection.h"
 #include "serial/PortDevice.h"
+#include "settings/ui/CDetectedPortList.h"
 #include "text/InterfaceTexts.h"
 
 namespace {
@@ -25,6 +29,21 @@ private:
     CComSettingLists* m_lists;
 };
 
+// Where COM<com> goes and whether that device is present now.
+QString DeviceLine(int com, const QString& pending) {
+    if (!pending.isEmpty()) {
+        return QStringLiteral("COM%1: %2 (chosen, stored with OK)").arg(com).arg(pending);
+    }
+    const QString described = PortDevice::Describe(com);
+    const QString device = PortDevice::DeviceForPort(com);
+    const QString real = device.isEmpty() ? QString() : PortDetection::ResolveDevice(device);
+    if (real.isEmpty()) {
+        return described;  // says "not present" or "absent" itself
+    }
+    return described + (real == device ? QStringLiteral(", present now")
+                                       : QStringLiteral(", present now as ") + real);
+}
+
 void SelectPosition(QComboBox* list, int position) {
     list->setCurrentIndex(position >= 0 && position < list->count() ? position : -1);
 }
@@ -34,7 +53,7 @@ void SelectPosition(QComboBox* list, int position) {
 CComSettingLists::CComSettingLists(Shape shape, QWidget* parent) : QGroupBox(parent) {
     setObjectName(QStringLiteral("comSettingGroup"));
     setTitle(LookupText(Texts::kComSetting));
-    auto* layout = new QGridLayout(this);
+    auto* layout = new QGridLayout;
     layout->setHorizontalSpacing(12);
 
     QStringList ports;
@@ -67,14 +86,33 @@ CComSettingLists::CComSettingLists(Shape shape, QWidget* parent) : QGroupBox(par
         layout->setColumnMinimumWidth(2, 0);
     }
 
+    // The lists stay at the top of their column when the detected list is taller.
+    layout->setRowStretch(shape == Shape::OneColumn ? 6 : 3, 1);
+
+    m_detected = new CDetectedPortList(this);
     m_portDevice = new QLabel(this);
     m_portDevice->setObjectName(QStringLiteral("portDeviceLabel"));
     m_portDevice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_portDevice->setWordWrap(true);
     m_portDevice->setForegroundRole(QPalette::PlaceholderText);
-    const int rows = shape == Shape::OneColumn ? 6 : 3;
-    layout->addWidget(m_portDevice, rows, 0, 1, layout->columnCount());
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(layout, 1);
+    columns->addSpacing(12);
+    columns->addWidget(m_detected, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(columns);
+    outer->addWidget(m_portDevice);
+
     connect(m_port, &QComboBox::currentIndexChanged, this, [this] { RefreshPortDevices(); });
+    connect(m_detected, &CDetectedPortList::PortsChanged, this,
+            &CComSettingLists::RefreshPortDevices);
+    connect(m_detected, &CDetectedPortList::PortPicked, this, [this](const QString& path) {
+        const int position = m_port->currentIndex();
+        if (position >= 0) {
+            Q_EMIT DeviceChosen(position + 1, path);
+        }
+    });
     RefreshPortDevices();
 }
 
@@ -126,7 +164,17 @@ void CComSettingLists::RefreshPortDevices() {
         m_port->setItemData(i, PortDevice::Describe(i + 1), Qt::ToolTipRole);
     }
     const int position = m_port->currentIndex();
-    const QString text = position >= 0 ? PortDevice::Describe(position + 1) : QString();
+    const int com = position + 1;
+    const QString text = position >= 0 ? DeviceLine(com, m_pending.value(com)) : QString();
     m_portDevice->setText(text);
     m_port->setToolTip(text);
+    const QString mapped = m_pending.contains(com)
+                               ? m_pending.value(com)
+                               : (position >= 0 ? PortDevice::DeviceForPort(com) : QString());
+    m_detected->Refresh(mapped);
+}
+
+void CComSettingLists::SetPendingDevice(int com, const QString& path) {
+    m_pending.insert(com, path);
+    RefreshPortDevices();
 }

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QMap>
 
 #include "settings/SettingsStore.h"
 
+class CDetectedPortList;
 class QComboBox;
 class QGridLayout;
 class QLabel;
 
 // The "Com setting" group box shared by the COM setting page and the "Comm set" dialog: the six
 // drop-down lists of the stored serial settings (unsorted; a position is the order shown) with
-// their labels from section ComSetting of the interface texts, and a line that says which device
-// the chosen port is (each port entry's tool tip says the same, read anew when the list drops
-// down).
+// their labels from section ComSetting of the interface texts, beside them the serial ports
+// present (CDetectedPortList), and a line that says which device the chosen port is and whether
+// it is present now (each port entry's tool tip says where it goes, read anew when the list drops
+// down). Picking a detected port reports DeviceChosen for the chosen COM number; the owner
+// stores it (the page at once, the dialog with OK) or marks it pending here.
 class CComSettingLists : public QGroupBox {
     Q_OBJECT
 
@@ -34,13 +38,22 @@ public:
     QComboBox* ParityList() const { return m_parity; }
     QComboBox* ProtocolList() const { return m_protocol; }
 
-    // Reads the port mapping again for the tool tips and the device line.
+    CDetectedPortList* DetectedPorts() const { return m_detected; }
+
+    // Reads the port mapping and the ports present again for the tool tips, the detected list
+    // and the device line.
     void RefreshPortDevices();
+
+    // A mapping chosen but not stored yet (the dialog's, until OK): shown as where COM<com> goes.
+    void SetPendingDevice(int com, const QString& path);
+    QMap<int, QString> PendingDevices() const { return m_pending; }
 
 Q_SIGNALS:
     // The user changed a list: the stored value's name ("Port", "Baud", "Character", "StopBit",
     // "Parity", "Protocol") and the new position.
     void ValueChanged(const QString& valueName, int position);
+    // The user picked a detected port for COM<com>: `path` is what the mapping stores.
+    void DeviceChosen(int com, const QString& path);
 
 private:
     QComboBox* AddList(QGridLayout* layout, int index, Shape shape, const char* name,
@@ -59,4 +72,6 @@ private:
     QLabel* m_parityLabel = nullptr;
     QLabel* m_protocolLabel = nullptr;
     QLabel* m_portDevice = nullptr;
+    CDetectedPortList* m_detected = nullptr;
+    QMap<int, QString> m_pending;
 };

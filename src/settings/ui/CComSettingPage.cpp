@@ -45,7 +45,7 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     // The content keeps to the left of the tab, wide enough for a long folder path.
     auto* content = new QWidget(this);
     content->setObjectName(QStringLiteral("pageContent"));
-    content->setMaximumWidth(620);
+    content->setMaximumWidth(900);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_lists);
@@ -63,6 +63,7 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     m_defaultPath->setText(SettingsStore::LoadDefaultPath());
 
     connect(m_lists, &CComSettingLists::ValueChanged, this, &CComSettingPage::OnListChanged);
+    connect(m_lists, &CComSettingLists::DeviceChosen, this, &CComSettingPage::OnDeviceChosen);
     connect(m_comTestButton, &QPushButton::clicked, this, &CComSettingPage::OnComTest);
     connect(m_browseButton, &QPushButton::clicked, this, &CComSettingPage::OnBrowse);
 }
@@ -70,6 +71,14 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
 void CComSettingPage::OnListChanged(const QString& valueName, int position) {
     // The list keeps the user's choice on screen whatever the store says.
     SettingsStore::SaveSerialValue(valueName, position, m_desktop);
+}
+
+void CComSettingPage::OnDeviceChosen(int com, const QString& path) {
+    if (!SettingsStore::SaveValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(com),
+                                  path)) {
+        m_desktop.ShowMessage(QStringLiteral("Save Com set failed"));
+    }
+    m_lists->RefreshPortDevices();
 }
 
 void CComSettingPage::OnBrowse() {

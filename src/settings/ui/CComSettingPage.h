@@ -31,6 +31,8 @@ protected:
 
 private:
     void OnListChanged(const QString& valueName, int position);
+    // A detected port picked for COM<com>: the `[Ports]` entry is stored at once.
+    void OnDeviceChosen(int com, const QString& path);
 
     Desktop& m_desktop;
     CComSettingLists* m_lists = nullptr;

@@ -5,12 +5,12 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "grid/GridLayout.h"
 #include "platform/Desktop.h"
 #include "serial/CSerialPort.h"
 #include "settings/PortParameters.h"
 #include "settings/SettingsStore.h"
 #include "transfer/DownloadGrid.h"
-#include "grid/GridLayout.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferState.h"
@@ -44,7 +44,8 @@ void CDataPage::OnOK() {
     const PortParameters port = StoredPortParameters();
     g_savePath = QDir::isAbsolutePath(dialog.m_savePath) ? dialog.m_savePath : QString();
     if (!OpenPortWith(g_port, port)) {
-        m_desktop.ShowMessage(PortNotOpenedMessage(port), Desktop::Icon::Exclamation);
+        m_desktop.ShowMessage(PortNotOpenedMessage(port, g_port.OpenFailureReason()),
+                              Desktop::Icon::Exclamation);
         return;
     }
     GridLayout::ClearAndReset(m_gridModel);
@@ -68,7 +69,8 @@ void CDataPage::OnUpload() {
     const PortParameters port = StoredPortParameters();
     g_uploadPath = dialog.m_uploadFile;
     if (!OpenPortWith(g_port, port)) {
-        m_desktop.ShowMessage(PortNotOpenedMessage(port), Desktop::Icon::Exclamation);
+        m_desktop.ShowMessage(PortNotOpenedMessage(port, g_port.OpenFailureReason()),
+                              Desktop::Icon::Exclamation);
         return;
     }
     {
