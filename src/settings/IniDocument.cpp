@@ -134,6 +134,18 @@ bool IniDocument::HasGroup(const QString& group) const {
     return false;
 }
 
+QStringList IniDocument::Names(const QString& group) const {
+    QStringList names;
+    for (const Line& line : m_lines) {
+        if (line.isValue && line.group == group) {
+            names += line.name;
+        }
+    }
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
 QVariant IniDocument::Value(const QString& group, const QString& name) const {
     const Line* line = FindValue(group, name);
     if (line == nullptr) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -22,6 +23,9 @@ public:
     // a QByteArray for "@ByteArray(...)"; invalid when the value is missing. The last of
     // duplicate names wins, as it does for QSettings.
     QVariant Value(const QString& group, const QString& name) const;
+
+    // The names of the group's values, sorted, each once.
+    QStringList Names(const QString& group) const;
 
     // Sets a text value: the line of the value in force is rewritten; a new value goes after the
     // last value of its group; a new group goes at the end.

@@ -342,14 +342,7 @@ QVariant LoadValue(const QString& group, const QString& name) {
 }
 
 QStringList LoadValueNames(const QString& group) {
-    const Snapshot snapshot = TakeSnapshot();
-    const QString prefix = group + u'/';
-    QStringList names;
-    for (auto it = snapshot.values.lowerBound(prefix);
-         it != snapshot.values.cend() && it.key().startsWith(prefix); ++it) {
-        names << it.key().mid(prefix.size());
-    }
-    return names;
+    return TakeSnapshot().document.Names(group);
 }
 
 bool SaveValue(const QString& group, const QString& name, const QString& text) {
