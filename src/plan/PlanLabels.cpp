@@ -19,12 +19,13 @@ public:
           m_rows(std::max(1, static_cast<int>(size.height() / kCell) + 1)),
           m_buckets(static_cast<size_t>(m_columns) * m_rows) {}
 
-    // Whether `box` overlaps nothing but what `owner` took.
-    bool Free(const QRectF& box, int owner) const {
+    // Whether `box` overlaps nothing but what `owner` took; symbols count only if `symbols`.
+    bool Free(const QRectF& box, int owner, bool symbols) const {
         bool free = true;
         ForBuckets(box, [&](std::vector<int>& bucket) {
             for (const int i : bucket) {
                 if (free && m_owners[static_cast<size_t>(i)] != owner &&
+                    (symbols || !m_symbol[static_cast<size_t>(i)]) &&
                     m_boxes[static_cast<size_t>(i)].intersects(box)) {
                     free = false;
                 }
@@ -33,10 +34,11 @@ public:
         return free;
     }
 
-    void Take(const QRectF& box, int owner) {
+    void Take(const QRectF& box, int owner, bool symbol) {
         const int index = static_cast<int>(m_boxes.size());
         m_boxes.push_back(box);
         m_owners.push_back(owner);
+        m_symbol.push_back(symbol);
         ForBuckets(box, [&](std::vector<int>& bucket) { bucket.push_back(index); });
     }
 
@@ -63,6 +65,7 @@ private:
     mutable std::vector<std::vector<int>> m_buckets;
     std::vector<QRectF> m_boxes;
     std::vector<int> m_owners;  // the point each box belongs to
+    std::vector<bool> m_symbol;
 };
 
 }  // namespace
@@ -78,7 +81,7 @@ std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& vie
     const double r = options.symbolRadius;
     for (const int i : points) {
         const QPointF p = view.ToScreen(model.East(i), model.North(i));
-        taken.Take(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r), i);
+        taken.Take(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r), i, true);
     }
 
     const double offset = std::max(view.Scale(), options.minOffset);
@@ -107,16 +110,18 @@ std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& vie
         }
         const bool hasNumber = !number.text.isEmpty();
         const bool hasHeight = !height.text.isEmpty();
-        if ((hasNumber && !taken.Free(number.box, i)) ||
-            (hasHeight && !taken.Free(height.box, i))) {
+        // The turned height's box is much larger than its text near the symbol, so it is only
+        // kept off other labels; the number is kept off symbols too.
+        if ((hasNumber && !taken.Free(number.box, i, true)) ||
+            (hasHeight && !taken.Free(height.box, i, false))) {
             continue;
         }
         if (hasNumber) {
-            taken.Take(number.box, i);
+            taken.Take(number.box, i, false);
             placed.push_back(std::move(number));
         }
         if (hasHeight) {
-            taken.Take(height.box, i);
+            taken.Take(height.box, i, false);
             placed.push_back(std::move(height));
         }
     }

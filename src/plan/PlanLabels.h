@@ -13,8 +13,8 @@ class PlanView;
 // Label placement: each point's number and height where the DXF puts them, the number with its
 // baseline starting at (Y+1, X-1), the height at (Y+1, X+1) turned 45 degrees. When one drawing
 // unit is too few pixels to clear the symbol, the offset grows to `minOffset` pixels. A point
-// gets its labels only when they overlap no label placed before and no symbol; a view with more
-// than `maxPoints` points on it gets none.
+// gets its labels only when they overlap no label placed before (and its number no other
+// symbol); a view with more than `maxPoints` points on it gets none.
 struct LabelOptions {
     double ascent = 9;
     double descent = 3;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QSize>
 #include <QtEndian>
 
 #include "support/CliRun.h"

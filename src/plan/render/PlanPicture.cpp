@@ -14,6 +14,12 @@
 
 namespace PlanPicture {
 
+namespace {
+
+constexpr int kPngQuality = 80;
+
+}  // namespace
+
 Format FormatOf(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("png")) {
@@ -42,7 +48,8 @@ QString Save(const QString& path, const PlanModel& model, const PlanView& view,
         painter.end();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG");
+        // A light compression: a little larger, several times quicker for a busy drawing.
+        image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG", kPngQuality);
     } else if (format == Format::Svg) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
