@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times whole `vellcomm-cli plan` runs (PNG and SVG, 1600x1200) over the 100,000-row grid of
 # bench/export_cli.sh, side by side with `vellcomm-cli export` of the same file, and reports wall
-# time and peak resident memory (the best of five runs each).
+# time, CPU time (user + system: what the run costs even on a busy machine) and peak resident
+# memory, the best of five runs by wall time.
 # Usage: bench/plan_cli.sh [build-dir]
 set -euo pipefail
 build=${1:-build}
@@ -24,12 +25,14 @@ best_of_five() {
     local best=""
     for _ in 1 2 3 4 5; do
         local line
-        line=$( { /usr/bin/time -f "%e %M" "$@" > /dev/null; } 2>&1 | tail -1)
-        if [ -z "$best" ] || awk -v a="${line% *}" -v b="${best% *}" 'BEGIN { exit !(a < b) }'; then
+        line=$( { /usr/bin/time -f "%e %U %S %M" "$@" > /dev/null; } 2>&1 | tail -1)
+        if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
             best=$line
         fi
     done
-    printf '%-44s %6s s wall  %7s KiB peak RSS\n' "$name" "${best% *}" "${best#* }"
+    read -r wall user sys rss <<< "$best"
+    printf '%-40s %6s s wall %6.2f s CPU %8s KiB peak RSS\n' "$name" "$wall" \
+        "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" "$rss"
 }
 
 best_of_five "export --layout 1, $rows rows" "$cli" export --layout 1 "$work/survey.raw" -o "$work/out.txt"

@@ -93,6 +93,7 @@ void BM_PlanFitAndDraw(benchmark::State& state) {
     state.counters["points"] = model.Count();
     state.counters["symbols"] = stats.symbols;
     state.counters["labels"] = stats.labels;
+    state.counters["lines"] = stats.lines;
 }
 BENCHMARK(BM_PlanFitAndDraw)
     ->Args({1, 1})

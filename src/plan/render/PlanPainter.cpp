@@ -22,6 +22,10 @@ using Kind = SurveyPoints::Kind;
 // Points closer than this many pixels to one already drawn are not drawn again.
 constexpr int kDetailCell = 3;
 constexpr int kLabelPixelSize = 11;
+// Line pixels drawn at most, as a share of the view's pixels.
+constexpr double kLineBudget = 0.25;
+// Line pixels drawn antialiased at most, as a share of the view's pixels.
+constexpr double kSmoothLineBudget = 0.05;
 
 QColor KindColour(Kind kind) {
     switch (kind) {
@@ -69,6 +73,65 @@ private:
     std::array<QImage, 4> m_images;
     double m_offset = 0;
 };
+
+// Cuts a line to the part inside `rect`; false when none of it is.
+bool ClipToRect(QLineF& line, const QRectF& rect) {
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = line.dx();
+    const double dy = line.dy();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {line.x1() - rect.left(), rect.right() - line.x1(), line.y1() - rect.top(),
+                         rect.bottom() - line.y1()};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    line = QLineF(line.pointAt(t0), line.pointAt(t1));
+    return true;
+}
+
+// Lines cost by their pixels. When the lines would draw more than `budget` pixels (a dense
+// survey zoomed out, where they would only grey the whole view), the longest go first; the short
+// ones, which show which station a point belongs to, stay.
+// Returns the pixels of the lines kept.
+double DropLongLinesOverBudget(std::vector<QLineF>& lines, double budget) {
+    double total = 0;
+    for (const QLineF& line : lines) {
+        total += std::abs(line.dx()) + std::abs(line.dy());
+    }
+    if (total <= budget) {
+        return total;
+    }
+    std::sort(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) {
+        return std::abs(a.dx()) + std::abs(a.dy()) < std::abs(b.dx()) + std::abs(b.dy());
+    });
+    double used = 0;
+    size_t keep = 0;
+    while (keep < lines.size()) {
+        const double length = std::abs(lines[keep].dx()) + std::abs(lines[keep].dy());
+        if (used + length > budget) {
+            break;
+        }
+        used += length;
+        ++keep;
+    }
+    lines.resize(keep);
+    return used;
+}
 
 void PaintScaleBar(QPainter& painter, const PlanView& view, const QFont& font) {
     const double units = ScaleBarLength(view.Scale(), 160);
@@ -139,7 +202,7 @@ PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanVi
     const std::vector<int>& order = model.DrawOrder();
     std::vector<int> shown;  // most important first
     std::vector<QLineF> lines;
-    const PlanExtent visible = view.Visible();
+    const QRectF screen(QPointF(0, 0), size);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const int i = *it;
         const QPointF p = view.ToScreen(model.East(i), model.North(i));
@@ -158,31 +221,24 @@ PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanVi
             }
         }
         const int station = model.Point(i).station;
-        if (style.stationLines && station >= 0) {
-            // A line to a point hidden under another is hidden too; a line whose ends are both
-            // off the screen is drawn only when it may cross it.
-            bool wanted = drawn;
-            if (!onScreen) {
-                const double e0 = model.East(i);
-                const double n0 = model.North(i);
-                const double e1 = model.East(station);
-                const double n1 = model.North(station);
-                const PlanExtent box{std::min(e0, e1), std::max(e0, e1), std::min(n0, n1),
-                                     std::max(n0, n1)};
-                wanted = box.Intersects(visible);
-            }
-            if (wanted) {
-                lines.emplace_back(view.ToScreen(model.East(station), model.North(station)), p);
+        // A line to a point hidden under another is hidden too.
+        if (style.stationLines && station >= 0 && (drawn || !onScreen)) {
+            QLineF line(view.ToScreen(model.East(station), model.North(station)), p);
+            if (ClipToRect(line, screen)) {
+                lines.push_back(line);
             }
         }
     }
     stats.symbols = static_cast<int>(shown.size());
 
     if (!lines.empty()) {
-        // Thousands of antialiased lines cost more than they show.
-        painter.setRenderHint(QPainter::Antialiasing, lines.size() < 5000);
+        const double area = size.width() * size.height();
+        const double pixels = DropLongLinesOverBudget(lines, area * kLineBudget);
+        // Many pixels of antialiased lines cost more than they show.
+        painter.setRenderHint(QPainter::Antialiasing, pixels < area * kSmoothLineBudget);
         painter.setPen(QPen(QColor(0xb0, 0xb8, 0xc4), 0));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        stats.lines = static_cast<int>(lines.size());
     }
 
     painter.setRenderHint(QPainter::Antialiasing, true);

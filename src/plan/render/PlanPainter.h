@@ -23,11 +23,13 @@ struct PlanStyle {
 struct PlanFrameStats {
     int symbols = 0;  // symbols drawn (points hidden under others are not)
     int labels = 0;
+    int lines = 0;  // station lines drawn
 };
 
 // Paints one frame: white ground, station lines, symbols (one per few pixels: a point that
 // lands on a spot already drawn is skipped, which keeps a frame of 100,000 points fast and
 // looks the same), the highlighted points, labels where they fit, a scale bar and a north arrow.
+// Station lines have a budget of pixels: over it, the longest are left out.
 PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanView& view,
                          const PlanStyle& style);
 

@@ -33,7 +33,11 @@ void PlanCanvas::SetModel(const PlanModel* model) {
     m_model = model;
     m_hovered = -1;
     m_style.selected.clear();
-    if (!m_userMoved && m_model != nullptr) {
+    // A view the user moved stays, unless none of the new points would be in it (another file
+    // opened, say).
+    if (m_model != nullptr && !m_model->Empty() &&
+        (!m_userMoved || !m_view.Visible().Intersects(m_model->Extent()))) {
+        m_userMoved = false;
         m_view.Fit(m_model->Extent());
     }
     Redraw();

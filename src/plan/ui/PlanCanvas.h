@@ -10,7 +10,8 @@ class PlanModel;
 
 // The drawing area of the Plan tab: paints a PlanModel, zooms at the cursor with the wheel,
 // pans by dragging, fits with Home, shows a point's record when hovered and reports a click on
-// a point. Until the user zooms or pans, a new model is fitted; afterwards the view stays put.
+// a point. Until the user zooms or pans, a new model is fitted; afterwards the view stays put
+// while it still shows some of the points.
 class PlanCanvas : public QWidget {
     Q_OBJECT
 
