@@ -106,8 +106,11 @@ void PlanCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(QPointF(0, 0), m_frame);
     if (m_model != nullptr && m_hovered >= 0 && m_hovered < m_model->Count()) {
+        // A blue ring, apart from the orange of the points chosen in the grid.
         painter.setRenderHint(QPainter::Antialiasing);
-        PaintSymbol(painter, m_model->Point(m_hovered).kind, PointPosition(m_hovered), true);
+        painter.setPen(QPen(QColor(0x00, 0x78, 0xd7), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(PointPosition(m_hovered), kSymbolRadius + 4, kSymbolRadius + 4);
     }
     if (hasFocus()) {
         painter.setPen(QPen(palette().highlight().color(), 1));
