@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
@@ -75,7 +78,6 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     m_reloadTimer = new QTimer(this);
     m_reloadTimer->setObjectName(QStringLiteral("planReloadTimer"));
     m_reloadTimer->setSingleShot(true);
-    m_reloadTimer->setInterval(kReloadDelayMs);
     connect(m_reloadTimer, &QTimer::timeout, this, [this] {
         if (isVisible()) {
             Reload();
@@ -109,7 +111,9 @@ const PlanModel& PlanPage::Model() {
 
 void PlanPage::ScheduleReload() {
     m_stale = true;
-    m_reloadTimer->start();
+    // A large grid that keeps changing (the progress row of an upload) must not keep the
+    // window busy reloading: the pause is at least four times what the last reload took.
+    m_reloadTimer->start(std::max(kReloadDelayMs, 4 * m_lastReloadMs));
 }
 
 void PlanPage::showEvent(QShowEvent* event) {
@@ -122,7 +126,10 @@ void PlanPage::showEvent(QShowEvent* event) {
 
 void PlanPage::Reload() {
     m_reloadTimer->stop();
+    QElapsedTimer clock;
+    clock.start();
     auto model = std::make_unique<PlanModel>(m_grid);
+    m_lastReloadMs = static_cast<int>(clock.elapsed());
     m_canvas->SetModel(model.get());
     m_model = std::move(model);
     m_stale = false;

@@ -51,6 +51,7 @@ private:
     Desktop& m_desktop;
     std::unique_ptr<PlanModel> m_model;
     bool m_stale = true;
+    int m_lastReloadMs = 0;
     QTimer* m_reloadTimer = nullptr;
     PlanCanvas* m_canvas = nullptr;
     QPushButton* m_fitButton = nullptr;
