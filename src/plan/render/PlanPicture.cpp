@@ -37,7 +37,9 @@ QString Save(const QString& path, const PlanModel& model, const PlanView& view,
     const QSize size = view.Size().toSize();
     QByteArray bytes;
     if (format == Format::Png) {
-        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        // Opaque from the start: converting a large image afterwards would run on Qt's
+        // thread pool, for nothing.
+        QImage image(size, QImage::Format_RGB32);
         if (image.isNull()) {
             return QStringLiteral("The picture is too large: %1x%2")
                 .arg(size.width())
@@ -49,7 +51,7 @@ QString Save(const QString& path, const PlanModel& model, const PlanView& view,
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         // A light compression: a little larger, several times quicker for a busy drawing.
-        image.convertToFormat(QImage::Format_RGB32).save(&buffer, "PNG", kPngQuality);
+        image.save(&buffer, "PNG", kPngQuality);
     } else if (format == Format::Svg) {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
