@@ -3,10 +3,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "plan/ui/PlanPage.h"
 #include "platform/Desktop.h"
 #include "settings/ui/CComSettingPage.h"
 #include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
+#include "transfer/ui/CMSFlexGrid.h"
 
 CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CDUNEView"));
@@ -21,6 +23,12 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     m_dataPage = new CDataPage(m_desktop);
     m_tab->addTab(m_dataPage, TabCaption(Texts::kMark1));
     m_tab->addTab(m_comSettingPage, TabCaption(Texts::kMark2));
+    CMSFlexGrid* grid = m_dataPage->GridView();
+    m_planPage = new PlanPage(m_dataPage->Grid(), *grid->selectionModel(), m_desktop);
+    m_tab->addTab(m_planPage, TabCaption(Texts::kMark3));
+    // A point clicked in the plan brings its row into the grid's view.
+    connect(m_planPage, &PlanPage::rowChosen, grid,
+            [grid](int row) { grid->scrollTo(grid->model()->index(row - 1, 1)); });
     m_tab->setCurrentIndex(0);
 }
 

@@ -5,10 +5,12 @@
 class CComSettingPage;
 class CDataPage;
 class Desktop;
+class PlanPage;
 class QTabWidget;
 
 // The main view: one tab control filling the window. Tab 0 shows the data page, tab 1 the COM
-// setting page; switching tabs only hides and shows them, so each keeps its whole state.
+// setting page, tab 2 the plan of the grid's points; switching tabs only hides and shows them, so
+// each keeps its whole state.
 class CDUNEView : public QWidget {
     Q_OBJECT
 
@@ -18,6 +20,7 @@ public:
     QTabWidget* TabControl() const { return m_tab; }
     CDataPage* DataPage() const { return m_dataPage; }
     CComSettingPage* ComSettingPage() const { return m_comSettingPage; }
+    PlanPage* Plan() const { return m_planPage; }
 
 public Q_SLOTS:
     void OnToolNotepad();
@@ -28,4 +31,5 @@ private:
     QTabWidget* m_tab = nullptr;
     CDataPage* m_dataPage = nullptr;
     CComSettingPage* m_comSettingPage = nullptr;
+    PlanPage* m_planPage = nullptr;
 };

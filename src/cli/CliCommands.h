@@ -17,6 +17,8 @@ int RunDownload(const QStringList& args);
 int RunUpload(const QStringList& args);
 int RunTestPort(const QStringList& args);
 int RunPorts(const QStringList& args);
+// plan draws, so it makes its own (GUI, offscreen) application object and takes argv whole.
+int RunPlanProgram(int argc, char* argv[]);
 
 // The usage text, printed by --help and after a usage error.
 const char* UsageText();

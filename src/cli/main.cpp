@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstring>
 
 #include "cli/CliCommands.h"
 
@@ -20,6 +21,7 @@ const char* UsageText() {
            "                      [--stop-bits 1|1.5|2]\n"
            "  vellcomm-cli test-port [--port N | --device PATH]\n"
            "  vellcomm-cli ports\n"
+           "  vellcomm-cli plan INPUT -o OUTPUT.png|OUTPUT.svg [--size WxH] [--no-labels]\n"
            "  vellcomm-cli --help | --version\n";
 }
 
@@ -31,6 +33,9 @@ int UsageError(const QString& message) {
 }  // namespace Cli
 
 int main(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "plan") == 0) {
+        return Cli::RunPlanProgram(argc, argv);
+    }
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -50,6 +50,8 @@ inline constexpr InterfaceText kImportformat{"DataType", "Importformat", "Source
 // Section Mark: the two tab captions of the main view.
 inline constexpr InterfaceText kMark1{"Mark", "Mark1", "930/940"};
 inline constexpr InterfaceText kMark2{"Mark", "Mark2", "setting"};
+// The Plan tab, after the two of the main view.
+inline constexpr InterfaceText kMark3{"Mark", "Mark3", "Plan"};
 
 // Section DownloadComset: the Download dialog.
 inline constexpr InterfaceText kDownloadTitle{"DownloadComset", "Title", "Receive"};

@@ -7,10 +7,10 @@
 
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "grid/GridModel.h"
 #include "settings/ui/CComSettingPage.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {
@@ -40,9 +40,10 @@ TEST(MainWindow, CaptionMenusAndDefaultTabs) {
     EXPECT_EQ(frame.findChild<QStatusBar*>(), nullptr);
 
     QTabWidget* tabs = frame.View()->TabControl();
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), "930/940");
     EXPECT_EQ(tabs->tabText(1), "setting");
+    EXPECT_EQ(tabs->tabText(2), "Plan");
     EXPECT_EQ(tabs->currentWidget(), frame.View()->DataPage());
 }
 
@@ -51,12 +52,14 @@ TEST(MainWindow, TabCaptionsFromInterfaceTextFile) {
     ScopedSettingsFile settings;
     dir.WriteFile(
         QStringLiteral("COM_LANGUAGE.ini"),
-        QStringLiteral("[MARK]\nmark1=数据\nMark2=A caption longer than nineteen\n").toUtf8());
+        QStringLiteral("[MARK]\nmark1=数据\nMark2=A caption longer than nineteen\nMark3=平面图\n")
+            .toUtf8());
     ScriptedDesktop desktop;
     CMainFrame frame(desktop);
     QTabWidget* tabs = frame.View()->TabControl();
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("数据"));
     EXPECT_EQ(tabs->tabText(1), "A caption longer th");
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("平面图"));
 }
 
 TEST(MainWindow, SwitchingTabsKeepsTheGrid) {

@@ -26,6 +26,8 @@ bool Save(QWidget& widget, const QString& folder, const QString& name) {
 
 }  // namespace
 
+bool SavePlanShots(CMainFrame& frame, const QString& folder);
+
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -39,6 +41,7 @@ int main(int argc, char* argv[]) {
     bool ok = Save(frame, folder, QStringLiteral("main-data-page"));
     frame.View()->TabControl()->setCurrentIndex(1);
     ok &= Save(frame, folder, QStringLiteral("main-setting-page"));
+    ok &= SavePlanShots(frame, folder);
 
     CComSetDlg commSet(desktop);
     ok &= Save(commSet, folder, QStringLiteral("comm-set"));

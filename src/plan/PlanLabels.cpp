@@ -1,0 +1,129 @@
+#include "plan/PlanLabels.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plan/PlanModel.h"
+#include "plan/PlanView.h"
+#include "text/CodePage.h"
+
+namespace {
+
+constexpr double kCos45 = 0.70710678118654752;
+
+// Rectangles already taken, bucketed by screen area so a check looks at its neighbours only.
+class Occupancy {
+public:
+    explicit Occupancy(QSizeF size)
+        : m_columns(std::max(1, static_cast<int>(size.width() / kCell) + 1)),
+          m_rows(std::max(1, static_cast<int>(size.height() / kCell) + 1)),
+          m_buckets(static_cast<size_t>(m_columns) * m_rows) {}
+
+    // Whether `box` overlaps nothing but what `owner` took; symbols count only if `symbols`.
+    bool Free(const QRectF& box, int owner, bool symbols) const {
+        bool free = true;
+        ForBuckets(box, [&](std::vector<int>& bucket) {
+            for (const int i : bucket) {
+                if (free && m_owners[static_cast<size_t>(i)] != owner &&
+                    (symbols || !m_symbol[static_cast<size_t>(i)]) &&
+                    m_boxes[static_cast<size_t>(i)].intersects(box)) {
+                    free = false;
+                }
+            }
+        });
+        return free;
+    }
+
+    void Take(const QRectF& box, int owner, bool symbol) {
+        const int index = static_cast<int>(m_boxes.size());
+        m_boxes.push_back(box);
+        m_owners.push_back(owner);
+        m_symbol.push_back(symbol);
+        ForBuckets(box, [&](std::vector<int>& bucket) { bucket.push_back(index); });
+    }
+
+private:
+    static constexpr double kCell = 64;
+
+    template <typename Fn>
+    void ForBuckets(const QRectF& box, Fn fn) const {
+        auto clampColumn = [this](double v) {
+            return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, m_columns - 1);
+        };
+        auto clampRow = [this](double v) {
+            return std::clamp(static_cast<int>(std::floor(v / kCell)), 0, m_rows - 1);
+        };
+        for (int r = clampRow(box.top()); r <= clampRow(box.bottom()); ++r) {
+            for (int c = clampColumn(box.left()); c <= clampColumn(box.right()); ++c) {
+                fn(m_buckets[static_cast<size_t>(r) * m_columns + c]);
+            }
+        }
+    }
+
+    int m_columns;
+    int m_rows;
+    mutable std::vector<std::vector<int>> m_buckets;
+    std::vector<QRectF> m_boxes;
+    std::vector<int> m_owners;  // the point each box belongs to
+    std::vector<bool> m_symbol;
+};
+
+}  // namespace
+
+std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& view,
+                                     const std::vector<int>& points, const LabelOptions& options) {
+    std::vector<PlacedLabel> placed;
+    if (points.empty() || static_cast<int>(points.size()) > options.maxPoints ||
+        !options.textWidth) {
+        return placed;
+    }
+    Occupancy taken(view.Size());
+    const double r = options.symbolRadius;
+    for (const int i : points) {
+        const QPointF p = view.ToScreen(model.East(i), model.North(i));
+        taken.Take(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r), i, true);
+    }
+
+    const double offset = std::max(view.Scale(), options.minOffset);
+    const double lineHeight = options.ascent + options.descent;
+    const QRectF screen(QPointF(0, 0), view.Size());
+    for (const int i : points) {
+        const PlanPoint& point = model.Point(i);
+        const QPointF p = view.ToScreen(model.East(i), model.North(i));
+
+        PlacedLabel number{
+            i, CodePage::Decode(point.number), p + QPointF(offset, offset), false, {}};
+        const double numberWidth = options.textWidth(number.text);
+        number.box =
+            QRectF(number.anchor.x(), number.anchor.y() - options.ascent, numberWidth, lineHeight);
+
+        PlacedLabel height{i, CodePage::Decode(point.z), p + QPointF(offset, -offset), true, {}};
+        const double w = options.textWidth(height.text);
+        // The box of the text turned 45 degrees about the start of its baseline.
+        height.box =
+            QRectF(height.anchor.x() - options.ascent * kCos45,
+                   height.anchor.y() - (w + options.ascent) * kCos45, (w + options.ascent) * kCos45,
+                   (w + options.ascent) * kCos45 + options.descent);
+
+        if (!number.box.intersects(screen) && !height.box.intersects(screen)) {
+            continue;  // zoomed in so far that the labels lie off the screen
+        }
+        const bool hasNumber = !number.text.isEmpty();
+        const bool hasHeight = !height.text.isEmpty();
+        // The turned height's box is much larger than its text near the symbol, so it is only
+        // kept off other labels; the number is kept off symbols too.
+        if ((hasNumber && !taken.Free(number.box, i, true)) ||
+            (hasHeight && !taken.Free(height.box, i, false))) {
+            continue;
+        }
+        if (hasNumber) {
+            taken.Take(number.box, i, false);
+            placed.push_back(std::move(number));
+        }
+        if (hasHeight) {
+            taken.Take(height.box, i, false);
+            placed.push_back(std::move(height));
+        }
+    }
+    return placed;
+}

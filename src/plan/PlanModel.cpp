@@ -1,0 +1,79 @@
+#include "plan/PlanModel.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "convert/CSurveyCalc.h"
+#include "grid/GridModel.h"
+
+void PlanModel::Load(const GridModel& grid) {
+    m_points.clear();
+    m_east.clear();
+    m_north.clear();
+    m_drawOrder.clear();
+    m_leftOut = 0;
+    m_pointOfRow.assign(static_cast<size_t>(std::max(grid.Rows(), 0)), -1);
+
+    SurveyPoints::Walker walker(grid);
+    while (walker.Next()) {
+        const SurveyPoints::Point& p = walker.Current();
+        const std::optional<double> north = WholeCellNumber(p.fields.x);
+        const std::optional<double> east = WholeCellNumber(p.fields.y);
+        if (!north || !east) {
+            ++m_leftOut;
+            continue;
+        }
+        PlanPoint point;
+        point.kind = p.kind;
+        point.row = p.row;
+        if (p.kind == SurveyPoints::Kind::Measured && p.stationRow >= 0) {
+            // A station left out for want of coordinates draws no line to its points.
+            point.station = m_pointOfRow[static_cast<size_t>(p.stationRow)];
+        }
+        point.number = p.fields.number;
+        point.code = p.fields.code;
+        point.x = p.fields.x;
+        point.y = p.fields.y;
+        point.z = p.fields.z;
+        m_pointOfRow[static_cast<size_t>(p.row)] = static_cast<int>(m_points.size());
+        m_points.push_back(std::move(point));
+        m_east.push_back(*east);
+        m_north.push_back(*north);
+    }
+
+    m_extent = {};
+    if (!m_points.empty()) {
+        const auto [minEast, maxEast] = std::minmax_element(m_east.begin(), m_east.end());
+        const auto [minNorth, maxNorth] = std::minmax_element(m_north.begin(), m_north.end());
+        m_extent = {*minEast, *maxEast, *minNorth, *maxNorth};
+    }
+    m_index.Build(m_east, m_north, m_extent);
+
+    auto rank = [](SurveyPoints::Kind kind) {
+        switch (kind) {
+            case SurveyPoints::Kind::Measured:
+                return 0;
+            case SurveyPoints::Kind::Backsight:
+            case SurveyPoints::Kind::Coordinate:
+                return 1;
+            case SurveyPoints::Kind::Station:
+                return 2;
+        }
+        return 0;
+    };
+    m_drawOrder.reserve(m_points.size());
+    for (int r = 0; r <= 2; ++r) {
+        for (size_t i = 0; i < m_points.size(); ++i) {
+            if (rank(m_points[i].kind) == r) {
+                m_drawOrder.push_back(static_cast<int>(i));
+            }
+        }
+    }
+}
+
+int PlanModel::PointAtRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_pointOfRow.size())) {
+        return -1;
+    }
+    return m_pointOfRow[static_cast<size_t>(row)];
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <vector>
+
+#include "convert/SurveyPoints.h"
+#include "plan/PlanGeometry.h"
+#include "plan/SpatialIndex.h"
+
+class GridModel;
+
+// One point of the plan: where it lies and the texts its record shows.
+struct PlanPoint {
+    SurveyPoints::Kind kind = SurveyPoints::Kind::Coordinate;
+    int row = 0;        // the grid row
+    int station = -1;   // a measured point's station, as an index into the points; -1 for none
+    QByteArray number;  // the texts as the coordinate export writes them, in code-page bytes
+    QByteArray code;
+    QByteArray x;
+    QByteArray y;
+    QByteArray z;
+};
+
+// The grid's points as the coordinate export yields them, ready to draw: positions, kinds,
+// which station each measured point was reduced from, the extent, and a spatial index. Points
+// whose X or Y is not a number have no place in a plan; they are left out and counted.
+class PlanModel {
+public:
+    PlanModel() = default;
+    explicit PlanModel(const GridModel& grid) { Load(grid); }
+    PlanModel(const PlanModel&) = delete;
+    PlanModel& operator=(const PlanModel&) = delete;
+
+    void Load(const GridModel& grid);
+
+    int Count() const { return static_cast<int>(m_points.size()); }
+    bool Empty() const { return m_points.empty(); }
+    const PlanPoint& Point(int i) const { return m_points[static_cast<size_t>(i)]; }
+    double East(int i) const { return m_east[static_cast<size_t>(i)]; }
+    double North(int i) const { return m_north[static_cast<size_t>(i)]; }
+
+    // Records the export walks whose X or Y is not a number.
+    int LeftOut() const { return m_leftOut; }
+    // The extent of all points; all zero when there are none.
+    const PlanExtent& Extent() const { return m_extent; }
+    const SpatialIndex& Index() const { return m_index; }
+
+    // The point drawn for a grid row, or -1.
+    int PointAtRow(int row) const;
+
+    // Point indices in drawing order: measured points first, then backsights and coordinate
+    // records, stations last, so the fewer and more important symbols stay on top.
+    const std::vector<int>& DrawOrder() const { return m_drawOrder; }
+
+private:
+    std::vector<PlanPoint> m_points;
+    std::vector<double> m_east;
+    std::vector<double> m_north;
+    std::vector<int> m_pointOfRow;
+    std::vector<int> m_drawOrder;
+    PlanExtent m_extent;
+    SpatialIndex m_index;
+    int m_leftOut = 0;
+};

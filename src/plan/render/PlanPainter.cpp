@@ -1,0 +1,302 @@
+#include "plan/render/PlanPainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "plan/PlanLabels.h"
+#include "plan/PlanModel.h"
+#include "plan/PlanView.h"
+
+namespace {
+
+using Kind = SurveyPoints::Kind;
+
+// Points closer than this many pixels to one already drawn are not drawn again.
+constexpr int kDetailCell = 3;
+constexpr int kLabelPixelSize = 11;
+// Line pixels drawn at most, as a share of the view's pixels.
+constexpr double kLineBudget = 0.25;
+// Line pixels drawn antialiased at most, as a share of the view's pixels.
+constexpr double kSmoothLineBudget = 0.05;
+
+QColor KindColour(Kind kind) {
+    switch (kind) {
+        case Kind::Station:
+            return QColor(0xc0, 0x39, 0x2b);
+        case Kind::Backsight:
+            return QColor(0x1f, 0x6f, 0xb2);
+        case Kind::Coordinate:
+            return QColor(0x2e, 0x8b, 0x57);
+        case Kind::Measured:
+            return QColor(0x33, 0x33, 0x33);
+    }
+    return Qt::black;
+}
+
+int KindSlot(Kind kind) {
+    return static_cast<int>(kind);
+}
+
+// One image per kind, stamped for each point: much cheaper than shaping and filling a path.
+class Sprites {
+public:
+    explicit Sprites(qreal dpr) {
+        const int side = static_cast<int>(std::ceil((2 * kSymbolRadius + 3) * dpr));
+        for (const Kind kind : {Kind::Station, Kind::Backsight, Kind::Coordinate, Kind::Measured}) {
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            const double c = side / dpr / 2;
+            PaintSymbol(p, kind, QPointF(c, c), false);
+            p.end();
+            m_images[static_cast<size_t>(KindSlot(kind))] = image;
+        }
+        m_offset = side / dpr / 2;
+    }
+
+    void Stamp(QPainter& painter, Kind kind, QPointF at) const {
+        painter.drawImage(QPointF(at.x() - m_offset, at.y() - m_offset),
+                          m_images[static_cast<size_t>(KindSlot(kind))]);
+    }
+
+private:
+    std::array<QImage, 4> m_images;
+    double m_offset = 0;
+};
+
+// Cuts a line to the part inside `rect`; false when none of it is.
+bool ClipToRect(QLineF& line, const QRectF& rect) {
+    double t0 = 0;
+    double t1 = 1;
+    const double dx = line.dx();
+    const double dy = line.dy();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {line.x1() - rect.left(), rect.right() - line.x1(), line.y1() - rect.top(),
+                         rect.bottom() - line.y1()};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    line = QLineF(line.pointAt(t0), line.pointAt(t1));
+    return true;
+}
+
+// Lines cost by their pixels. When the lines would draw more than `budget` pixels (a dense
+// survey zoomed out, where they would only grey the whole view), the longest go first; the short
+// ones, which show which station a point belongs to, stay.
+// Returns the pixels of the lines kept.
+double DropLongLinesOverBudget(std::vector<QLineF>& lines, double budget) {
+    double total = 0;
+    for (const QLineF& line : lines) {
+        total += std::abs(line.dx()) + std::abs(line.dy());
+    }
+    if (total <= budget) {
+        return total;
+    }
+    std::sort(lines.begin(), lines.end(), [](const QLineF& a, const QLineF& b) {
+        return std::abs(a.dx()) + std::abs(a.dy()) < std::abs(b.dx()) + std::abs(b.dy());
+    });
+    double used = 0;
+    size_t keep = 0;
+    while (keep < lines.size()) {
+        const double length = std::abs(lines[keep].dx()) + std::abs(lines[keep].dy());
+        if (used + length > budget) {
+            break;
+        }
+        used += length;
+        ++keep;
+    }
+    lines.resize(keep);
+    return used;
+}
+
+void PaintScaleBar(QPainter& painter, const PlanView& view, const QFont& font) {
+    const double units = ScaleBarLength(view.Scale(), 160);
+    const double pixels = units * view.Scale();
+    const double left = 16;
+    const double base = view.Size().height() - 16;
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.drawLine(QPointF(left, base), QPointF(left + pixels, base));
+    painter.drawLine(QPointF(left, base - 5), QPointF(left, base + 1));
+    painter.drawLine(QPointF(left + pixels, base - 5), QPointF(left + pixels, base + 1));
+    painter.setFont(font);
+    painter.drawText(QPointF(left, base - 7), QStringLiteral("%1 m").arg(units, 0, 'g', 6));
+}
+
+void PaintNorthArrow(QPainter& painter, const PlanView& view, const QFont& font) {
+    const double x = view.Size().width() - 28;
+    const double top = 14;
+    QPolygonF arrow;
+    arrow << QPointF(x, top + 14) << QPointF(x - 7, top + 34) << QPointF(x, top + 29)
+          << QPointF(x + 7, top + 34);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(arrow);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    painter.drawText(QPointF(x - metrics.horizontalAdvance(u'N') / 2, top + 10),
+                     QStringLiteral("N"));
+}
+
+}  // namespace
+
+void PaintSymbol(QPainter& painter, Kind kind, QPointF at, bool highlighted) {
+    const double r = highlighted ? kSymbolRadius + 3 : kSymbolRadius;
+    const QColor colour = highlighted ? QColor(0xff, 0x8c, 0x00) : KindColour(kind);
+    painter.setPen(QPen(highlighted ? colour : colour.darker(140), highlighted ? 2 : 1));
+    painter.setBrush(highlighted ? QBrush(Qt::NoBrush) : QBrush(colour));
+    switch (kind) {
+        case Kind::Station: {
+            const QPolygonF triangle{QPointF(at.x(), at.y() - r - 1),
+                                     QPointF(at.x() - r - 0.5, at.y() + r * 0.75),
+                                     QPointF(at.x() + r + 0.5, at.y() + r * 0.75)};
+            painter.drawPolygon(triangle);
+            break;
+        }
+        case Kind::Backsight:
+        case Kind::Coordinate:
+            painter.drawRect(QRectF(at.x() - r * 0.85, at.y() - r * 0.85, r * 1.7, r * 1.7));
+            break;
+        case Kind::Measured:
+            painter.drawEllipse(at, r * 0.8, r * 0.8);
+            break;
+    }
+}
+
+PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanView& view,
+                         const PlanStyle& style) {
+    PlanFrameStats stats;
+    const QSizeF size = view.Size();
+    painter.save();
+    painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
+
+    // Which points show: on the screen, and not on a spot an earlier point took. The draw
+    // order puts stations last; walking it backwards lets them claim their spots first.
+    const double margin = kSymbolRadius + 2;
+    const int columns = static_cast<int>(size.width() + 2 * margin) / kDetailCell + 1;
+    const int rows = static_cast<int>(size.height() + 2 * margin) / kDetailCell + 1;
+    std::vector<unsigned char> taken(static_cast<size_t>(columns) * rows, 0);
+    const std::vector<int>& order = model.DrawOrder();
+    std::vector<int> shown;  // most important first
+    std::vector<QLineF> lines;
+    const QRectF screen(QPointF(0, 0), size);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const int i = *it;
+        const QPointF p = view.ToScreen(model.East(i), model.North(i));
+        const bool onScreen = p.x() >= -margin && p.y() >= -margin &&
+                              p.x() <= size.width() + margin && p.y() <= size.height() + margin;
+        bool drawn = false;
+        if (onScreen) {
+            const int column =
+                std::min(static_cast<int>(p.x() + margin) / kDetailCell, columns - 1);
+            const int row = std::min(static_cast<int>(p.y() + margin) / kDetailCell, rows - 1);
+            const size_t cell = static_cast<size_t>(row) * columns + column;
+            if (!taken[cell]) {
+                taken[cell] = 1;
+                shown.push_back(i);
+                drawn = true;
+            }
+        }
+        const int station = model.Point(i).station;
+        // A line to a point hidden under another is hidden too.
+        if (style.stationLines && station >= 0 && (drawn || !onScreen)) {
+            QLineF line(view.ToScreen(model.East(station), model.North(station)), p);
+            if (ClipToRect(line, screen)) {
+                lines.push_back(line);
+            }
+        }
+    }
+    stats.symbols = static_cast<int>(shown.size());
+
+    if (!lines.empty()) {
+        const double area = size.width() * size.height();
+        const double pixels = DropLongLinesOverBudget(lines, area * kLineBudget);
+        // Many pixels of antialiased lines cost more than they show.
+        painter.setRenderHint(QPainter::Antialiasing, pixels < area * kSmoothLineBudget);
+        painter.setPen(QPen(QColor(0xb0, 0xb8, 0xc4), 0));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        stats.lines = static_cast<int>(lines.size());
+    }
+
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (style.vectorSymbols) {
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            PaintSymbol(painter, model.Point(*it).kind,
+                        view.ToScreen(model.East(*it), model.North(*it)), false);
+        }
+    } else {
+        const Sprites sprites(painter.device()->devicePixelRatioF());
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            sprites.Stamp(painter, model.Point(*it).kind,
+                          view.ToScreen(model.East(*it), model.North(*it)));
+        }
+    }
+
+    for (const int i : style.selected) {
+        if (i >= 0 && i < model.Count()) {
+            PaintSymbol(painter, model.Point(i).kind, view.ToScreen(model.East(i), model.North(i)),
+                        true);
+        }
+    }
+
+    QFont font = painter.font();
+    font.setPixelSize(kLabelPixelSize);
+    if (style.labels) {
+        const QFontMetricsF metrics(font);
+        LabelOptions options;
+        options.ascent = metrics.ascent();
+        options.descent = metrics.descent();
+        options.textWidth = [&metrics](const QString& text) {
+            return metrics.horizontalAdvance(text);
+        };
+        options.symbolRadius = kSymbolRadius;
+        options.minOffset = kSymbolRadius + 2;
+        const std::vector<PlacedLabel> labels = PlaceLabels(model, view, shown, options);
+        painter.setFont(font);
+        painter.setPen(QColor(0x20, 0x20, 0x20));
+        for (const PlacedLabel& label : labels) {
+            if (label.rotated) {
+                painter.save();
+                painter.translate(label.anchor);
+                painter.rotate(-45);
+                painter.drawText(QPointF(0, 0), label.text);
+                painter.restore();
+            } else {
+                painter.drawText(label.anchor, label.text);
+            }
+        }
+        stats.labels = static_cast<int>(labels.size());
+    }
+
+    painter.setBrush(Qt::NoBrush);
+    PaintScaleBar(painter, view, font);
+    QFont bold = font;
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    PaintNorthArrow(painter, view, bold);
+    painter.restore();
+    return stats;
+}

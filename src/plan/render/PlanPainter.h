@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointF>
+
+#include <vector>
+
+#include "convert/SurveyPoints.h"
+
+class PlanModel;
+class PlanView;
+class QPainter;
+
+// What a frame of the plan shows besides the points.
+struct PlanStyle {
+    bool labels = true;
+    bool stationLines = true;
+    // Symbols drawn as shapes (for vector output) instead of stamped from prepared images.
+    bool vectorSymbols = false;
+    // Point indices drawn highlighted, over everything else.
+    std::vector<int> selected;
+};
+
+struct PlanFrameStats {
+    int symbols = 0;  // symbols drawn (points hidden under others are not)
+    int labels = 0;
+    int lines = 0;  // station lines drawn
+};
+
+// Paints one frame: white ground, station lines, symbols (one per few pixels: a point that
+// lands on a spot already drawn is skipped, which keeps a frame of 100,000 points fast and
+// looks the same), the highlighted points, labels where they fit, a scale bar and a north arrow.
+// Station lines have a budget of pixels: over it, the longest are left out.
+PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanView& view,
+                         const PlanStyle& style);
+
+// One symbol, highlighted or not: a triangle for a station, a square for a backsight or a
+// coordinate record, a circle for a measured point.
+void PaintSymbol(QPainter& painter, SurveyPoints::Kind kind, QPointF at, bool highlighted);
+
+// Pixels from a symbol's centre to its edge.
+inline constexpr double kSymbolRadius = 4;

@@ -1,0 +1,92 @@
+#include "plan/render/PlanPicture.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "plan/PlanModel.h"
+#include "plan/PlanView.h"
+#include "plan/render/PlanPainter.h"
+#include "text/TextFile.h"
+#include "text/TextFileWriter.h"
+
+namespace PlanPicture {
+
+namespace {
+
+constexpr int kPngQuality = 80;
+
+}  // namespace
+
+Format FormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) {
+        return Format::Png;
+    }
+    if (suffix == QLatin1String("svg")) {
+        return Format::Svg;
+    }
+    return Format::Unknown;
+}
+
+QString Save(const QString& path, const PlanModel& model, const PlanView& view,
+             const PlanStyle& style) {
+    const Format format = FormatOf(path);
+    const QSize size = view.Size().toSize();
+    QByteArray bytes;
+    if (format == Format::Png) {
+        // Opaque from the start: converting a large image afterwards would run on Qt's
+        // thread pool, for nothing.
+        QImage image(size, QImage::Format_RGB32);
+        if (image.isNull()) {
+            return QStringLiteral("The picture is too large: %1x%2")
+                .arg(size.width())
+                .arg(size.height());
+        }
+        QPainter painter(&image);
+        PaintPlan(painter, model, view, style);
+        painter.end();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        // A light compression: a little larger, several times quicker for a busy drawing.
+        image.save(&buffer, "PNG", kPngQuality);
+    } else if (format == Format::Svg) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
+        generator.setTitle(QStringLiteral("Plan"));
+        QPainter painter(&generator);
+        PlanStyle vector = style;
+        vector.vectorSymbols = true;
+        PaintPlan(painter, model, view, vector);
+        painter.end();
+    } else {
+        return QStringLiteral("A plan picture is a .png or .svg file: %1").arg(path);
+    }
+
+    OutputFile file(path);
+    if (!file.Open()) {
+        return QString::fromLatin1(TextFileWriter::kOpenFailed);
+    }
+    if (!file.Write(bytes) || !file.Commit()) {
+        return TextFileWriter::WriteFailedMessage(path, file.ErrorString());
+    }
+    return {};
+}
+
+QString LeftOutText(int count) {
+    if (count <= 0) {
+        return {};
+    }
+    if (count == 1) {
+        return QStringLiteral("1 record without coordinates");
+    }
+    return QStringLiteral("%1 records without coordinates").arg(count);
+}
+
+}  // namespace PlanPicture

@@ -1,0 +1,203 @@
+#include "plan/ui/PlanPage.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "grid/GridModel.h"
+#include "plan/PlanModel.h"
+#include "plan/render/PlanPicture.h"
+#include "plan/ui/PlanCanvas.h"
+#include "platform/Desktop.h"
+#include "platform/FileFilters.h"
+
+namespace {
+
+// Edits come in bursts (a download fills thousands of cells); one reload follows the burst.
+constexpr int kReloadDelayMs = 60;
+
+constexpr char kPictureFilters[] = "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|";
+
+}  // namespace
+
+PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop& desktop,
+                   QWidget* parent)
+    : QWidget(parent),
+      m_grid(grid),
+      m_gridSelection(gridSelection),
+      m_desktop(desktop),
+      m_model(std::make_unique<PlanModel>()) {
+    setObjectName(QStringLiteral("PlanPage"));
+
+    m_canvas = new PlanCanvas(this);
+    m_fitButton = new QPushButton(QStringLiteral("Fit"), this);
+    m_fitButton->setObjectName(QStringLiteral("fitButton"));
+    m_fitButton->setToolTip(QStringLiteral("Show every point (Home)"));
+    m_linesCheck = new QCheckBox(QStringLiteral("Station lines"), this);
+    m_linesCheck->setObjectName(QStringLiteral("stationLinesCheck"));
+    m_linesCheck->setChecked(true);
+    m_labelsCheck = new QCheckBox(QStringLiteral("Labels"), this);
+    m_labelsCheck->setObjectName(QStringLiteral("labelsCheck"));
+    m_labelsCheck->setChecked(true);
+    m_saveButton = new QPushButton(QStringLiteral("Save picture..."), this);
+    m_saveButton->setObjectName(QStringLiteral("savePictureButton"));
+    for (QPushButton* button : {m_fitButton, m_saveButton}) {
+        button->setAutoDefault(false);
+    }
+    m_leftOutLabel = new QLabel(this);
+    m_leftOutLabel->setObjectName(QStringLiteral("leftOutLabel"));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(m_fitButton);
+    bar->addSpacing(12);
+    bar->addWidget(m_linesCheck);
+    bar->addWidget(m_labelsCheck);
+    bar->addStretch(1);
+    bar->addWidget(m_saveButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(bar);
+    layout->addWidget(m_canvas, 1);
+    layout->addWidget(m_leftOutLabel);
+
+    connect(m_fitButton, &QPushButton::clicked, m_canvas, &PlanCanvas::Fit);
+    connect(m_saveButton, &QPushButton::clicked, this, &PlanPage::SavePicture);
+    connect(m_linesCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetStationLines);
+    connect(m_labelsCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetLabels);
+    connect(m_canvas, &PlanCanvas::pointClicked, this, &PlanPage::SelectRowOf);
+
+    m_reloadTimer = new QTimer(this);
+    m_reloadTimer->setObjectName(QStringLiteral("planReloadTimer"));
+    m_reloadTimer->setSingleShot(true);
+    connect(m_reloadTimer, &QTimer::timeout, this, [this] {
+        if (isVisible()) {
+            Reload();
+        }
+    });
+    // Every way the grid changes: cell edits, downloads, Open, Clear, Coor Import.
+    connect(&m_grid, &QAbstractItemModel::dataChanged, this, &PlanPage::ScheduleReload);
+    connect(&m_grid, &QAbstractItemModel::modelReset, this, &PlanPage::ScheduleReload);
+    connect(&m_grid, &QAbstractItemModel::rowsInserted, this, &PlanPage::ScheduleReload);
+    connect(&m_grid, &QAbstractItemModel::rowsRemoved, this, &PlanPage::ScheduleReload);
+    connect(&m_grid, &QAbstractItemModel::columnsInserted, this, &PlanPage::ScheduleReload);
+    connect(&m_grid, &QAbstractItemModel::columnsRemoved, this, &PlanPage::ScheduleReload);
+    connect(&m_grid, &QAbstractItemModel::layoutChanged, this, &PlanPage::ScheduleReload);
+    connect(&m_gridSelection, &QItemSelectionModel::selectionChanged, this,
+            &PlanPage::ShowGridSelection);
+    connect(&m_gridSelection, &QItemSelectionModel::currentChanged, this,
+            &PlanPage::ShowGridSelection);
+}
+
+PlanPage::~PlanPage() {
+    // The canvas goes with the page's children, after the model: let go of it first.
+    m_canvas->SetModel(nullptr);
+}
+
+const PlanModel& PlanPage::Model() {
+    if (m_stale) {
+        Reload();
+    }
+    return *m_model;
+}
+
+void PlanPage::ScheduleReload() {
+    m_stale = true;
+    // A large grid that keeps changing (the progress row of an upload) must not keep the
+    // window busy reloading: the pause is at least four times what the last reload took.
+    m_reloadTimer->start(std::max(kReloadDelayMs, 4 * m_lastReloadMs));
+}
+
+void PlanPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A plan hidden while the grid changed is brought up to date before it is seen.
+    if (m_stale) {
+        Reload();
+    }
+}
+
+void PlanPage::Reload() {
+    m_reloadTimer->stop();
+    QElapsedTimer clock;
+    clock.start();
+    auto model = std::make_unique<PlanModel>(m_grid);
+    m_lastReloadMs = static_cast<int>(clock.elapsed());
+    m_canvas->SetModel(model.get());
+    m_model = std::move(model);
+    m_stale = false;
+    m_leftOutLabel->setText(PlanPicture::LeftOutText(m_model->LeftOut()));
+    ShowGridSelection();
+}
+
+void PlanPage::ShowGridSelection() {
+    if (m_stale) {
+        return;  // the reload shows it
+    }
+    std::vector<int> points;
+    auto add = [&](int modelRow) {
+        // Model row r is grid row r + 1 (row 0 is the titles).
+        const int point = m_model->PointAtRow(modelRow + 1);
+        if (point >= 0) {
+            points.push_back(point);
+        }
+    };
+    for (const QItemSelectionRange& range : m_gridSelection.selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            add(r);
+        }
+    }
+    const QModelIndex current = m_gridSelection.currentIndex();
+    if (points.empty() && current.isValid()) {
+        add(current.row());
+    }
+    m_canvas->SetSelected(std::move(points));
+}
+
+void PlanPage::SelectRowOf(int point) {
+    const int row = m_model->Point(point).row;
+    // Column 1 holds the record's kind: the first cell of the record proper.
+    const QModelIndex cell = m_grid.index(row - 1, 1);
+    m_gridSelection.setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+    Q_EMIT rowChosen(row);
+}
+
+void PlanPage::SavePicture() {
+    Desktop::FileDialogRequest request;
+    request.filters = QString::fromLatin1(kPictureFilters);
+    request.defaultExtension = QStringLiteral("*.png");
+    request.promptOverwrite = true;
+    QString path = m_desktop.ChooseSaveFile(request);
+    if (path.isEmpty()) {
+        return;
+    }
+    path = WithDefaultExtension(path, request.defaultExtension);
+    const QString failure = PlanPicture::Save(path, Model(), m_canvas->View(), m_canvas->Style());
+    if (!failure.isEmpty()) {
+        m_desktop.ShowMessage(failure, Desktop::Icon::Exclamation);
+    }
+}
+
+void PlanPage::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("planContextMenu"));
+    menu.addAction(QStringLiteral("Fit"), m_canvas, &PlanCanvas::Fit);
+    menu.addAction(QStringLiteral("Save picture..."), this, &PlanPage::SavePicture);
+    menu.addSeparator();
+    QAction* lines = menu.addAction(QStringLiteral("Station lines"));
+    lines->setCheckable(true);
+    lines->setChecked(m_linesCheck->isChecked());
+    connect(lines, &QAction::toggled, m_linesCheck, &QCheckBox::setChecked);
+    QAction* labels = menu.addAction(QStringLiteral("Labels"));
+    labels->setCheckable(true);
+    labels->setChecked(m_labelsCheck->isChecked());
+    connect(labels, &QAction::toggled, m_labelsCheck, &QCheckBox::setChecked);
+    menu.exec(event->globalPos());
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class Desktop;
+class GridModel;
+class PlanCanvas;
+class PlanModel;
+class QCheckBox;
+class QItemSelectionModel;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+// The Plan tab: the grid's points drawn as the coordinate export computes them. It follows the
+// grid: every change reloads the plan shortly after (at once when the tab is shown), selecting
+// grid rows highlights their points, and clicking a point selects its row in the grid.
+class PlanPage : public QWidget {
+    Q_OBJECT
+
+public:
+    PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop& desktop,
+             QWidget* parent = nullptr);
+    ~PlanPage() override;
+
+    PlanCanvas* Canvas() const { return m_canvas; }
+    // The plan drawn now; reloads first if the grid changed since.
+    const PlanModel& Model();
+
+public Q_SLOTS:
+    void SavePicture();
+
+Q_SIGNALS:
+    // A point was clicked; its grid row is now the grid's current cell.
+    void rowChosen(int gridRow);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void ScheduleReload();
+    void Reload();
+    void ShowGridSelection();
+    void SelectRowOf(int point);
+
+    GridModel& m_grid;
+    QItemSelectionModel& m_gridSelection;
+    Desktop& m_desktop;
+    std::unique_ptr<PlanModel> m_model;
+    bool m_stale = true;
+    int m_lastReloadMs = 0;
+    QTimer* m_reloadTimer = nullptr;
+    PlanCanvas* m_canvas = nullptr;
+    QPushButton* m_fitButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QCheckBox* m_linesCheck = nullptr;
+    QCheckBox* m_labelsCheck = nullptr;
+    QLabel* m_leftOutLabel = nullptr;
+};

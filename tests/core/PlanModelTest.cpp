@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
+#include "plan/PlanLabels.h"
+#include "plan/PlanModel.h"
+#include "plan/PlanView.h"
+
+namespace {
+
+using Cells = std::vector<const char*>;
+using Kind = SurveyPoints::Kind;
+
+void FillGrid(GridModel& grid, const std::vector<Cells>& rows) {
+    GridLayout::ClearAndReset(grid);
+    grid.SetRows(static_cast<int>(rows.size()) + 1);
+    int row = 0;
+    for (const Cells& cells : rows) {
+        ++row;
+        int col = 0;
+        for (const char* text : cells) {
+            grid.SetTextMatrix(row, ++col, QString::fromUtf8(text));
+        }
+    }
+}
+
+// Kinds, positions (X north, Y east), station links, what is left out and the extent.
+TEST(PlanModel, PointsKindsStationsAndLeftOut) {
+    GridModel grid;
+    FillGrid(grid, {
+                       {"C", "ST1", "STN", "100", "200", "5", "1.5"},  // station
+                       {"B", "BS", "", "110", "200", "5"},             // backsight
+                       {"E", "P1", "", "90", "0", "1.5", "10"},        // 10 north of ST1
+                       {"A", "K1", "abc", "7", "9"},                   // X not a number
+                       {"A", "K2", "50", "12.5m", "9"},                // Y not a whole number
+                       {"C", "ST2", "", "x", "0", "0", "0"},           // station without X
+                       {"E", "P2", "", "90", "90", "0", "2"},          // from ST2: no line
+                       {"A", "K3", "60", "300", "9"},                  //
+                   });
+    const PlanModel model(grid);
+    ASSERT_EQ(model.Count(), 5);
+    EXPECT_EQ(model.LeftOut(), 3);
+
+    struct Expected {
+        Kind kind;
+        int row;
+        int station;
+        double north;
+        double east;
+        const char* number;
+    };
+    const std::vector<Expected> expected = {
+        {Kind::Station, 1, -1, 100, 200, "ST1"},  {Kind::Backsight, 2, -1, 110, 200, "BS"},
+        {Kind::Measured, 3, 0, 110, 200, "P1"},   {Kind::Measured, 7, -1, 0, 2, "P2"},
+        {Kind::Coordinate, 8, -1, 60, 300, "K3"},
+    };
+    for (int i = 0; i < model.Count(); ++i) {
+        SCOPED_TRACE(i);
+        const Expected& e = expected[static_cast<size_t>(i)];
+        EXPECT_EQ(model.Point(i).kind, e.kind);
+        EXPECT_EQ(model.Point(i).row, e.row);
+        EXPECT_EQ(model.Point(i).station, e.station);
+        EXPECT_NEAR(model.North(i), e.north, 1e-9);
+        EXPECT_NEAR(model.East(i), e.east, 1e-9);
+        EXPECT_EQ(model.Point(i).number, e.number);
+        EXPECT_EQ(model.PointAtRow(e.row), i);
+    }
+    EXPECT_EQ(model.PointAtRow(4), -1);  // left out
+    EXPECT_EQ(model.PointAtRow(99), -1);
+
+    const PlanExtent& extent = model.Extent();
+    EXPECT_DOUBLE_EQ(extent.minNorth, 0);
+    EXPECT_DOUBLE_EQ(extent.maxNorth, 110);
+    EXPECT_DOUBLE_EQ(extent.minEast, 2);
+    EXPECT_DOUBLE_EQ(extent.maxEast, 300);
+    // Stations are drawn last, on top.
+    EXPECT_EQ(model.DrawOrder().back(), 0);
+}
+
+TEST(PlanModel, EmptyGridHasNoPoints) {
+    GridModel grid;
+    GridLayout::ClearAndReset(grid);
+    const PlanModel model(grid);
+    EXPECT_TRUE(model.Empty());
+    EXPECT_EQ(model.LeftOut(), 0);
+    EXPECT_EQ(model.Index().Nearest(0, 0, 100), -1);
+}
+
+// Survey orientation: a measurement due north of its station lies straight up the screen, due
+// east straight to the right, and one unit is the same number of pixels both ways.
+struct OrientationCase {
+    const char* name;
+    const char* direction;
+    double dx;  // expected screen offset from the station, in drawing units
+    double dy;
+};
+
+void PrintTo(const OrientationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlanOrientation : public ::testing::TestWithParam<OrientationCase> {};
+
+TEST_P(PlanOrientation, NorthUpEastRight) {
+    GridModel grid;
+    FillGrid(grid, {{"C", "ST", "", "1000", "2000", "0", "0"},
+                    {"E", "P", "", "90", GetParam().direction, "0", "10"},
+                    {"A", "FAR1", "970", "1970", "0"},
+                    {"A", "FAR2", "1030", "2030", "0"}});
+    const PlanModel model(grid);
+    ASSERT_EQ(model.Count(), 4);
+    PlanView view;
+    view.SetSize(QSizeF(400, 300));
+    view.Fit(model.Extent());
+    const QPointF station = view.ToScreen(model.East(0), model.North(0));
+    const QPointF point = view.ToScreen(model.East(1), model.North(1));
+    const double unit = view.Scale();
+    EXPECT_NEAR(point.x() - station.x(), GetParam().dx * 10 * unit, 1e-6);
+    EXPECT_NEAR(point.y() - station.y(), GetParam().dy * 10 * unit, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlanOrientation,
+                         ::testing::Values(OrientationCase{"North", "0", 0, -1},
+                                           OrientationCase{"East", "90", 1, 0},
+                                           OrientationCase{"South", "180", 0, 1},
+                                           OrientationCase{"West", "270", -1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Fit: the whole extent shows inside the margin, centred, at one scale on both axes.
+TEST(PlanView, FitShowsEverythingAtOneScale) {
+    PlanView view;
+    view.SetSize(QSizeF(600, 400));
+    const PlanExtent extent{2000, 2100, 1000, 1050};  // 100 east by 50 north
+    view.Fit(extent);
+    const double m = PlanView::kFitMargin;
+    EXPECT_DOUBLE_EQ(view.Scale(), std::min((600 - 2 * m) / 100, (400 - 2 * m) / 50));
+    const QPointF sw = view.ToScreen(extent.minEast, extent.minNorth);
+    const QPointF ne = view.ToScreen(extent.maxEast, extent.maxNorth);
+    EXPECT_NEAR(sw.x(), m, 1e-9);  // the wider side fills the width
+    EXPECT_NEAR(ne.x(), 600 - m, 1e-9);
+    EXPECT_NEAR((sw.y() + ne.y()) / 2, 200, 1e-9);  // centred the other way
+    EXPECT_GT(sw.y(), ne.y());                      // north is up
+
+    // A single point sits in the middle at a finite scale.
+    view.Fit(PlanExtent{5, 5, 7, 7});
+    EXPECT_GT(view.Scale(), 0);
+    EXPECT_LT(view.Scale(), 1000);
+    EXPECT_EQ(view.ToScreen(5, 7), QPointF(300, 200));
+}
+
+TEST(PlanView, ZoomKeepsThePointUnderTheCursorAndPanFollowsTheDrag) {
+    PlanView view;
+    view.SetSize(QSizeF(600, 400));
+    view.Fit(PlanExtent{0, 100, 0, 100});
+    const QPointF cursor(150, 90);
+    const double east = view.EastAt(cursor);
+    const double north = view.NorthAt(cursor);
+    const double scale = view.Scale();
+    view.ZoomAt(cursor, 2.5);
+    EXPECT_DOUBLE_EQ(view.Scale(), scale * 2.5);
+    EXPECT_NEAR(view.ToScreen(east, north).x(), cursor.x(), 1e-9);
+    EXPECT_NEAR(view.ToScreen(east, north).y(), cursor.y(), 1e-9);
+    view.PanBy(QPointF(30, -20));
+    EXPECT_NEAR(view.ToScreen(east, north).x(), cursor.x() + 30, 1e-9);
+    EXPECT_NEAR(view.ToScreen(east, north).y(), cursor.y() - 20, 1e-9);
+}
+
+TEST(PlanView, ScaleBarIsOneTwoOrFiveTimesAPowerOfTen) {
+    EXPECT_DOUBLE_EQ(ScaleBarLength(1.0, 160), 100);     // 160 units fit: 100
+    EXPECT_DOUBLE_EQ(ScaleBarLength(1.0, 260), 200);     // 260: 200
+    EXPECT_DOUBLE_EQ(ScaleBarLength(0.01, 160), 10000);  // 16000: 10000
+    EXPECT_DOUBLE_EQ(ScaleBarLength(30, 160), 5);        // 5.33: 5
+    EXPECT_DOUBLE_EQ(ScaleBarLength(500, 160), 0.2);     // 0.32: 0.2
+}
+
+// The index finds what a plain search finds.
+TEST(SpatialIndex, NearestMatchesBruteForce) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(0, 100);
+    std::vector<double> east(2000);
+    std::vector<double> north(2000);
+    PlanExtent extent{100, 0, 100, 0};
+    for (size_t i = 0; i < east.size(); ++i) {
+        east[i] = coordinate(random);
+        north[i] = coordinate(random) * 0.3;  // a flat extent: cells are not square
+        extent.minEast = std::min(extent.minEast, east[i]);
+        extent.maxEast = std::max(extent.maxEast, east[i]);
+        extent.minNorth = std::min(extent.minNorth, north[i]);
+        extent.maxNorth = std::max(extent.maxNorth, north[i]);
+    }
+    SpatialIndex index;
+    index.Build(east, north, extent);
+    for (int q = 0; q < 200; ++q) {
+        const double e = coordinate(random) * 1.2 - 10;  // some queries outside the extent
+        const double n = coordinate(random) * 0.4 - 5;
+        const double radius = 3;
+        int best = -1;
+        double bestDistance = radius * radius;
+        for (size_t i = 0; i < east.size(); ++i) {
+            const double d = (east[i] - e) * (east[i] - e) + (north[i] - n) * (north[i] - n);
+            if (d <= bestDistance) {
+                bestDistance = d;
+                best = static_cast<int>(i);
+            }
+        }
+        EXPECT_EQ(index.Nearest(e, n, radius), best) << e << " " << n;
+    }
+}
+
+class PlanLabelsTest : public ::testing::Test {
+protected:
+    LabelOptions Options() const {
+        LabelOptions options;
+        options.ascent = 9;
+        options.descent = 3;
+        options.textWidth = [](const QString& text) { return 6.0 * text.size(); };
+        options.minOffset = 6;
+        options.symbolRadius = 4;
+        options.maxPoints = 50;
+        return options;
+    }
+
+    std::vector<int> AllPoints(const PlanModel& model) const {
+        std::vector<int> all;
+        for (int i = 0; i < model.Count(); ++i) {
+            all.push_back(i);
+        }
+        return all;
+    }
+};
+
+// Zoomed in, the number starts at (Y+1, X-1) and the turned height at (Y+1, X+1), as in the
+// DXF; zoomed out, they keep clear of the symbol.
+TEST_F(PlanLabelsTest, NumberAndHeightWhereTheDxfPutsThem) {
+    GridModel grid;
+    FillGrid(grid, {{"A", "K1", "100", "200", "12.5"}, {"A", "K2", "100", "260", "13"}});
+    const PlanModel model(grid);
+    PlanView view;
+    view.SetSize(QSizeF(800, 600));
+    view.Fit(model.Extent());
+    ASSERT_GT(view.Scale(), 6);
+    const std::vector<PlacedLabel> labels = PlaceLabels(model, view, AllPoints(model), Options());
+    ASSERT_EQ(labels.size(), 4u);
+    EXPECT_EQ(labels[0].text, "K1");
+    EXPECT_FALSE(labels[0].rotated);
+    EXPECT_EQ(labels[0].anchor, view.ToScreen(201, 99));
+    EXPECT_EQ(labels[1].text, "12.5");
+    EXPECT_TRUE(labels[1].rotated);
+    EXPECT_EQ(labels[1].anchor, view.ToScreen(201, 101));
+
+    view.ZoomAt(QPointF(400, 300), 0.5 / view.Scale());  // one unit is half a pixel
+    const std::vector<PlacedLabel> far = PlaceLabels(model, view, AllPoints(model), Options());
+    ASSERT_EQ(far.size(), 4u);
+    EXPECT_EQ(far[0].anchor, view.ToScreen(200, 100) + QPointF(6, 6));
+    EXPECT_EQ(far[1].anchor, view.ToScreen(200, 100) + QPointF(6, -6));
+}
+
+TEST_F(PlanLabelsTest, OverlappingAndCrowdedLabelsAreHidden) {
+    GridModel grid;
+    FillGrid(grid, {{"A", "K1", "100", "200", "12.5"},
+                    {"A", "K2", "100.5", "200.5", "13"},  // on top of K1 when zoomed out
+                    {"A", "K3", "0", "0", "1"}});
+    const PlanModel model(grid);
+    PlanView view;
+    view.SetSize(QSizeF(800, 600));
+    view.Fit(model.Extent());
+    std::vector<PlacedLabel> labels = PlaceLabels(model, view, AllPoints(model), Options());
+    ASSERT_EQ(labels.size(), 4u);  // K1 and K3, not K2
+    EXPECT_EQ(labels[0].text, "K1");
+    EXPECT_EQ(labels[2].text, "K3");
+
+    // Zoomed in far enough, K2 has room again.
+    view.Fit(PlanExtent{199, 202, 99, 102});
+    labels = PlaceLabels(model, view, {0, 1}, Options());
+    EXPECT_EQ(labels.size(), 4u);
+
+    LabelOptions crowded = Options();
+    crowded.maxPoints = 2;
+    EXPECT_TRUE(PlaceLabels(model, view, AllPoints(model), crowded).empty());
+}
+
+}  // namespace

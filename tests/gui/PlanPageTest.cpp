@@ -1,0 +1,200 @@
+#include <QApplication>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "app/CDUNEView.h"
+#include "app/CMainFrame.h"
+#include "grid/GridModel.h"
+#include "plan/PlanModel.h"
+#include "plan/render/PlanPainter.h"
+#include "plan/render/PlanPicture.h"
+#include "plan/ui/PlanCanvas.h"
+#include "plan/ui/PlanPage.h"
+#include "support/ScriptedDesktop.h"
+#include "support/TestDirs.h"
+#include "transfer/ui/CDataPage.h"
+#include "transfer/ui/CMSFlexGrid.h"
+
+namespace {
+
+// A station with a backsight and two measurements, a coordinate record, and one record whose
+// X is no number.
+void FillSurvey(GridModel& grid) {
+    const std::vector<std::vector<const char*>> rows = {
+        {"C", "ST1", "STN", "1000", "2000", "50", "1.5"},
+        {"B", "BS1", "", "1040", "2000", "50"},
+        {"E", "P1", "TOPO", "90", "90", "1.5", "30"},
+        {"E", "P2", "TOPO", "90", "200", "1.5", "20"},
+        {"A", "K1", "980", "2040", "49.5"},
+        {"A", "K2", "n/a", "2040", "49.5"},
+    };
+    GridModel::BulkUpdate bulk(grid);
+    int row = 0;
+    for (const auto& cells : rows) {
+        ++row;
+        int col = 0;
+        for (const char* text : cells) {
+            grid.SetTextMatrix(row, ++col, QString::fromUtf8(text));
+        }
+    }
+}
+
+class PlanPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame.resize(900, 650);
+        frame.show();
+        frame.View()->TabControl()->setCurrentIndex(2);
+        plan = frame.View()->Plan();
+        canvas = plan->Canvas();
+        FillSurvey(frame.View()->DataPage()->Grid());
+    }
+
+    GridModel& Grid() { return frame.View()->DataPage()->Grid(); }
+    QItemSelectionModel& GridSelection() {
+        return *frame.View()->DataPage()->GridView()->selectionModel();
+    }
+    QString LeftOutLine() const {
+        return plan->findChild<QLabel*>(QStringLiteral("leftOutLabel"))->text();
+    }
+
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    CMainFrame frame{desktop};
+    PlanPage* plan = nullptr;
+    PlanCanvas* canvas = nullptr;
+};
+
+// Cell edits, Clear and whole loads all reach the plan without anyone asking for it.
+TEST_F(PlanPageTest, FollowsTheGrid) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !LeftOutLine().isEmpty(); }, 5000));
+    EXPECT_EQ(LeftOutLine(), QStringLiteral("1 record without coordinates"));
+    EXPECT_EQ(plan->Model().Count(), 5);
+
+    Grid().SetTextMatrix(6, 3, QStringLiteral("990"));  // K2 gets its X
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LeftOutLine().isEmpty(); }, 5000));
+    EXPECT_EQ(plan->Model().Count(), 6);
+    const QPointF k2 = canvas->PointPosition(plan->Model().PointAtRow(6));
+    EXPECT_GE(canvas->PointAt(k2), 0);
+
+    QTest::mouseClick(frame.View()->DataPage()->findChild<QPushButton*>("clearButton"),
+                      Qt::LeftButton);
+    auto* timer = plan->findChild<QTimer*>(QStringLiteral("planReloadTimer"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 5000));
+    EXPECT_EQ(canvas->PointAt(k2), -1);  // the canvas draws the emptied grid
+    EXPECT_TRUE(plan->Model().Empty());
+}
+
+// Clicking a point makes its row the grid's current one; a row chosen in the grid highlights
+// its point.
+TEST_F(PlanPageTest, SelectionBothWays) {
+    const PlanModel& model = plan->Model();
+    const int p2 = model.PointAtRow(4);
+    ASSERT_GE(p2, 0);
+    QSignalSpy chosen(plan, &PlanPage::rowChosen);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->PointPosition(p2).toPoint());
+    EXPECT_EQ(GridSelection().currentIndex().row(), 4 - 1);  // model rows skip the titles
+    EXPECT_TRUE(GridSelection().isSelected(GridSelection().currentIndex()));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(canvas->Style().selected, std::vector<int>{p2});
+
+    GridSelection().setCurrentIndex(Grid().index(1 - 1, 4), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(canvas->Style().selected, std::vector<int>{model.PointAtRow(1)});
+    GridSelection().setCurrentIndex(Grid().index(6 - 1, 2), QItemSelectionModel::ClearAndSelect);
+    EXPECT_TRUE(canvas->Style().selected.empty());  // K2 is not drawn
+
+    // Hovering shows the record.
+    QTest::mouseMove(canvas, canvas->PointPosition(p2).toPoint());
+    EXPECT_EQ(canvas->HoveredPoint(), p2);
+    EXPECT_EQ(canvas->RecordText(p2),
+              QStringLiteral("Point: P2\nCode: TOPO\nX: 981.206\nY: 1993.160\nZ: 50.000"));
+}
+
+TEST_F(PlanPageTest, WheelZoomsAtTheCursorDragPansHomeFits) {
+    const PlanModel& model = plan->Model();
+    const double fitted = canvas->View().Scale();
+    const int k1 = model.PointAtRow(5);
+    const QPointF at = canvas->PointPosition(k1);
+    QWheelEvent wheel(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(canvas, &wheel);
+    EXPECT_GT(canvas->View().Scale(), fitted * 1.5);
+    EXPECT_NEAR(canvas->PointPosition(k1).x(), at.x(), 1e-6);
+    EXPECT_NEAR(canvas->PointPosition(k1).y(), at.y(), 1e-6);
+
+    const QPoint from(100, 100);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    QTest::mouseMove(canvas, from + QPoint(40, 25));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(40, 25));
+    EXPECT_NEAR(canvas->PointPosition(k1).x(), at.x() + 40, 1e-6);
+    EXPECT_NEAR(canvas->PointPosition(k1).y(), at.y() + 25, 1e-6);
+
+    canvas->setFocus();
+    QTest::keyClick(canvas, Qt::Key_Home);
+    EXPECT_DOUBLE_EQ(canvas->View().Scale(), fitted);
+}
+
+// The drawn picture has each point's symbol at its pixel, in its kind's colour.
+TEST_F(PlanPageTest, SavedPictureShowsThePointsAtTheirPixels) {
+    const PlanModel& model = plan->Model();
+    PlanView view;
+    view.SetSize(QSizeF(320, 240));
+    view.Fit(model.Extent());
+    PlanStyle style;
+    style.labels = false;
+    style.stationLines = false;
+    const QString path = dir.FilePath("plan.png");
+    ASSERT_EQ(PlanPicture::Save(path, model, view, style), QString());
+    const QImage image(path);
+    ASSERT_EQ(image.size(), QSize(320, 240));
+
+    struct Colour {
+        int row;
+        bool (*looks)(QColor);
+    };
+    const std::vector<Colour> expected = {
+        {1, [](QColor c) { return c.red() > 150 && c.green() < 100; }},  // station: red
+        {2, [](QColor c) { return c.blue() > 150 && c.red() < 100; }},   // backsight: blue
+        {3, [](QColor c) { return c.lightness() < 100; }},               // measured: dark
+        {5, [](QColor c) { return c.green() > 100 && c.red() < 100; }},  // coordinate: green
+    };
+    for (const Colour& e : expected) {
+        const int i = model.PointAtRow(e.row);
+        const QPoint pixel = view.ToScreen(model.East(i), model.North(i)).toPoint();
+        SCOPED_TRACE(e.row);
+        EXPECT_TRUE(e.looks(image.pixelColor(pixel)))
+            << image.pixelColor(pixel).name().toStdString();
+    }
+    // The extent's corners sit inside the picture, and ground is white away from the points.
+    EXPECT_EQ(image.pixelColor(160, 6), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(6, 120), QColor(Qt::white));
+}
+
+TEST_F(PlanPageTest, SaveButtonWritesTheViewAndReportsFailures) {
+    desktop.saveAnswers << dir.FilePath("view") << dir.FilePath("view.svg")
+                        << dir.FilePath("view.png/inside.png");
+    auto* save = plan->findChild<QPushButton*>(QStringLiteral("savePictureButton"));
+    QTest::mouseClick(save, Qt::LeftButton);
+    const QImage png(dir.FilePath("view.png"));  // the type's extension added
+    EXPECT_EQ(png.size(), canvas->size());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(ReadFileBytes(dir.FilePath("view.svg")).contains("<svg"));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+
+    QTest::mouseClick(save, Qt::LeftButton);  // under a file: cannot be created
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_EQ(desktop.messages[0].text, "Open file failed!");
+}
+
+}  // namespace
