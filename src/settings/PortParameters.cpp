@@ -1,6 +1,7 @@
 #include "settings/PortParameters.h"
 
 #include "serial/CSerialPort.h"
+#include "serial/PortError.h"
 #include "serial/PortDevice.h"
 #include "settings/SettingsStore.h"
 
@@ -32,4 +33,10 @@ bool OpenPortWith(CSerialPort& port, const PortParameters& parameters) {
 QString PortNotOpenedMessage(const PortParameters& parameters) {
     return parameters.device.isEmpty() ? PortDevice::NotOpenedMessage(parameters.port)
                                        : PortDevice::NotOpenedMessage(parameters.device);
+}
+
+QString PortNotOpenedMessage(const PortParameters& parameters, const PortError& error) {
+    const QString reason = PortErrors::Explain(error);
+    const QString message = PortNotOpenedMessage(parameters);
+    return reason.isEmpty() ? message : message + QStringLiteral("\n\n") + reason;
 }

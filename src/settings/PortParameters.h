@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CSerialPort;
+struct PortError;
 struct SerialSettings;
 
 // What a port is opened with: which port (a COM number through the port mapping, or an explicit
@@ -30,3 +31,6 @@ bool OpenPortWith(CSerialPort& port, const PortParameters& parameters);
 // "COM%d doesn't exist or be\nopened by another program!", with the device path in place of
 // COM%d when the parameters name a device.
 QString PortNotOpenedMessage(const PortParameters& parameters);
+// The same message as its first lines, and below it the reason and what to do (PortErrors::
+// Explain) when the error has one. Every place that reports a port that did not open uses this.
+QString PortNotOpenedMessage(const PortParameters& parameters, const PortError& error);

@@ -130,3 +130,13 @@ void CComSettingLists::RefreshPortDevices() {
     m_portDevice->setText(text);
     m_port->setToolTip(text);
 }
+
+void CComSettingLists::ShowPortProblem(const QString& reason) {
+    RefreshPortDevices();
+    if (reason.isEmpty()) {
+        return;
+    }
+    const QString text = m_portDevice->text() + u'\n' + reason;
+    m_portDevice->setText(text);
+    m_port->setToolTip(text);
+}

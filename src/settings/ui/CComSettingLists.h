@@ -36,6 +36,8 @@ public:
 
     // Reads the port mapping again for the tool tips and the device line.
     void RefreshPortDevices();
+    // The device line with the reason the port did not open below it (until the next change).
+    void ShowPortProblem(const QString& reason);
 
 Q_SIGNALS:
     // The user changed a list: the stored value's name ("Port", "Baud", "Character", "StopBit",

@@ -9,6 +9,7 @@
 
 #include "platform/Desktop.h"
 #include "settings/PortTest.h"
+#include "settings/ui/PortTestRunner.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSettingLists.h"
 #include "text/InterfaceTexts.h"
@@ -85,7 +86,17 @@ void CComSettingPage::OnBrowse() {
 }
 
 void CComSettingPage::OnComTest() {
-    RunPortTest(m_desktop);
+    // Off the window's thread; the device line shows the reason when the port did not open.
+    if (m_portTest == nullptr) {
+        m_portTest = new PortTestRunner(m_desktop, m_comTestButton, this);
+        connect(m_portTest, &PortTestRunner::finished, this,
+                [this](PortTestResult result, const PortError& error) {
+                    m_lists->ShowPortProblem(result == PortTestResult::Ok
+                                                 ? QString()
+                                                 : PortErrors::Explain(error));
+                });
+    }
+    m_portTest->Run(StoredPortParameters());
 }
 
 void CComSettingPage::keyPressEvent(QKeyEvent* event) {
