@@ -36,13 +36,14 @@ int RunTestPort(const QStringList& args) {
         return UsageError(QStringLiteral("test-port: give --port or --device, not both"));
     }
 
-    const PortTestResult result = ProbePort(request);
+    PortError error;
+    const PortTestResult result = ProbePort(request, nullptr, &error);
     if (result == PortTestResult::Ok) {
         std::puts("OK");
         return kSuccess;
     }
     ConsoleDesktop desktop;
-    desktop.ShowMessage(PortTestFailureText(result, request), Desktop::Icon::Exclamation);
+    desktop.ShowMessage(PortTestFailureText(result, request, error), Desktop::Icon::Exclamation);
     return kFailure;
 }
 

@@ -84,8 +84,10 @@ PortError FromErrno(int code, const QString& device, bool opening) {
         case PortFault::PermissionDenied: {
             error.group = DeviceGroup(device);
             struct stat info {};
-            error.inGroup = ::stat(QFile::encodeName(device).constData(), &info) == 0 &&
-                            UserInGroup(info.st_gid);
+            if (::stat(QFile::encodeName(device).constData(), &info) == 0) {
+                error.inGroup = UserInGroup(info.st_gid);
+                error.groupMayOpen = (info.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
+            }
             break;
         }
         case PortFault::Busy: {
@@ -121,6 +123,14 @@ QString Explain(const PortError& error) {
             QString text = WithSystemText(
                 error, QStringLiteral("%1 belongs to group %2, and this user may not open it.")
                            .arg(device, group));
+            if (!error.groupMayOpen) {
+                return WithSystemText(
+                    error, QStringLiteral("%1 may be opened by its owner only, not by its group "
+                                          "%2.\nAsk the administrator to give the device to "
+                                          "group dialout (a udev rule), then: sudo usermod -aG "
+                                          "dialout $USER, and log in again.")
+                               .arg(device, group));
+            }
             if (error.inGroup) {
                 return text + QStringLiteral(
                                   "\nYou were added to %1 but have not logged in again since: "
@@ -161,9 +171,11 @@ QString Explain(const PortError& error) {
                                       "bits, parity, stop bits).")
                            .arg(device));
         case PortFault::HungUp:
-            return WithSystemText(error, QStringLiteral("the instrument was disconnected (%1 "
-                                                        "hung up).")
-                                             .arg(device));
+            return error.code != 0
+                       ? QStringLiteral("The instrument was disconnected: %1 hung up (%2).")
+                             .arg(device, error.SystemText())
+                       : QStringLiteral("The instrument was disconnected: %1 hung up.")
+                             .arg(device);
         case PortFault::WriteLimit:
             return QStringLiteral(
                        "The bytes could not leave %1 within 5 s: flow control holds the line, or "
@@ -195,12 +207,13 @@ QStringList Holders(const QString& device, const QString& procRoot) {
         return {};
     }
     QStringList holders;
+    const QString self = QString::number(::getpid());
     const QStringList pids = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& pid : pids) {
         bool numeric = false;
         pid.toInt(&numeric);
-        if (!numeric) {
-            continue;
+        if (!numeric || pid == self) {
+            continue;  // this process's own descriptors: the one being opened among them
         }
         const QString fdFolder = procRoot + u'/' + pid + QStringLiteral("/fd");
         const QStringList fds = QDir(fdFolder).entryList(QDir::Files | QDir::System);

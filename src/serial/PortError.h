@@ -26,6 +26,7 @@ struct PortError {
     QString holder;          // Busy: "pid 1234 (minicom)" when /proc shows it
     QString group;           // PermissionDenied: the device's owner group
     bool inGroup = false;    // PermissionDenied: whether the user is in that group already
+    bool groupMayOpen = true;  // PermissionDenied: the device's mode lets its group read and write
 
     explicit operator bool() const { return fault != PortFault::None; }
     // The system's text for `code` ("Permission denied"), or empty.

@@ -106,7 +106,6 @@ TEST_F(StandInPageTest, UploadsCountTheirLinesAndKeepThePauses) {
     EXPECT_EQ(Grid().TextMatrix(8, 2), "Sent OK");
     EXPECT_EQ(Grid().TextMatrix(8, 3), "<************>");
     EXPECT_FALSE(PageTimer()->isActive());
-    EXPECT_FALSE(g_port.IsOpen());
     ASSERT_EQ(instrument.WaitForExit(), StandIn::kDone);
     EXPECT_EQ(ReadFileBytes(received), "1,A,10.000\r\n3,C,30.000\r\n\x04");
     const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');

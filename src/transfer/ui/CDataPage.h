@@ -28,6 +28,8 @@ public:
     // A download or upload is under way (its worker runs or its end is not yet shown). Download
     // and Upload are refused meanwhile: one port, one transfer.
     bool IsTransferRunning() const { return m_transferRunning; }
+    // Bytes received by the current (or last stopped) download, not yet handed over.
+    qsizetype ReceivedSize() const { return m_download.ReceivedSize(); }
 
 public Q_SLOTS:
     // Download (the page's default command: the button, or Enter in the page).
