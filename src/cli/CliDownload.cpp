@@ -93,8 +93,8 @@ int RunDownload(const QStringList& args) {
 
     // The output must be able to take the file before the instrument sends, not after.
     const QString output = parser.value("output");
-    QString folder = output.isEmpty() ? SettingsStore::LoadDefaultPath()
-                                      : QFileInfo(output).absolutePath();
+    QString folder =
+        output.isEmpty() ? SettingsStore::LoadDefaultPath() : QFileInfo(output).absolutePath();
     if (folder.isEmpty()) {
         folder = QDir::homePath();
     }
@@ -132,10 +132,10 @@ int RunDownload(const QStringList& args) {
         } else if (timeout && Clock::now() - lastByte >= *timeout) {
             job.Stop();
             EndProgress();
-            return KeepPartial(job.Received(),
-                               QStringLiteral("No data for %1 seconds.")
-                                   .arg(parser.value("timeout")),
-                               output, folder);
+            return KeepPartial(
+                job.Received(),
+                QStringLiteral("No data for %1 seconds.").arg(parser.value("timeout")), output,
+                folder);
         }
         ShowProgress(ProgressText(frame, job.ProgressLineCount()));
     }
@@ -145,8 +145,9 @@ int RunDownload(const QStringList& args) {
         case DownloadJob::State::Finished:
             break;
         case DownloadJob::State::Empty:
-            PrintError(QStringLiteral("No records received: the instrument sent the end mark "
-                                      "alone. Nothing written."));
+            PrintError(
+                QStringLiteral("No records received: the instrument sent the end mark "
+                               "alone. Nothing written."));
             return kFailure;
         case DownloadJob::State::HungUp:
             return KeepPartial(received, PortErrors::Explain(job.LastError()), output, folder);

@@ -27,7 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-
 int MillisecondsUntil(Clock::time_point deadline) {
     const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) {
@@ -327,8 +326,7 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
         return false;
     }
     termios original{};
-    if ((error = ConfigureLine(devicePath, fd, &original, baudRate, dataBits, parity,
-                               stopBits))) {
+    if ((error = ConfigureLine(devicePath, fd, &original, baudRate, dataBits, parity, stopBits))) {
         Impl::Release(fd, error.fault == PortFault::NotATerminal ? nullptr : &original);
         m_impl->lastError = error;
         return false;

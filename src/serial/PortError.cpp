@@ -118,8 +118,7 @@ QString Explain(const PortError& error) {
         case PortFault::None:
             return {};
         case PortFault::PermissionDenied: {
-            const QString group =
-                error.group.isEmpty() ? QStringLiteral("dialout") : error.group;
+            const QString group = error.group.isEmpty() ? QStringLiteral("dialout") : error.group;
             QString text = WithSystemText(
                 error, QStringLiteral("%1 belongs to group %2, and this user may not open it.")
                            .arg(device, group));
@@ -143,20 +142,20 @@ QString Explain(const PortError& error) {
                               .arg(group);
         }
         case PortFault::Busy:
-            return WithSystemText(
-                       error,
-                       error.holder.isEmpty()
-                           ? QStringLiteral("%1 is held by another program.").arg(device)
-                           : QStringLiteral("%1 is held by another program: %2.")
-                                 .arg(device, error.holder)) +
-                   QStringLiteral("\nClose that program (or end the transfer using the port) "
-                                  "and try again.");
+            return WithSystemText(error,
+                                  error.holder.isEmpty()
+                                      ? QStringLiteral("%1 is held by another program.").arg(device)
+                                      : QStringLiteral("%1 is held by another program: %2.")
+                                            .arg(device, error.holder)) +
+                   QStringLiteral(
+                       "\nClose that program (or end the transfer using the port) "
+                       "and try again.");
         case PortFault::NoSuchDevice:
-            return WithSystemText(
-                       error, error.lookedFor.isEmpty()
-                                  ? QStringLiteral("no device was found.")
-                                  : QStringLiteral("looked for %1.")
-                                        .arg(error.lookedFor.join(QStringLiteral(", ")))) +
+            return WithSystemText(error,
+                                  error.lookedFor.isEmpty()
+                                      ? QStringLiteral("no device was found.")
+                                      : QStringLiteral("looked for %1.")
+                                            .arg(error.lookedFor.join(QStringLiteral(", ")))) +
                    QStringLiteral(
                        "\nPlug the cable or adapter in, or map the port to its device in the "
                        "settings file ([Ports] COM<N>=<device>).");
@@ -174,8 +173,7 @@ QString Explain(const PortError& error) {
             return error.code != 0
                        ? QStringLiteral("The instrument was disconnected: %1 hung up (%2).")
                              .arg(device, error.SystemText())
-                       : QStringLiteral("The instrument was disconnected: %1 hung up.")
-                             .arg(device);
+                       : QStringLiteral("The instrument was disconnected: %1 hung up.").arg(device);
         case PortFault::WriteLimit:
             return QStringLiteral(
                        "The bytes could not leave %1 within 5 s: flow control holds the line, or "
@@ -192,7 +190,7 @@ QString DeviceGroup(const QString& device) {
     if (::stat(QFile::encodeName(device).constData(), &info) != 0) {
         return {};
     }
-    group entry {};
+    group entry{};
     group* found = nullptr;
     char buffer[4096];
     if (::getgrgid_r(info.st_gid, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr) {

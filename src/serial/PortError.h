@@ -20,12 +20,12 @@ enum class PortFault {
 
 struct PortError {
     PortFault fault = PortFault::None;
-    int code = 0;            // errno, 0 when the fault has none
-    QString device;          // the device path, when known
-    QStringList lookedFor;   // NoSuchDevice: every path looked for, in order
-    QString holder;          // Busy: "pid 1234 (minicom)" when /proc shows it
-    QString group;           // PermissionDenied: the device's owner group
-    bool inGroup = false;    // PermissionDenied: whether the user is in that group already
+    int code = 0;              // errno, 0 when the fault has none
+    QString device;            // the device path, when known
+    QStringList lookedFor;     // NoSuchDevice: every path looked for, in order
+    QString holder;            // Busy: "pid 1234 (minicom)" when /proc shows it
+    QString group;             // PermissionDenied: the device's owner group
+    bool inGroup = false;      // PermissionDenied: whether the user is in that group already
     bool groupMayOpen = true;  // PermissionDenied: the device's mode lets its group read and write
 
     explicit operator bool() const { return fault != PortFault::None; }

@@ -1,8 +1,8 @@
 #include "settings/PortParameters.h"
 
 #include "serial/CSerialPort.h"
-#include "serial/PortError.h"
 #include "serial/PortDevice.h"
+#include "serial/PortError.h"
 #include "settings/SettingsStore.h"
 
 PortParameters PortParametersFromSettings(const SerialSettings& settings) {

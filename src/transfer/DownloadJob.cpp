@@ -11,9 +11,9 @@ void SendClosingBytes(CSerialPort& port, const PortParameters& parameters) {
     const int bits =
         TermiosSettings::BitsPerByte(parameters.dataBits, parameters.parity, parameters.stopBits);
     const long long lineTimeMs =
-        parameters.baudRate > 0 ? (1000LL * kCount * bits + parameters.baudRate - 1) /
-                                      parameters.baudRate
-                                : 0;
+        parameters.baudRate > 0
+            ? (1000LL * kCount * bits + parameters.baudRate - 1) / parameters.baudRate
+            : 0;
     port.Send(kEndOfTransfer, kCount, std::chrono::milliseconds(lineTimeMs + 200));
 }
 
@@ -91,8 +91,7 @@ void DownloadJob::Stop(bool sendClosingBytes) {
     m_thread.Join();
     if (m_state == State::Receiving) {
         m_state = Ended();
-        if (m_state != State::Finished && m_state != State::Empty &&
-            m_state != State::HungUp) {
+        if (m_state != State::Finished && m_state != State::Empty && m_state != State::HungUp) {
             m_state = State::Stopped;
         }
     }

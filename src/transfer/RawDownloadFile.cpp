@@ -34,10 +34,10 @@ QString TimeStampedPath(const QString& folder, const QDateTime& localTime, const
     }
     const QDate day = localTime.date();
     const QTime time = localTime.time();
-    const QString stem =
-        base + QString::asprintf("%.2d-%.2d-%.4d-%.2d-%.2d", day.day(), day.month(), day.year(),
-                                 time.hour(), time.minute()) +
-        suffix;
+    const QString stem = base +
+                         QString::asprintf("%.2d-%.2d-%.4d-%.2d-%.2d", day.day(), day.month(),
+                                           day.year(), time.hour(), time.minute()) +
+                         suffix;
     QString path = stem + QStringLiteral(".raw");
     for (int n = 2; QFileInfo::exists(path); ++n) {
         path = stem + QStringLiteral("-%1.raw").arg(n);
@@ -105,8 +105,8 @@ QString SaveFailedMessage(const SaveResult& result) {
                                                       : QStringLiteral("Open file failed!"),
                                result.path, result.written.error);
     if (!result.recoveredPath.isEmpty()) {
-        message += QStringLiteral("\n\nThe received data was saved to:\n%1")
-                       .arg(result.recoveredPath);
+        message +=
+            QStringLiteral("\n\nThe received data was saved to:\n%1").arg(result.recoveredPath);
     } else {
         message += QStringLiteral("\n\nThe received data could not be saved elsewhere either (%1).")
                        .arg(result.recoveryError);

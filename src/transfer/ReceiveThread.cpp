@@ -55,9 +55,8 @@ ReceiveThread::Result ReceiveThread::Run(CSerialPort& port, ReceivedText& text,
         if (input == CSerialPort::Input::Quiet) {
             continue;
         }
-        const int count = input == CSerialPort::Input::Ready
-                              ? port.ReadAvailable(buffer, kChunkSize)
-                              : 0;
+        const int count =
+            input == CSerialPort::Input::Ready ? port.ReadAvailable(buffer, kChunkSize) : 0;
         if (count <= 0) {
             if (!port.IsOpen()) {
                 break;

@@ -26,8 +26,8 @@ struct UploadPauses {
 //
 // The pauses are waits that RequestStop cuts short, and the thread sends nothing once a stop was
 // requested or the port was closed. A write that fails (a hang-up, a line error, bytes held past
-// the write limit) ends the upload at once with WriteFailed; that line is not counted. It touches no window: a file that cannot be read shows in
-// Result(), for the owner to report.
+// the write limit) ends the upload at once with WriteFailed; that line is not counted. It touches
+// no window: a file that cannot be read shows in Result(), for the owner to report.
 class SendThread {
 public:
     // WriteFailed: a write failed or the line hung up; Error() says why, and the port is closed.

@@ -13,8 +13,7 @@ UploadJob::~UploadJob() {
     Stop();
 }
 
-bool UploadJob::Start(const PortParameters& parameters, const QString& path,
-                      UploadPauses pauses) {
+bool UploadJob::Start(const PortParameters& parameters, const QString& path, UploadPauses pauses) {
     if (m_state == State::Sending || m_thread.IsStarted()) {
         return false;
     }

@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrnoRow{"PermissionDenied", EACCES, true, PortFault::PermissionDenied,
                  "Permission denied: /dev/ttyUSB0"},
         ErrnoRow{"Busy", EBUSY, true, PortFault::Busy, "is held by another program"},
-        ErrnoRow{"NoSuchDevice", ENOENT, true, PortFault::NoSuchDevice,
-                 "looked for /dev/ttyUSB0."},
+        ErrnoRow{"NoSuchDevice", ENOENT, true, PortFault::NoSuchDevice, "looked for /dev/ttyUSB0."},
         ErrnoRow{"NoDeviceAtOpen", ENODEV, true, PortFault::NoSuchDevice, "looked for"},
         ErrnoRow{"NotATerminal", ENOTTY, true, PortFault::NotATerminal, "is not a terminal"},
         ErrnoRow{"BadSettings", EINVAL, true, PortFault::BadSettings, "line settings"},
@@ -78,8 +77,9 @@ TEST(PortError, TheSystemMessageStaysFirst) {
               "COM3 doesn't exist or be\nopened by another program!");
     const QString text =
         PortNotOpenedMessage(parameters, PortErrors::FromErrno(ENOTTY, "/dev/null", true));
-    EXPECT_TRUE(text.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"
-                                "Inappropriate ioctl for device: /dev/null is not a terminal"));
+    EXPECT_TRUE(
+        text.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"
+                        "Inappropriate ioctl for device: /dev/null is not a terminal"));
 }
 
 TEST(PortError, HolderIsFoundInProc) {

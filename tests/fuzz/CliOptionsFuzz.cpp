@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     // The same text as each option's value, and the NUL-separated pieces as a whole command line.
-    static const QStringList kOptions = {"--port", "--device",    "--baud",
+    static const QStringList kOptions = {"--port",      "--device", "--baud",
                                          "--data-bits", "--parity", "--stop-bits"};
     QStringList pieces = text.split(QChar(u'\0'));
     for (const QString& option : kOptions) {

@@ -15,9 +15,8 @@
 #include "settings/SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const QByteArray path =
-        QFile::encodeName(QDir::tempPath() + QStringLiteral("/vellcomm-settings-fuzz-%1.conf")
-                                                 .arg(::getpid()));
+    static const QByteArray path = QFile::encodeName(
+        QDir::tempPath() + QStringLiteral("/vellcomm-settings-fuzz-%1.conf").arg(::getpid()));
     static const bool configured = ::setenv("VELLCOMM_CONFIG", path.constData(), 1) == 0;
     if (!configured) {
         return 0;

@@ -79,7 +79,7 @@ TEST_F(UploadPageTest, CloseOnAHeldLineDoesNotBlockTheWindow) {
     ASSERT_TRUE(StartUpload(WriteFile("points.txt", "AAA\r\nBBB\r\nCCC\r\n")));
     ASSERT_TRUE(m_instrument.WaitForReceived("AAA\r\n", std::chrono::seconds(2)));
     m_instrument.Write("\x13");  // XOFF: the next line cannot leave
-    QTest::qWait(700);            // the send thread now waits on the held line
+    QTest::qWait(700);           // the send thread now waits on the held line
     const auto started = std::chrono::steady_clock::now();
     QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
     const auto took = std::chrono::steady_clock::now() - started;

@@ -174,15 +174,18 @@ TEST_F(CliTransferTest, EndWithoutTheEndMarkWritesThePartialFile) {
     const QList<Case> cases = {
         {"Terminated", {"--linger", "30"}, {}, true, "Interrupted."},
         {"TimedOut", {"--linger", "30"}, {"--timeout", "0.5"}, false, "No data for 0.5 seconds."},
-        {"HungUp", {"--hangup-after", QString::number(cut.size())}, {}, false,
+        {"HungUp",
+         {"--hangup-after", QString::number(cut.size())},
+         {},
+         false,
          "The instrument was disconnected"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandIn instrument;
-        ASSERT_TRUE(instrument.Start(QStringList{"--send-raw", Temp("cut.bin", cut), "--baud",
-                                                 "115200", "--pause", "100"} +
-                                     c.instrument));
+        ASSERT_TRUE(instrument.Start(
+            QStringList{"--send-raw", Temp("cut.bin", cut), "--baud", "115200", "--pause", "100"} +
+            c.instrument));
         const QString raw = m_dir.filePath(QStringLiteral("%1.raw").arg(c.name));
         Start(QStringList{"download", "--device", instrument.DevicePath(), "-o", raw} + c.extra);
         if (c.terminate) {

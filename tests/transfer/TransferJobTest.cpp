@@ -103,10 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadRow{"EndMarkAlone", "\x04", Ending::EndMarkAlone, DownloadJob::State::Empty, 0},
         DownloadRow{"HangUpMidLine", kLine1 + kLine2 + "3,C,10", Ending::HangUp,
                     DownloadJob::State::HungUp, 2},
-        DownloadRow{"HangUpBetweenLines", kLine1, Ending::HangUp, DownloadJob::State::HungUp,
-                    1},
-        DownloadRow{"StopMidLine", kLine1 + "2,B", Ending::Stop, DownloadJob::State::Stopped,
-                    1}),
+        DownloadRow{"HangUpBetweenLines", kLine1, Ending::HangUp, DownloadJob::State::HungUp, 1},
+        DownloadRow{"StopMidLine", kLine1 + "2,B", Ending::Stop, DownloadJob::State::Stopped, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DownloadJob, APortThatDoesNotOpenSaysWhy) {

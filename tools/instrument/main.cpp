@@ -595,8 +595,8 @@ private:
             const double bytesPerMs = m_options.baud / 10.0 / 1000.0;
             due = std::min<std::size_t>(
                 due, static_cast<std::size_t>(MillisecondsBetween(sendStart, Clock::now()) *
-                                                      bytesPerMs) +
-                                 1);
+                                              bytesPerMs) +
+                         1);
         }
         if (due <= sent) {
             return 0;

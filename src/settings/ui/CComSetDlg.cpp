@@ -6,8 +6,8 @@
 
 #include "platform/Desktop.h"
 #include "settings/PortTest.h"
-#include "settings/ui/PortTestRunner.h"
 #include "settings/ui/CComSettingLists.h"
+#include "settings/ui/PortTestRunner.h"
 #include "text/InterfaceTexts.h"
 
 CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_desktop(desktop) {
@@ -56,9 +56,8 @@ void CComSetDlg::OnComTest() {
         m_portTest = new PortTestRunner(m_desktop, m_comTestButton, this);
         connect(m_portTest, &PortTestRunner::finished, this,
                 [this](PortTestResult result, const PortError& error) {
-                    m_lists->ShowPortProblem(result == PortTestResult::Ok
-                                                 ? QString()
-                                                 : PortErrors::Explain(error));
+                    m_lists->ShowPortProblem(
+                        result == PortTestResult::Ok ? QString() : PortErrors::Explain(error));
                 });
     }
     m_portTest->Run(PortParametersFromSettings(m_lists->Selection()));

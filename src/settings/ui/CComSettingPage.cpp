@@ -9,9 +9,9 @@
 
 #include "platform/Desktop.h"
 #include "settings/PortTest.h"
-#include "settings/ui/PortTestRunner.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSettingLists.h"
+#include "settings/ui/PortTestRunner.h"
 #include "text/InterfaceTexts.h"
 
 CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
@@ -91,9 +91,8 @@ void CComSettingPage::OnComTest() {
         m_portTest = new PortTestRunner(m_desktop, m_comTestButton, this);
         connect(m_portTest, &PortTestRunner::finished, this,
                 [this](PortTestResult result, const PortError& error) {
-                    m_lists->ShowPortProblem(result == PortTestResult::Ok
-                                                 ? QString()
-                                                 : PortErrors::Explain(error));
+                    m_lists->ShowPortProblem(
+                        result == PortTestResult::Ok ? QString() : PortErrors::Explain(error));
                 });
     }
     m_portTest->Run(StoredPortParameters());

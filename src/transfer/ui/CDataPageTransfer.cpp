@@ -184,8 +184,8 @@ void CDataPage::KeepPartialDownload(const QByteArray& received, const QString& r
         return;
     }
     FillGridFromText(m_gridModel, received);
-    const QString path = RawDownloadFile::PartialPath(
-        m_savePath, SettingsStore::LoadDefaultPath(), QDateTime::currentDateTime());
+    const QString path = RawDownloadFile::PartialPath(m_savePath, SettingsStore::LoadDefaultPath(),
+                                                      QDateTime::currentDateTime());
     const RawDownloadFile::SaveResult result =
         RawDownloadFile::WriteOrRecover(path, received, true);
     QString message = QStringLiteral("%1 lines arrived; the end mark never came.\n%2\n\n")
