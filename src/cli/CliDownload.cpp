@@ -8,11 +8,10 @@
 
 #include "cli/CliCommands.h"
 #include "cli/CliTransferPort.h"
-#include "serial/CSerialPort.h"
+#include "cli/CliValues.h"
 #include "settings/SettingsStore.h"
+#include "transfer/DownloadJob.h"
 #include "transfer/RawDownloadFile.h"
-#include "transfer/ReceiveThread.h"
-#include "transfer/ReceivedText.h"
 #include "transfer/TransferProgress.h"
 
 namespace Cli {
@@ -22,15 +21,44 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kProgressPeriod = std::chrono::milliseconds(300);
 
-// Records are the received lines that end in CR LF, as the grid would show them.
-qsizetype RecordCount(const QByteArray& received) {
-    return received.count("\r\n");
-}
-
 QString ProgressText(int& frame, qsizetype lineCount) {
     const QString arrow = TransferProgress::NextArrow(frame);
     return lineCount > 0 ? QStringLiteral("Downloading: %1 %2").arg(arrow).arg(lineCount)
                          : QStringLiteral("Waiting: %1").arg(arrow);
+}
+
+void PrintSaved(const QString& path, const QByteArray& received) {
+    std::printf("%s\n%lld records\n", path.toLocal8Bit().constData(),
+                static_cast<long long>(RawDownloadFile::CompleteLines(received)));
+    std::fflush(stdout);
+}
+
+// A download that ended without its end mark: what arrived goes to the partial file (or, when
+// that fails, to the recovery folder). Always a failure.
+int KeepPartial(const QByteArray& received, const QString& reason, const QString& output,
+                const QString& folder) {
+    if (received.isEmpty()) {
+        PrintError(reason + QStringLiteral("\nNothing arrived: nothing written."));
+        return kFailure;
+    }
+    const QString path = RawDownloadFile::PartialPath(
+        output.isEmpty() ? QString() : QFileInfo(output).absoluteFilePath(), folder,
+        QDateTime::currentDateTime());
+    const RawDownloadFile::SaveResult result =
+        RawDownloadFile::WriteOrRecover(path, received, true);
+    QString message = QStringLiteral("%1\n%2 lines arrived; the end mark never came.")
+                          .arg(reason)
+                          .arg(RawDownloadFile::CompleteLines(received));
+    if (result.written.ok) {
+        PrintError(message + QStringLiteral("\nWhat arrived was saved to %1").arg(path));
+        PrintSaved(path, received);
+    } else {
+        PrintError(message + u'\n' + RawDownloadFile::SaveFailedMessage(result));
+        if (!result.recoveredPath.isEmpty()) {
+            PrintSaved(result.recoveredPath, received);
+        }
+    }
+    return kFailure;
 }
 
 }  // namespace
@@ -53,84 +81,92 @@ int RunDownload(const QStringList& args) {
     if (!choice) {
         return UsageError(error);
     }
-    std::optional<Clock::duration> timeout;
+    std::optional<std::chrono::milliseconds> timeout;
     if (parser.isSet("timeout")) {
-        bool ok = false;
-        const double seconds = parser.value("timeout").toDouble(&ok);
-        if (!ok || seconds <= 0) {
-            return UsageError(QStringLiteral("--timeout wants a number of seconds above 0"));
+        timeout = ParseTimeout(parser.value("timeout"));
+        if (!timeout) {
+            return UsageError(
+                QStringLiteral("--timeout wants a number of seconds above 0, at most a day "
+                               "(86400)"));
         }
-        timeout =
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     }
 
-    // The folder must be there before the instrument sends, not after.
+    // The output must be able to take the file before the instrument sends, not after.
     const QString output = parser.value("output");
-    const QString folder =
+    QString folder =
         output.isEmpty() ? SettingsStore::LoadDefaultPath() : QFileInfo(output).absolutePath();
-    if (!QFileInfo(folder.isEmpty() ? QDir::homePath() : folder).isDir()) {
-        PrintError(QStringLiteral("Open file failed!\n%1: no such folder").arg(folder));
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    if (!output.isEmpty() && QFileInfo(output).isDir()) {
+        PrintError(QStringLiteral("Open file failed!\n%1: is a folder").arg(output));
+        return kFailure;
+    }
+    QString reason;
+    if (!FolderTakesFiles(folder, &reason)) {
+        PrintError(QStringLiteral("Open file failed!\n%1: %2").arg(folder, reason));
         return kFailure;
     }
 
     CatchInterrupts();
-    CSerialPort port;
-    if (!OpenChosenPort(port, *choice)) {
+    DownloadJob job;
+    if (!job.Start(*choice)) {
+        PrintPortNotOpened(*choice, job.LastError());
         return kFailure;
     }
-    port.PurgeQueues();
-    ReceivedText text;
-    ReceivedText copy;
-    ReceiveThread receiver;
-    receiver.Start(port, text, copy);
 
-    // Wakes for the progress line, the time-out and Ctrl+C; the thread's end wakes it at once.
+    // Wakes for the progress line, the time-out and Ctrl+C; the worker's end wakes it at once.
     int frame = 0;
     qsizetype lastSize = 0;
     auto lastByte = Clock::now();
-    while (!receiver.WaitForEnd(kProgressPeriod)) {
+    while (!job.WaitForEnd(kProgressPeriod)) {
         if (Interrupted()) {
-            port.ClosePort();
-            receiver.Join();
-            PrintError(QStringLiteral("Interrupted: nothing written."));
-            return kFailure;
+            job.Stop();
+            EndProgress();
+            return KeepPartial(job.Received(), QStringLiteral("Interrupted."), output, folder);
         }
-        const qsizetype size = text.Size();
+        const qsizetype size = job.ReceivedSize();
         if (size != lastSize) {
             lastSize = size;
             lastByte = Clock::now();
         } else if (timeout && Clock::now() - lastByte >= *timeout) {
-            port.ClosePort();
-            receiver.Join();
-            PrintError(QStringLiteral("No data for %1 seconds: nothing written.")
-                           .arg(parser.value("timeout")));
-            return kFailure;
+            job.Stop();
+            EndProgress();
+            return KeepPartial(
+                job.Received(),
+                QStringLiteral("No data for %1 seconds.").arg(parser.value("timeout")), output,
+                folder);
         }
-        ShowProgress(ProgressText(frame, text.ProgressLineCount()));
+        ShowProgress(ProgressText(frame, job.ProgressLineCount()));
     }
-    receiver.Join();
     EndProgress();
-    if (!text.HasEndMark()) {
-        PrintError(
-            QStringLiteral("The port closed before the end of the transmission: nothing "
-                           "written."));
-        return kFailure;
+    const QByteArray received = job.Received();
+    switch (job.Poll()) {
+        case DownloadJob::State::Finished:
+            break;
+        case DownloadJob::State::Empty:
+            PrintError(
+                QStringLiteral("No records received: the instrument sent the end mark "
+                               "alone. Nothing written."));
+            return kFailure;
+        case DownloadJob::State::HungUp:
+            return KeepPartial(received, PortErrors::Explain(job.LastError()), output, folder);
+        default:
+            return KeepPartial(received,
+                               QStringLiteral("The port closed before the end of the "
+                                              "transmission."),
+                               output, folder);
     }
 
-    const QByteArray received = copy.Bytes();
     const QString path =
         output.isEmpty() ? RawDownloadFile::TimeStampedPath(folder, QDateTime::currentDateTime())
                          : QFileInfo(output).absoluteFilePath();
-    const RawDownloadFile::WriteResult result = RawDownloadFile::Write(path, received);
-    if (!result.ok) {
-        PrintError(QStringLiteral("%1\n%2: %3")
-                       .arg(result.created ? QStringLiteral("Write file failed!")
-                                           : QStringLiteral("Open file failed!"),
-                            path, result.error));
+    const RawDownloadFile::SaveResult result = RawDownloadFile::WriteOrRecover(path, received);
+    if (!result.written.ok) {
+        PrintError(RawDownloadFile::SaveFailedMessage(result));
         return kFailure;
     }
-    std::printf("%s\n%lld records\n", path.toLocal8Bit().constData(),
-                static_cast<long long>(RecordCount(received)));
+    PrintSaved(path, received);
     return kSuccess;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/CliCommands.h"
+#include "cli/CliValues.h"
 #include "convert/CoordinateExport.h"
 #include "convert/GridFile.h"
 #include "grid/GridLayout.h"
@@ -97,6 +98,12 @@ int RunExport(const QStringList& args) {
         return UsageError(QStringLiteral("export: exactly one INPUT file is needed"));
     }
 
+    if (SameFile(inputs.constFirst(), parser.value(outputOption))) {
+        PrintError(QStringLiteral("The output is the same file as the input: %1\nNothing "
+                                  "written; choose another output.")
+                       .arg(parser.value(outputOption)));
+        return kFailure;
+    }
     // The input reads as the Open button reads it: a fresh grid, reset, then the file's lines.
     QByteArray content;
     if (!TextFile::ReadAll(inputs.constFirst(), &content)) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "cli/CliValues.h"
 #include "convert/CoordinateImport.h"
 #include "convert/CoordinateReader.h"
 #include "convert/GridFile.h"
@@ -51,6 +52,12 @@ int RunImport(const QStringList& args) {
     }
 
     const QString inputPath = positional.at(0);
+    if (SameFile(inputPath, parser.value(output))) {
+        PrintError(QStringLiteral("The output is the same file as the input: %1\nNothing "
+                                  "written; choose another output.")
+                       .arg(parser.value(output)));
+        return kFailure;
+    }
     QByteArray content;
     if (!TextFile::ReadAll(inputPath, &content)) {
         PrintError(QString::fromLatin1(TextFileWriter::kOpenFailed) + u'\n' + inputPath);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "cli/CliValues.h"
 #include "convert/GridFile.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
@@ -45,6 +46,12 @@ int RunReport(const QStringList& args) {
     }
 
     const QString inputPath = positional.at(1);
+    if (SameFile(inputPath, parser.value(output))) {
+        PrintError(QStringLiteral("The output is the same file as the input: %1\nNothing "
+                                  "written; choose another output.")
+                       .arg(parser.value(output)));
+        return kFailure;
+    }
     QByteArray content;
     if (!TextFile::ReadAll(inputPath, &content)) {
         PrintError(QString::fromLatin1(TextFileWriter::kOpenFailed) + u'\n' + inputPath);

@@ -36,14 +36,14 @@ int RunTestPort(const QStringList& args) {
         return UsageError(QStringLiteral("test-port: give --port or --device, not both"));
     }
 
-    QString reason;
-    const PortTestResult result = ProbePort(request, nullptr, &reason);
+    PortError error;
+    const PortTestResult result = ProbePort(request, nullptr, &error);
     if (result == PortTestResult::Ok) {
         std::puts("OK");
         return kSuccess;
     }
     ConsoleDesktop desktop;
-    desktop.ShowMessage(PortTestFailureText(result, request, reason), Desktop::Icon::Exclamation);
+    desktop.ShowMessage(PortTestFailureText(result, request, error), Desktop::Icon::Exclamation);
     return kFailure;
 }
 

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "serial/CSerialPort.h"
+#include "serial/PortError.h"
 
 namespace Cli {
 
@@ -86,12 +86,8 @@ std::optional<PortParameters> ChoosePort(const QCommandLineParser& parser, QStri
     return choice;
 }
 
-bool OpenChosenPort(CSerialPort& port, const PortParameters& choice) {
-    if (OpenPortWith(port, choice)) {
-        return true;
-    }
-    PrintError(PortNotOpenedMessage(choice, port.OpenFailureReason()));
-    return false;
+void PrintPortNotOpened(const PortParameters& choice, const PortError& error) {
+    PrintError(PortNotOpenedMessage(choice, error));
 }
 
 void CatchInterrupts() {

@@ -9,6 +9,7 @@
 
 class CSerialPort;
 class QCommandLineParser;
+struct PortError;
 
 // What download and upload share on the command line: which port, which line parameters, and
 // the interrupt that ends a transfer.
@@ -21,9 +22,10 @@ void AddPortOptions(QCommandLineParser& parser);
 // out of range or --port and --device are both given.
 std::optional<PortParameters> ChoosePort(const QCommandLineParser& parser, QString* error);
 
-// Opens the chosen port; on failure prints the system's message ("COM%d doesn't exist or
-// be\nopened by another program!", or the device path in place of COM%d) to standard error.
-bool OpenChosenPort(CSerialPort& port, const PortParameters& choice);
+// Prints the system's message for a port that did not open ("COM%d doesn't exist or
+// be\nopened by another program!", or the device path in place of COM%d) and below it the
+// reason and what to do, to standard error.
+void PrintPortNotOpened(const PortParameters& choice, const PortError& error);
 
 // Ctrl+C and SIGTERM set a flag instead of ending the process, so the port gets closed.
 void CatchInterrupts();

@@ -1,16 +1,14 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 
 #include "cli/CliCommands.h"
 #include "cli/CliTransferPort.h"
-#include "serial/CSerialPort.h"
 #include "text/TextFile.h"
-#include "transfer/SendThread.h"
 #include "transfer/TransferProgress.h"
+#include "transfer/UploadJob.h"
 
 namespace Cli {
 
@@ -43,40 +41,43 @@ int RunUpload(const QStringList& args) {
     }
 
     CatchInterrupts();
-    CSerialPort port;
-    if (!OpenChosenPort(port, *choice)) {
+    UploadJob job;
+    if (!job.Start(*choice, QFileInfo(path).absoluteFilePath())) {
+        PrintPortNotOpened(*choice, job.LastError());
         return kFailure;
     }
-    port.PurgeQueues();
-    std::atomic<int> sentLines{0};
-    SendThread sender;
-    sender.Start(port, QFileInfo(path).absoluteFilePath(), sentLines);
 
-    // Wakes for the progress line and Ctrl+C; the thread's end wakes it at once.
+    // Wakes for the progress line and Ctrl+C; the worker's end wakes it at once.
     int frame = 0;
-    while (!sender.WaitForEnd(kProgressPeriod)) {
+    while (!job.WaitForEnd(kProgressPeriod)) {
         if (Interrupted()) {
             // As Close does: no further line, then CR LF EOT so the instrument stops waiting.
-            sender.RequestStop();
-            static constexpr char kEndOfTransfer[] = {'\r', '\n', '\x04'};
-            port.SendBytes(kEndOfTransfer, static_cast<int>(sizeof kEndOfTransfer));
-            port.ClosePort();
-            sender.Join();
-            PrintError(QStringLiteral("Interrupted after %1 lines.").arg(sender.LinesSent()));
+            job.Stop(true);
+            PrintError(QStringLiteral("Interrupted after %1 lines.").arg(job.LinesSent()));
             return kFailure;
         }
         ShowProgress(QStringLiteral("Uploading: %1 %2")
                          .arg(TransferProgress::NextArrow(frame))
-                         .arg(sender.LinesSent()));
+                         .arg(job.LinesSent()));
     }
-    sender.Join();
-    if (sender.Outcome() == SendThread::Result::FileOpenFailed) {
-        PrintError(QStringLiteral("Open file failed!\n%1").arg(path));
-        return kFailure;
+    switch (job.Poll()) {
+        case UploadJob::State::Finished:
+            break;
+        case UploadJob::State::FileOpenFailed:
+            PrintError(QStringLiteral("Open file failed!\n%1").arg(path));
+            return kFailure;
+        case UploadJob::State::WriteFailed:
+            PrintError(QStringLiteral("The upload stopped after %1 lines sent.\n%2")
+                           .arg(job.LinesSent())
+                           .arg(PortErrors::Explain(job.LastError())));
+            return kFailure;
+        default:
+            PrintError(QStringLiteral("The port closed after %1 lines sent.").arg(job.LinesSent()));
+            return kFailure;
     }
-    ShowProgress(QStringLiteral("Sent OK <************> %1").arg(sender.LinesSent()));
+    ShowProgress(QStringLiteral("Sent OK <************> %1").arg(job.LinesSent()));
     EndProgress();
-    std::printf("%d lines sent\n", sender.LinesSent());
+    std::printf("%d lines sent\n", job.LinesSent());
     return kSuccess;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,9 +28,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// The write limit: a write that has not left within 5 s is given up.
-constexpr milliseconds kWriteLimit{5000};
 
 int MillisecondsUntil(Clock::time_point deadline) {
     const auto left = deadline - Clock::now();
@@ -54,8 +52,10 @@ struct CSerialPort::Impl {
     termios original{};
     int baudRate = 0;
     int bitsPerByte = 10;
+    PortError lastError;
     UucpLock uucpLock;
-    QString openFailure;
+    // A byte taken to tell a hang-up from input the driver had not yet counted; handed out first.
+    QByteArray pending;
 
     // Set by ClosePort (under the mutex) while it waits for the waiters to leave; read without
     // the mutex by a waiter that has no wake-up descriptor.
@@ -123,7 +123,29 @@ struct CSerialPort::Impl {
 
     int InputWaiting() const {
         int waiting = 0;
-        return ::ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : 0;
+        return static_cast<int>(pending.size()) +
+               (::ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : 0);
+    }
+
+    void SetError(int code, bool opening) {
+        lastError = PortErrors::FromErrno(code, device, opening);
+    }
+
+    // The line reported input (or an error) but FIONREAD counts none: one read tells a late
+    // count from a hang-up. A byte read is kept for the next ReadAvailable.
+    bool HungUpWithoutInput() {
+        char byte = 0;
+        const ssize_t n = ::read(fd, &byte, 1);
+        if (n == 1) {
+            pending.append(byte);
+            return false;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            return false;
+        }
+        SetError(n == 0 ? EIO : errno, false);
+        lastError.fault = PortFault::HungUp;
+        return true;
     }
 
     // Waits until what was written has left the port (or the deadline passes), so that a purge
@@ -222,10 +244,60 @@ bool CSerialPort::OpenPort(int port, int baudRate, uint8_t dataBits, uint8_t par
     }
     const QString device = PortDevice::DeviceForPort(port);
     if (device.isEmpty()) {
+        std::lock_guard lock(m_impl->mutex);
+        m_impl->lastError = PortErrors::NoDevice(PortDevice::FallbackCandidates(port));
         return false;
     }
     return OpenDevice(device, baudRate, dataBits, parity, stopBits);
 }
+
+namespace {
+
+// The steps of an open, each giving the reason it failed. Where another kind of claim on a device
+// is to be honoured (a lock file), it is one more step between opening and configuring.
+
+PortError OpenDescriptor(const QString& device, int* fd) {
+    const QByteArray path = QFile::encodeName(device);
+    *fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    return *fd < 0 ? PortErrors::FromErrno(errno, device, true) : PortError{};
+}
+
+// flock stops every other opener that asks (this process included, and root); a device already
+// in exclusive mode is held by another program; TIOCEXCL then refuses later opens by other
+// users. The lock comes first, so a refused open changes nothing.
+PortError TakeExclusive(const QString& device, int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        return PortErrors::FromErrno(errno == EWOULDBLOCK ? EBUSY : errno, device, true);
+    }
+#ifdef TIOCGEXCL
+    int exclusive = 0;
+    if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        return PortErrors::FromErrno(EBUSY, device, true);
+    }
+#endif
+    return {};
+}
+
+// Only baud, data bits, parity and stop bits change, plus raw byte mode (see the header). A
+// pseudo-terminal silently keeps CS8 and no parity; that is its nature, not a failure.
+PortError ConfigureLine(const QString& device, int fd, termios* original, int baudRate,
+                        uint8_t dataBits, uint8_t parity, uint8_t stopBits) {
+    if (::tcgetattr(fd, original) != 0) {
+        return PortErrors::FromErrno(errno, device, true);
+    }
+    if (::ioctl(fd, TIOCEXCL) != 0) {
+        return PortErrors::FromErrno(errno, device, true);
+    }
+    termios wanted = *original;
+    TermiosSettings::ApplyLineSettings(wanted, baudRate, dataBits, parity, stopBits);
+    TermiosSettings::MakeRawBytes(wanted);
+    if (::tcsetattr(fd, TCSANOW, &wanted) != 0) {
+        return PortErrors::FromErrno(errno, device, true);
+    }
+    return {};
+}
+
+}  // namespace
 
 bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits,
                              uint8_t parity, uint8_t stopBits) {
@@ -234,50 +306,38 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
     if (m_impl->fd >= 0) {
         return true;  // keeps the parameters it was opened with
     }
-    m_impl->openFailure.clear();
 
     termios probe{};
-    const QByteArray path = QFile::encodeName(devicePath);
-    if (path.isEmpty() ||
-        !TermiosSettings::ApplyLineSettings(probe, baudRate, dataBits, parity, stopBits)) {
-        return false;  // parameters termios cannot express: nothing is opened
+    if (devicePath.isEmpty()) {
+        m_impl->lastError = PortErrors::NoDevice({});
+        return false;
+    }
+    if (!TermiosSettings::ApplyLineSettings(probe, baudRate, dataBits, parity, stopBits)) {
+        // Parameters termios cannot express: nothing is opened.
+        m_impl->lastError = PortErrors::FromErrno(EINVAL, devicePath, true);
+        return false;
     }
     // Another program's live lock file refuses the open before anything is touched.
     if (!m_impl->uucpLock.Acquire(devicePath)) {
-        m_impl->openFailure = m_impl->uucpLock.Refusal();
+        m_impl->lastError = PortErrors::LockedBy(devicePath, m_impl->uucpLock.Refusal());
         return false;
     }
     auto unlock = qScopeGuard([this] { m_impl->uucpLock.Release(); });
-    const int fd = ::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    int fd = -1;
+    PortError error = OpenDescriptor(devicePath, &fd);
+    if (error) {
+        m_impl->lastError = error;
         return false;
     }
-    // Exclusive: flock stops every other opener that asks (this process included, and root);
-    // a device already in exclusive mode is held by another program; TIOCEXCL then refuses
-    // later opens by other users. The lock comes first, so a refused open changes nothing.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if ((error = TakeExclusive(devicePath, fd))) {
         ::close(fd);
+        m_impl->lastError = error;
         return false;
     }
-#ifdef TIOCGEXCL
-    int exclusive = 0;
-    if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
-        ::close(fd);
-        return false;
-    }
-#endif
     termios original{};
-    if (::tcgetattr(fd, &original) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-        Impl::Release(fd, nullptr);
-        return false;
-    }
-    // Only baud, data bits, parity and stop bits change, plus raw byte mode (see the header).
-    // A pseudo-terminal silently keeps CS8 and no parity; that is its nature, not a failure.
-    termios wanted = original;
-    TermiosSettings::ApplyLineSettings(wanted, baudRate, dataBits, parity, stopBits);
-    TermiosSettings::MakeRawBytes(wanted);
-    if (::tcsetattr(fd, TCSANOW, &wanted) != 0) {
-        Impl::Release(fd, &original);
+    if ((error = ConfigureLine(devicePath, fd, &original, baudRate, dataBits, parity, stopBits))) {
+        Impl::Release(fd, error.fault == PortFault::NotATerminal ? nullptr : &original);
+        m_impl->lastError = error;
         return false;
     }
 
@@ -287,6 +347,8 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
     m_impl->device = devicePath;
     m_impl->baudRate = baudRate;
     m_impl->bitsPerByte = TermiosSettings::BitsPerByte(dataBits, parity, stopBits);
+    m_impl->lastError = {};
+    m_impl->pending.clear();
     ++m_impl->generation;
     return true;
 }
@@ -319,13 +381,32 @@ bool CSerialPort::SendByte(uint8_t byte) {
 }
 
 int CSerialPort::SendBytes(const char* bytes, int count) {
-    std::unique_lock lock(m_impl->mutex);
-    if (!m_impl->Usable() || bytes == nullptr || count <= 0) {
+    if (bytes == nullptr || count <= 0 || !IsOpen()) {
         return 0;
     }
+    // A failure is kept in LastError(); the count is what was handed over, as before.
+    Send(bytes, count);
+    return count;
+}
+
+PortError CSerialPort::Send(const char* bytes, int count, milliseconds limit, bool* closed) {
+    std::unique_lock lock(m_impl->mutex);
+    if (closed != nullptr) {
+        *closed = false;
+    }
+    if (!m_impl->Usable()) {
+        if (closed != nullptr) {
+            *closed = true;
+        }
+        return {};
+    }
+    if (bytes == nullptr || count <= 0) {
+        return {};
+    }
     const Clock::time_point started = Clock::now();
-    const auto deadline = started + kWriteLimit;
+    const auto deadline = started + limit;
     int sent = 0;
+    PortError error;
     while (sent < count) {
         const ssize_t n = ::write(m_impl->fd, bytes + sent, static_cast<size_t>(count - sent));
         if (n > 0) {
@@ -338,17 +419,42 @@ int CSerialPort::SendBytes(const char* bytes, int count) {
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             const int revents = m_impl->Wait(lock, POLLOUT, true, deadline);
             if (revents < 0) {
-                return count;  // closed meanwhile: nothing more is sent
+                if (closed != nullptr) {
+                    *closed = true;
+                }
+                return {};  // closed meanwhile: nothing more is sent
             }
-            if ((revents & POLLOUT) == 0) {
-                break;  // the write limit passed, or the line hung up
+            if ((revents & POLLOUT) != 0) {
+                continue;
             }
-            continue;
+            if ((revents & (POLLHUP | POLLERR)) != 0) {
+                m_impl->SetError(EIO, false);
+            } else {
+                m_impl->SetError(ETIMEDOUT, false);
+            }
+            return m_impl->lastError;
         }
-        break;  // a line error; not reported, the caller has no use for it
+        m_impl->SetError(n == 0 ? EIO : errno, false);
+        return m_impl->lastError;
     }
     m_impl->DrainOutput(lock, started, count, deadline);
-    return count;
+    if (!m_impl->Usable()) {
+        if (closed != nullptr) {
+            *closed = true;
+        }
+    } else if (Clock::now() >= deadline) {
+        int queued = 0;
+        if (::ioctl(m_impl->fd, TIOCOUTQ, &queued) == 0 && queued > 0) {
+            m_impl->SetError(ETIMEDOUT, false);
+            error = m_impl->lastError;
+        }
+    }
+    return error;
+}
+
+PortError CSerialPort::LastError() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->lastError;
 }
 
 int CSerialPort::ReadAvailable(char* buffer, int maxCount) {
@@ -356,12 +462,29 @@ int CSerialPort::ReadAvailable(char* buffer, int maxCount) {
     if (!m_impl->Usable() || buffer == nullptr || maxCount <= 0) {
         return 0;
     }
-    const int waiting = m_impl->InputWaiting();
-    if (waiting <= 0) {
-        return 0;
+    int taken = 0;
+    if (!m_impl->pending.isEmpty()) {
+        taken = static_cast<int>(std::min<qsizetype>(m_impl->pending.size(), maxCount));
+        std::memcpy(buffer, m_impl->pending.constData(), static_cast<size_t>(taken));
+        m_impl->pending.remove(0, taken);
+        if (taken == maxCount) {
+            return taken;
+        }
     }
-    const ssize_t n = ::read(m_impl->fd, buffer, static_cast<size_t>(std::min(waiting, maxCount)));
-    return n > 0 ? static_cast<int>(n) : 0;
+    int waiting = 0;
+    if (::ioctl(m_impl->fd, FIONREAD, &waiting) != 0) {
+        m_impl->SetError(errno, false);
+        return taken;
+    }
+    if (waiting <= 0) {
+        return taken;
+    }
+    const ssize_t n = ::read(m_impl->fd, buffer + taken,
+                             static_cast<size_t>(std::min(waiting, maxCount - taken)));
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+        m_impl->SetError(errno, false);
+    }
+    return taken + (n > 0 ? static_cast<int>(n) : 0);
 }
 
 void CSerialPort::PurgeQueues() {
@@ -369,33 +492,50 @@ void CSerialPort::PurgeQueues() {
     if (m_impl->fd < 0) {
         return;
     }
+    m_impl->pending.clear();
     if (::tcflush(m_impl->fd, TCIFLUSH) == 0) {
         Impl::DiscardQueuedOutput(m_impl->fd);
     }
 }
 
 bool CSerialPort::WaitForInput(int timeoutMs) {
+    const auto deadline = Clock::now() + milliseconds(std::max(timeoutMs, 0));
+    const Input input = AwaitInput(timeoutMs);
+    if (input == Input::HungUp) {
+        // Nothing will arrive; sleep out the time so a caller's loop does not spin.
+        std::unique_lock lock(m_impl->mutex);
+        m_impl->Sleep(lock, deadline);
+    }
+    return input == Input::Ready;
+}
+
+CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
     std::unique_lock lock(m_impl->mutex);
     if (!m_impl->Usable()) {
-        return false;
+        return Input::Closed;
     }
     if (m_impl->InputWaiting() > 0) {
-        return true;
+        return Input::Ready;
     }
     const auto deadline = Clock::now() + milliseconds(std::max(timeoutMs, 0));
     const int revents = m_impl->Wait(lock, POLLIN, true, deadline);
     if (revents < 0) {
-        return false;
+        return Input::Closed;
     }
     if (m_impl->InputWaiting() > 0) {
-        return true;
+        return Input::Ready;
     }
-    if (revents != 0) {
-        // Ready without bytes: the line hung up (the device went away). Nothing will arrive;
-        // sleep out the time so a caller's loop does not spin.
-        m_impl->Sleep(lock, deadline);
+    if (revents == 0) {
+        return Input::Quiet;
     }
-    return false;
+    // Ready without bytes: a hang-up (the device went away, the far end closed), or input the
+    // driver has not counted yet.
+    if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        m_impl->SetError(EIO, false);
+        m_impl->lastError.fault = PortFault::HungUp;
+        return Input::HungUp;
+    }
+    return m_impl->HungUpWithoutInput() ? Input::HungUp : Input::Ready;
 }
 
 bool CSerialPort::IsOpen() const {
@@ -405,7 +545,7 @@ bool CSerialPort::IsOpen() const {
 
 QString CSerialPort::OpenFailureReason() const {
     std::lock_guard lock(m_impl->mutex);
-    return m_impl->openFailure;
+    return m_impl->lastError.lockRefusal;
 }
 
 QString CSerialPort::DevicePath() const {

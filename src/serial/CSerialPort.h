@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+
+#include "serial/PortError.h"
 
 // One serial port over POSIX termios, with a blocking interface and fixed time limits.
 //
@@ -40,11 +43,20 @@
 //   exclusive mode (TIOCGEXCL) counts as held by another program, then TIOCEXCL. Beside that a
 //   UUCP lock file (UucpLock.h) in /var/lock: a live one of another program refuses the open,
 //   ours is kept while the port is open.
+// - Errors: every failing open, write, wait and setting leaves its reason in LastError() (see
+//   PortError.h); a successful open clears it. A hang-up (POLLHUP/POLLERR, EIO, or a line that
+//   reports input but yields none) is a PortFault::HungUp.
 class CSerialPort {
 public:
     // Parity codes and stop-bits codes as the settings conversions produce them.
     enum Parity : uint8_t { kNoParity = 0, kOddParity = 1, kEvenParity = 2 };
     enum StopBits : uint8_t { kOneStopBit = 0, kOne5StopBits = 1, kTwoStopBits = 2 };
+
+    // What a wait for input found.
+    enum class Input { Ready, Quiet, Closed, HungUp };
+
+    // The write limit: a write that has not left within 5 s is given up.
+    static constexpr std::chrono::milliseconds kWriteLimit{5000};
 
     CSerialPort();
     virtual ~CSerialPort();
@@ -64,10 +76,21 @@ public:
     // True when bytes are waiting; false after the time limit or when the port is (or gets)
     // closed.
     bool WaitForInput(int timeoutMs);
+    // Waits at most `timeoutMs` for input and tells what happened; HungUp at once when the line
+    // hung up (LastError() says so), Closed when the port is (or gets) closed.
+    Input AwaitInput(int timeoutMs);
+    // Sends all bytes and waits until they have left the port, as SendBytes, but gives up after
+    // `limit` and reports why nothing more could be sent (a hang-up, a line error, the limit).
+    // An empty error when everything left, or when the port was closed meanwhile by another
+    // thread (a Close): `closed`, when given, tells that case.
+    PortError Send(const char* bytes, int count, std::chrono::milliseconds limit = kWriteLimit,
+                   bool* closed = nullptr);
+    // The reason the last failing operation gave.
+    PortError LastError() const;
 
     bool IsOpen() const;
     QString DevicePath() const;
-    // Why the last open failed, where known (another program's lock file), else empty.
+    // After an open refused by another program's lock file, that refusal; else empty.
     QString OpenFailureReason() const;
 
 private:

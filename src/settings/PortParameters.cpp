@@ -2,6 +2,7 @@
 
 #include "serial/CSerialPort.h"
 #include "serial/PortDevice.h"
+#include "serial/PortError.h"
 #include "settings/SettingsStore.h"
 
 PortParameters PortParametersFromSettings(const SerialSettings& settings) {
@@ -29,9 +30,13 @@ bool OpenPortWith(CSerialPort& port, const PortParameters& parameters) {
     return port.IsOpen();
 }
 
-QString PortNotOpenedMessage(const PortParameters& parameters, const QString& reason) {
-    const QString message = parameters.device.isEmpty()
-                                ? PortDevice::NotOpenedMessage(parameters.port)
-                                : PortDevice::NotOpenedMessage(parameters.device);
-    return reason.isEmpty() ? message : message + u'\n' + reason;
+QString PortNotOpenedMessage(const PortParameters& parameters) {
+    return parameters.device.isEmpty() ? PortDevice::NotOpenedMessage(parameters.port)
+                                       : PortDevice::NotOpenedMessage(parameters.device);
+}
+
+QString PortNotOpenedMessage(const PortParameters& parameters, const PortError& error) {
+    const QString reason = PortErrors::Explain(error);
+    const QString message = PortNotOpenedMessage(parameters);
+    return reason.isEmpty() ? message : message + QStringLiteral("\n\n") + reason;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CSerialPort;
+struct PortError;
 struct SerialSettings;
 
 // What a port is opened with: which port (a COM number through the port mapping, or an explicit
@@ -28,5 +29,8 @@ PortParameters StoredPortParameters();
 bool OpenPortWith(CSerialPort& port, const PortParameters& parameters);
 
 // "COM%d doesn't exist or be\nopened by another program!", with the device path in place of
-// COM%d when the parameters name a device; the reason, where known, on the line below.
-QString PortNotOpenedMessage(const PortParameters& parameters, const QString& reason = {});
+// COM%d when the parameters name a device.
+QString PortNotOpenedMessage(const PortParameters& parameters);
+// The same message as its first lines, and below it the reason and what to do (PortErrors::
+// Explain) when the error has one. Every place that reports a port that did not open uses this.
+QString PortNotOpenedMessage(const PortParameters& parameters, const PortError& error);

@@ -1,8 +1,5 @@
 #include "settings/PortTest.h"
 
-#include <chrono>
-#include <thread>
-
 #include "platform/Desktop.h"
 #include "serial/CSerialPort.h"
 
@@ -13,49 +10,65 @@ constexpr int kReplySize = 10;
 
 }  // namespace
 
-PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply,
-                         QString* notOpenedReason) {
-    CSerialPort port;  // the test's own instance, never g_port
+PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply, PortError* error) {
+    CSerialPort port;  // the test's own instance, never the transfers' port
     if (!OpenPortWith(port, parameters)) {
-        if (notOpenedReason != nullptr) {
-            *notOpenedReason = port.OpenFailureReason();
+        if (error != nullptr) {
+            *error = port.LastError();
         }
         return PortTestResult::NotOpened;
     }
-    port.SendBytes("Xz", 2);
+    // Stale input goes before the probe, never after: a reply may come at once.
     port.PurgeQueues();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const PortError sent = port.Send("Xz", 2);
     char buffer[kReplySize] = {};
-    const int count = port.ReadAvailable(buffer, kReplySize);
+    int count = 0;
+    if (!sent && port.AwaitInput(kPortTestReplyMs) == CSerialPort::Input::Ready) {
+        count = port.ReadAvailable(buffer, kReplySize);
+    }
+    if (error != nullptr) {
+        *error = sent ? sent : (count == 0 ? port.LastError() : PortError{});
+    }
     port.ClosePort();
     if (reply != nullptr) {
         *reply = QByteArray(buffer, count);
     }
-    return buffer[0] == kAck ? PortTestResult::Ok : PortTestResult::NoAck;
+    return count > 0 && buffer[0] == kAck ? PortTestResult::Ok : PortTestResult::NoAck;
 }
 
 QString PortTestFailureText(PortTestResult result, const PortParameters& parameters,
-                            const QString& notOpenedReason) {
+                            const PortError& error) {
     switch (result) {
         case PortTestResult::Ok:
             break;
         case PortTestResult::NotOpened:
-            return PortNotOpenedMessage(parameters, notOpenedReason);
-        case PortTestResult::NoAck:
-            return QStringLiteral("False\r\nCheck com setting and dataline.");
+            return PortNotOpenedMessage(parameters, error);
+        case PortTestResult::NoAck: {
+            const QString message = QStringLiteral("False\r\nCheck com setting and dataline.");
+            const QString reason = PortErrors::Explain(error);
+            return reason.isEmpty() ? message : message + QStringLiteral("\n\n") + reason;
+        }
     }
     return {};
 }
 
-PortTestResult RunPortTest(Desktop& owner) {
-    const PortParameters parameters = StoredPortParameters();
-    QString reason;
-    const PortTestResult result = ProbePort(parameters, nullptr, &reason);
+void ShowPortTestResult(Desktop& owner, PortTestResult result, const PortParameters& parameters,
+                        const PortError& error) {
     if (result == PortTestResult::Ok) {
         owner.ShowMessage(QStringLiteral("OK"));
     } else {
-        owner.ShowMessage(PortTestFailureText(result, parameters, reason),
+        owner.ShowMessage(PortTestFailureText(result, parameters, error),
                           Desktop::Icon::Exclamation);
     }
+}
+
+PortTestResult RunPortTest(Desktop& owner) {
+    return RunPortTest(owner, StoredPortParameters());
+}
+
+PortTestResult RunPortTest(Desktop& owner, const PortParameters& parameters) {
+    PortError error;
+    const PortTestResult result = ProbePort(parameters, nullptr, &error);
+    ShowPortTestResult(owner, result, parameters, error);
     return result;
 }

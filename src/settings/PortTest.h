@@ -3,27 +3,37 @@
 #include <QByteArray>
 #include <QString>
 
+#include "serial/PortError.h"
 #include "settings/PortParameters.h"
 
 class Desktop;
 
 // The port test, shared by the "Comm set" dialog, the COM setting page and
-// `vellcomm-cli test-port`: open a fresh port with the stored settings, send "Xz", purge, wait
-// 500 ms, take at most 10 bytes; an ACK (0x06) first means the instrument answered.
+// `vellcomm-cli test-port`: open a fresh port, discard stale input, send "Xz", then take the
+// first bytes that arrive within 500 ms, answering as soon as they do; an ACK (0x06) first
+// means the instrument answered (an ACK that arrives at once counts).
 
 enum class PortTestResult { Ok, NotOpened, NoAck };
 
-// The test itself, without any message. `reply`, when given, receives the bytes read;
-// `notOpenedReason` why the port did not open, where known.
+inline constexpr int kPortTestReplyMs = 500;
+
+// The test itself, without any message. `reply`, when given, receives the bytes read; `error`
+// the reason the port did not open or the probe could not be sent.
 PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply = nullptr,
-                         QString* notOpenedReason = nullptr);
+                         PortError* error = nullptr);
 
 // The failure texts: "COM%d doesn't exist or be\nopened by another program!" (the device path
 // in place of COM%d when the parameters name one) and "False\r\nCheck com setting and
-// dataline."; empty for Ok.
+// dataline.", each followed by the reason and what to do when `error` has one; empty for Ok.
 QString PortTestFailureText(PortTestResult result, const PortParameters& parameters,
-                            const QString& notOpenedReason = {});
+                            const PortError& error = {});
 
-// The whole test with its three messages through `owner`: "OK" (no icon), or the failure text
-// with the exclamation icon. Blocks the caller for at least the 500 ms wait.
+// The message for a finished test through `owner`: "OK" (no icon), or the failure text with the
+// exclamation icon.
+void ShowPortTestResult(Desktop& owner, PortTestResult result, const PortParameters& parameters,
+                        const PortError& error);
+
+// The whole test with its messages through `owner`, on the caller's thread, with the given
+// parameters (the stored ones when none are given).
 PortTestResult RunPortTest(Desktop& owner);
+PortTestResult RunPortTest(Desktop& owner, const PortParameters& parameters);

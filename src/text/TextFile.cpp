@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 #include "text/CodePage.h"
 
 namespace TextFile {
@@ -58,8 +61,10 @@ bool OutputFile::Write(QByteArrayView bytes) {
     if (bytes.isEmpty()) {
         return true;
     }
+    errno = 0;
     if (m_device->write(bytes.data(), bytes.size()) != bytes.size()) {
         m_failed = true;
+        m_errno = errno;
     }
     return !m_failed;
 }
@@ -73,17 +78,31 @@ bool OutputFile::Commit() {
         return false;
     }
     if (m_saveFile) {
+        errno = 0;
+        // Flushed first, so a full disk's errno is still there to be read.
+        if (!m_failed && !m_saveFile->flush()) {
+            m_failed = true;
+            m_errno = errno;
+        }
         if (m_failed) {
             m_saveFile->cancelWriting();
         }
         const bool ok = m_saveFile->commit() && !m_failed;
         return ok;
     }
+    errno = 0;
     const bool flushed = m_directFile->flush();
+    if (!flushed && m_errno == 0) {
+        m_errno = errno;
+    }
     m_directFile->close();
     return flushed && !m_failed && m_directFile->error() == QFileDevice::NoError;
 }
 
 QString OutputFile::ErrorString() const {
-    return m_device != nullptr ? m_device->errorString() : QString();
+    const QString text = m_device != nullptr ? m_device->errorString() : QString();
+    if (m_errno != 0) {
+        return QString::fromLocal8Bit(std::strerror(m_errno));
+    }
+    return text;
 }

@@ -80,4 +80,6 @@ private:
     std::unique_ptr<QFile> m_directFile;
     QFileDevice* m_device = nullptr;
     bool m_failed = false;
+    // The system's reason of the first failure, kept because Qt may report "Unknown error".
+    int m_errno = 0;
 };

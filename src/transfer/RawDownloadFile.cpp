@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "text/TextFile.h"
 #include "transfer/ReceivedText.h"
@@ -23,7 +24,7 @@ QByteArray FileBytes(QByteArrayView received) {
     return out;
 }
 
-QString TimeStampedPath(const QString& folder, const QDateTime& localTime) {
+QString TimeStampedPath(const QString& folder, const QDateTime& localTime, const QString& suffix) {
     QString base = folder.isEmpty() ? QDir::homePath() : folder;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/'))) {
         base.chop(1);
@@ -33,9 +34,10 @@ QString TimeStampedPath(const QString& folder, const QDateTime& localTime) {
     }
     const QDate day = localTime.date();
     const QTime time = localTime.time();
-    const QString stem =
-        base + QString::asprintf("%.2d-%.2d-%.4d-%.2d-%.2d", day.day(), day.month(), day.year(),
-                                 time.hour(), time.minute());
+    const QString stem = base +
+                         QString::asprintf("%.2d-%.2d-%.4d-%.2d-%.2d", day.day(), day.month(),
+                                           day.year(), time.hour(), time.minute()) +
+                         suffix;
     QString path = stem + QStringLiteral(".raw");
     for (int n = 2; QFileInfo::exists(path); ++n) {
         path = stem + QStringLiteral("-%1.raw").arg(n);
@@ -57,6 +59,69 @@ WriteResult Write(const QString& path, QByteArrayView received) {
         result.error = file.ErrorString();
     }
     return result;
+}
+
+QString PartialPath(const QString& chosenPath, const QString& folder, const QDateTime& localTime) {
+    if (!chosenPath.isEmpty()) {
+        return chosenPath + QStringLiteral(".partial");
+    }
+    return TimeStampedPath(folder, localTime, QStringLiteral("-partial"));
+}
+
+QString RecoveryFolder() {
+    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty()) {
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    return base + QStringLiteral("/vellcomm/recovered");
+}
+
+SaveResult WriteOrRecover(const QString& path, QByteArrayView received, bool partial) {
+    SaveResult result;
+    result.path = path;
+    result.written = Write(path, received);
+    if (result.written.ok) {
+        return result;
+    }
+    const QString folder = RecoveryFolder();
+    if (!QDir().mkpath(folder)) {
+        result.recoveryError = QStringLiteral("%1 cannot be created").arg(folder);
+        return result;
+    }
+    const QString recovered = TimeStampedPath(folder, QDateTime::currentDateTime(),
+                                              partial ? QStringLiteral("-partial") : QString());
+    const WriteResult second = Write(recovered, received);
+    if (second.ok) {
+        result.recoveredPath = recovered;
+    } else {
+        result.recoveryError = recovered + QStringLiteral(": ") + second.error;
+    }
+    return result;
+}
+
+QString SaveFailedMessage(const SaveResult& result) {
+    QString message = QStringLiteral("%1\n\n%2\n%3")
+                          .arg(result.written.created ? QStringLiteral("Write file failed!")
+                                                      : QStringLiteral("Open file failed!"),
+                               result.path, result.written.error);
+    if (!result.recoveredPath.isEmpty()) {
+        message +=
+            QStringLiteral("\n\nThe received data was saved to:\n%1").arg(result.recoveredPath);
+    } else {
+        message += QStringLiteral("\n\nThe received data could not be saved elsewhere either (%1).")
+                       .arg(result.recoveryError);
+    }
+    return message;
+}
+
+qsizetype CompleteLines(QByteArrayView received) {
+    qsizetype lines = 0;
+    for (qsizetype i = 1; i < received.size(); ++i) {
+        if (received[i] == '\n' && received[i - 1] == '\r') {
+            ++lines;
+        }
+    }
+    return lines;
 }
 
 }  // namespace RawDownloadFile

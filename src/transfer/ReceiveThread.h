@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 
+#include "serial/PortError.h"
 #include "transfer/ThreadEvent.h"
 
 class CSerialPort;
@@ -13,9 +16,13 @@ class ReceivedText;
 //
 // The thread never spins: it sleeps in the port's bounded wait, which closing the port cuts
 // short. Closing the port (Close, Clear, the page going away) or RequestStop ends it; Join, or
-// the destructor, waits for it.
+// the destructor, waits for it. A hang-up (the instrument disconnected) or a read error ends it
+// at once, the port closed, with the reason in Error().
 class ReceiveThread {
 public:
+    // Why the thread ended. EndMarkAlone: the transmission was the end mark and nothing else.
+    enum class Result { None, Running, EndMark, EndMarkAlone, Stopped, HungUp };
+
     static constexpr int kChunkSize = 128;
     static constexpr int kWaitMs = 50;
 
@@ -32,11 +39,17 @@ public:
     bool IsStarted() const { return m_thread.joinable(); }
     // Waits at most `timeout` for the thread to end; true once it has.
     bool WaitForEnd(std::chrono::milliseconds timeout) { return m_ended.WaitFor(timeout); }
+    Result Outcome() const { return m_result.load(); }
+    // The reason of a HungUp end.
+    PortError Error() const;
 
 private:
-    void Run(CSerialPort& port, ReceivedText& text, ReceivedText& copy);
+    Result Run(CSerialPort& port, ReceivedText& text, ReceivedText& copy);
 
     std::thread m_thread;
     ThreadEvent m_stop;
     ThreadEvent m_ended;
+    std::atomic<Result> m_result{Result::None};
+    mutable std::mutex m_errorMutex;
+    PortError m_error;
 };

@@ -42,6 +42,11 @@ bool ReceivedText::HasEndMark() const {
     return m_firstEot > 0;
 }
 
+bool ReceivedText::IsEndMarkAlone() const {
+    std::lock_guard lock(m_mutex);
+    return m_firstEot == 0;
+}
+
 qsizetype ReceivedText::ProgressLineCount() const {
     std::lock_guard lock(m_mutex);
     return m_lineEnds > 0 ? m_lineEnds - 1 : 0;

@@ -23,6 +23,8 @@ public:
     // The end of a transmission: the first EOT stands after at least one other character. An
     // EOT as the very first character never ends a download.
     bool HasEndMark() const;
+    // An instrument with no records sends the end mark alone: the first character is EOT.
+    bool IsEndMarkAlone() const;
 
     // The progress count: CR LF pairs received minus one, 0 while there is none.
     qsizetype ProgressLineCount() const;

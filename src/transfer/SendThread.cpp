@@ -19,6 +19,10 @@ bool SendThread::Start(CSerialPort& port, const QString& path, std::atomic<int>&
     m_ended.Reset();
     m_result = Result::Running;
     m_linesSent = 0;
+    {
+        std::lock_guard lock(m_errorMutex);
+        m_error = {};
+    }
     m_thread = std::thread([this, &port, path, &sentLines, pauses] {
         m_result = Run(port, path, sentLines, pauses);
         m_ended.Set();
@@ -36,6 +40,11 @@ void SendThread::Join() {
     }
 }
 
+PortError SendThread::Error() const {
+    std::lock_guard lock(m_errorMutex);
+    return m_error;
+}
+
 SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
                                    std::atomic<int>& sentLines, UploadPauses pauses) {
     QByteArray content;
@@ -48,13 +57,35 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
     // instrument (the closing EOT among them). Nothing goes out once a stop was asked for or
     // the port was closed under us.
     auto stopped = [&] { return m_stop.IsSet() || !port.IsOpen(); };
+    // A failed write ends the upload; a write cut short by a Close is a stop.
+    auto send = [&](const char* bytes, int count, Result* end) {
+        bool closed = false;
+        const PortError error = port.Send(bytes, count, CSerialPort::kWriteLimit, &closed);
+        if (closed || m_stop.IsSet()) {
+            *end = Result::Stopped;
+            return false;
+        }
+        if (error) {
+            {
+                std::lock_guard lock(m_errorMutex);
+                m_error = error;
+            }
+            port.ClosePort();
+            *end = Result::WriteFailed;
+            return false;
+        }
+        return true;
+    };
+    Result end = Result::Finished;
     for (const UploadFraming::Piece& piece : UploadFraming::Pieces(content)) {
         if (stopped()) {
             return Result::Stopped;
         }
         if (piece.Sent()) {
             const QByteArray framed = piece.Framed();
-            port.SendBytes(framed.constData(), static_cast<int>(framed.size()));
+            if (!send(framed.constData(), static_cast<int>(framed.size()), &end)) {
+                return end;
+            }
             ++sentLines;
             ++m_linesSent;
         }
@@ -66,7 +97,9 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
         return Result::Stopped;
     }
     const char eot = 4;
-    port.SendBytes(&eot, 1);
+    if (!send(&eot, 1, &end)) {
+        return end;
+    }
     sentLines = kUploadFinished;
     port.ClosePort();
     return Result::Finished;

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
+#include "serial/PortError.h"
 #include "transfer/ThreadEvent.h"
 
 class CSerialPort;
@@ -23,11 +25,13 @@ struct UploadPauses {
 // `sentLines` and sets it to kUploadFinished at the end; then closes the port.
 //
 // The pauses are waits that RequestStop cuts short, and the thread sends nothing once a stop was
-// requested or the port was closed. It touches no window: a file that cannot be read shows in
-// Result(), for the owner to report.
+// requested or the port was closed. A write that fails (a hang-up, a line error, bytes held past
+// the write limit) ends the upload at once with WriteFailed; that line is not counted. It touches
+// no window: a file that cannot be read shows in Result(), for the owner to report.
 class SendThread {
 public:
-    enum class Result { None, Running, Finished, FileOpenFailed, Stopped };
+    // WriteFailed: a write failed or the line hung up; Error() says why, and the port is closed.
+    enum class Result { None, Running, Finished, FileOpenFailed, Stopped, WriteFailed };
 
     SendThread() = default;
     ~SendThread();
@@ -45,6 +49,8 @@ public:
     Result Outcome() const { return m_result.load(); }
     // Lines sent by the last run; unlike `sentLines` it keeps its value once the upload ends.
     int LinesSent() const { return m_linesSent.load(); }
+    // The reason of a WriteFailed end.
+    PortError Error() const;
 
 private:
     Result Run(CSerialPort& port, const QString& path, std::atomic<int>& sentLines,
@@ -55,4 +61,6 @@ private:
     ThreadEvent m_ended;
     std::atomic<Result> m_result{Result::None};
     std::atomic<int> m_linesSent{0};
+    mutable std::mutex m_errorMutex;
+    PortError m_error;
 };

@@ -49,3 +49,11 @@ bool ShowUploadProgress(GridModel& grid, int& animFrame, int sentLines) {
     grid.SetTextMatrix(kRow, 4, QString::number(sentLines));
     return false;
 }
+
+void ShowStoppedProgress(GridModel& grid) {
+    if (grid.Rows() <= kRow) {
+        return;
+    }
+    grid.SetTextMatrix(kRow, 2, QStringLiteral("Stopped"));
+    grid.SetTextMatrix(kRow, 3, QString());
+}

@@ -22,3 +22,6 @@ void ShowDownloadProgress(GridModel& grid, int& animFrame, qsizetype lineCount);
 // One tick of an upload: "Uploading:", the arrow and the count; once the count is the finished
 // mark, "Sent OK" and "<************>". Returns whether the upload has finished.
 bool ShowUploadProgress(GridModel& grid, int& animFrame, int sentLines);
+
+// After a Close: "Stopped" in column 2 and no arrow, so the row does not freeze on the last tick.
+void ShowStoppedProgress(GridModel& grid);

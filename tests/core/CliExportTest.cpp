@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 #include "support/CliRun.h"
 #include "support/TestDirs.h"
@@ -170,6 +173,32 @@ TEST_F(CliExport, FullDiskFailsWithAMessageNamingTheFile) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith("Write file failed!\n/dev/full\n")) << run.err.toStdString();
     EXPECT_TRUE(run.out.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// An output that is the input (by name, or through a hard or symbolic link) is refused and the
+// input left as it was, for every command that reads one file and writes another.
+TEST_F(CliExport, AnOutputThatIsTheInputIsRefused) {
+    const QByteArray before = ReadFileBytes(dir.FilePath("survey.raw"));
+    ASSERT_TRUE(QFile::link(dir.FilePath("survey.raw"), dir.FilePath("symlink.raw")));
+    ASSERT_EQ(::link(dir.FilePath("survey.raw").toLocal8Bit().constData(),
+                     dir.FilePath("hardlink.raw").toLocal8Bit().constData()),
+              0);
+    const QList<QStringList> commands = {{"export", "--layout", "1", "survey.raw", "-o"},
+                                         {"report", "da", "survey.raw", "-o"},
+                                         {"import", "--layout", "1", "survey.raw", "-o"}};
+    for (const QStringList& command : commands) {
+        for (const QString output : {"survey.raw", "symlink.raw", "hardlink.raw"}) {
+            SCOPED_TRACE((command.join(' ') + ' ' + output).toStdString());
+            const CliRun run = RunCli(command + QStringList{output});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.err.startsWith("The output is the same file as the input"));
+            EXPECT_EQ(ReadFileBytes(dir.FilePath("survey.raw")), before);
+        }
+    }
 }
 
 }  // namespace

@@ -490,11 +490,6 @@ TEST_F(SerialPortTest, OpenPortMapsThePortNumberThroughTheSettingsFile) {
     EXPECT_EQ(port.DevicePath(), m_pty.SlavePath());
 }
 
-TEST(SerialPortGlobal, StartsClosed) {
-    EXPECT_FALSE(g_port.IsOpen());
-    EXPECT_TRUE(g_port.ClosePort());
-}
-
 // ---- the port-number-to-device mapping ----
 
 namespace {

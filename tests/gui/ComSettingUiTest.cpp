@@ -202,16 +202,25 @@ TEST_F(ComSettingUiTest, PagePortTestUsesWhatIsStored) {
     CComSettingPage page(m_desktop);
     QPushButton* test = Find<QPushButton>(page, "comTestButton");
     QTest::mouseClick(test, Qt::LeftButton);
+    // The test runs off the window's thread: the button waits disabled meanwhile.
+    EXPECT_FALSE(test->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
+    EXPECT_TRUE(test->isEnabled());
     EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"OK"});
     EXPECT_EQ(m_desktop.messages.first().icon, Desktop::Icon::None);
 
-    // Choosing COM3 on the page stores it at once, so the next test tests COM3.
+    // Choosing COM3 on the page stores it at once, so the next test tests COM3; the device line
+    // shows the reason too.
     m_desktop.messages.clear();
     page.Lists()->PortList()->setCurrentIndex(2);
     QTest::mouseClick(test, Qt::LeftButton);
-    EXPECT_EQ(m_desktop.MessageTexts(),
-              QStringList{"COM3 doesn't exist or be\nopened by another program!"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
+    ASSERT_EQ(m_desktop.messages.size(), 1);
+    const QString text = m_desktop.messages.first().text;
+    EXPECT_TRUE(text.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"));
     EXPECT_EQ(m_desktop.messages.first().icon, Desktop::Icon::Exclamation);
+    const QString reason = text.section(QStringLiteral("\n\n"), 1);
+    EXPECT_TRUE(Find<QLabel>(page, "portDeviceLabel")->text().endsWith(reason));
 }
 
 TEST_F(ComSettingUiTest, ComTestWithTheRealDesktopShowsAnOkBox) {
@@ -223,9 +232,15 @@ TEST_F(ComSettingUiTest, ComTestWithTheRealDesktopShowsAnOkBox) {
     page.show();
     QString shown;
     QString caption;
-    QTimer::singleShot(0, &page, [&] {
+    // The box comes once the test, off the window's thread, has its answer.
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, &page, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
+        if (box == nullptr) {
+            return;
+        }
+        watch.stop();
         shown = box->text();
         caption = box->windowTitle();
         const QString folder = qEnvironmentVariable("VELLCOMM_SCREENSHOT_DIR");
@@ -234,7 +249,9 @@ TEST_F(ComSettingUiTest, ComTestWithTheRealDesktopShowsAnOkBox) {
         }
         box->accept();
     });
+    watch.start();
     QTest::mouseClick(Find<QPushButton>(page, "comTestButton"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000));
     EXPECT_EQ(shown, QStringLiteral("OK"));
     EXPECT_EQ(caption, Desktop::ApplicationTitle());
 }
@@ -388,12 +405,15 @@ TEST_F(ComSettingUiTest, ComTestNamesTheProgramWhoseLockFileHoldsThePort) {
     const qint64 pid = owner.processId();
     CComSettingPage page(m_desktop);
     QTest::mouseClick(Find<QPushButton>(page, "comTestButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
     QFile::remove(lockPath);
     owner.kill();
     owner.waitForFinished();
     EXPECT_EQ(m_desktop.MessageTexts(),
-              QStringList{QStringLiteral("COM1 doesn't exist or be\nopened by another program!\n"
-                                         "In use by process %1 (sleep): %2")
+              QStringList{QStringLiteral("COM1 doesn't exist or be\nopened by another program!\n\n"
+                                         "%1 is held by another program. In use by process %2 "
+                                         "(sleep): %3\nClose that program and try again.")
+                              .arg(pty.SlavePath())
                               .arg(pid)
                               .arg(lockPath)});
 }
@@ -502,16 +522,17 @@ TEST_F(ComSettingUiTest, DialogKeepsStoredValuesOfListsWithoutSelection) {
     EXPECT_EQ(stored.parity, 1);
 }
 
-TEST_F(ComSettingUiTest, DialogPortTestUsesWhatIsStoredNotTheLists) {
+TEST_F(ComSettingUiTest, DialogPortTestUsesTheValuesShown) {
     StandIn standIn;
     ASSERT_TRUE(standIn.Start({}));
     WriteSettings(m_settings.Path(),
-                  "[ComStatus]\nPort=0\n[Ports]\nCOM1=" + standIn.DevicePath().toLocal8Bit() +
+                  "[ComStatus]\nPort=2\n[Ports]\nCOM1=" + standIn.DevicePath().toLocal8Bit() +
                       "\nCOM3=/nonexistent/tty\n");
     CComSetDlg dialog(m_desktop);
     dialog.show();
-    dialog.Lists()->PortList()->setCurrentIndex(2);  // COM3, not stored
+    dialog.Lists()->PortList()->setCurrentIndex(0);  // COM1 shown, COM3 stored
     QTest::mouseClick(Find<QPushButton>(dialog, "comTestButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
     EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"OK"});
     EXPECT_TRUE(dialog.isVisible());
     dialog.close();

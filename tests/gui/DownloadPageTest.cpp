@@ -3,7 +3,6 @@
 #include "TransferPageFixture.h"
 #include "serial/CSerialPort.h"
 #include "support/StandIn.h"
-#include "transfer/TransferState.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
@@ -17,14 +16,14 @@ class DownloadPageTest : public TransferPageFixture {
 protected:
     bool StartDownload() { return PressAndAnswer("downloadButton", ClickOk); }
     bool WaitForReceived(qsizetype size) {
-        return QTest::qWaitFor([&] { return g_receiveText.Size() >= size; }, 5000);
+        return QTest::qWaitFor([&] { return m_page->ReceivedSize() >= size; }, 5000);
     }
     QStringList RawFiles() const { return QDir(m_dir.path()).entryList({"*.raw"}, QDir::Files); }
 };
 
 TEST_F(DownloadPageTest, TwoLineExampleFillsTheGridAndSavesTheRawFile) {
     ASSERT_TRUE(StartDownload());
-    ASSERT_TRUE(g_port.IsOpen());
+    ASSERT_FALSE(PortFree());
     EXPECT_TRUE(m_page->IsTransferRunning());
     EXPECT_FALSE(Button("downloadButton")->isEnabled());
 
@@ -58,10 +57,9 @@ TEST_F(DownloadPageTest, TwoLineExampleFillsTheGridAndSavesTheRawFile) {
     EXPECT_EQ(Grid().TextMatrix(1, 5), "10.000");
     EXPECT_EQ(Grid().TextMatrix(2, 3), "101.500");
     EXPECT_FALSE(m_page->IsTransferRunning());
-    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(PortFree());
     EXPECT_TRUE(Button("downloadButton")->isEnabled());
-    EXPECT_TRUE(g_receiveText.IsEmpty());
-    EXPECT_TRUE(g_receiveCopy.IsEmpty());
+    EXPECT_EQ(m_page->ReceivedSize(), 0);
 }
 
 TEST_F(DownloadPageTest, ChosenFileIsWrittenExactly) {
@@ -100,35 +98,114 @@ TEST_F(DownloadPageTest, MissingAutoSaveFolderIsReportedAndTheRecordsStillReachT
     EXPECT_EQ(Grid().TextMatrix(2, 2), "B");
 }
 
-// Close keeps the grid as it stood; Clear empties it. Either way the thread is gone, the port
-// closed and nothing written.
-TEST_F(DownloadPageTest, CloseOrClearWhileReceivingEndsTheDownloadWithoutAFile) {
+// Close keeps what arrived: the complete lines in the grid, every byte in a partial raw file, and
+// a message that says how many lines came. Clear empties the grid and writes nothing. Either way
+// the thread is gone and the port closed.
+TEST_F(DownloadPageTest, CloseKeepsWhatArrivedAndClearDropsIt) {
+    const QByteArray cut = "3,C,10";
     for (const char* button : {"closeButton", "clearButton"}) {
         SCOPED_TRACE(button);
+        m_desktop.messages.clear();
         ASSERT_TRUE(StartDownload());
-        m_instrument.Write(kLine1 + kLine2);
-        ASSERT_TRUE(WaitForReceived(kLine1.size() + kLine2.size()));
+        m_instrument.Write(kLine1 + kLine2 + cut);
+        ASSERT_TRUE(WaitForReceived(kLine1.size() + kLine2.size() + cut.size()));
         ASSERT_TRUE(WaitForTick());
 
         QTest::mouseClick(Button(button), Qt::LeftButton);
         EXPECT_FALSE(m_page->IsTransferRunning());
-        EXPECT_FALSE(g_port.IsOpen());
-        EXPECT_TRUE(g_receiveText.IsEmpty());
-        const bool cleared = QByteArray(button) == "clearButton";
-        EXPECT_EQ(Grid().TextMatrix(8, 2), cleared ? "" : "Downloading:");
-        EXPECT_EQ(Grid().Rows(), 25);
-
-        m_instrument.Write("\x04");
-        QTest::qWait(400);
-        EXPECT_TRUE(RawFiles().isEmpty());
-        EXPECT_TRUE(m_desktop.messages.isEmpty());
+        EXPECT_TRUE(PortFree());
+        if (QByteArray(button) == "clearButton") {
+            EXPECT_EQ(Grid().TextMatrix(8, 2), "");
+            EXPECT_EQ(Grid().Rows(), 25);
+            EXPECT_TRUE(RawFiles().isEmpty());
+            EXPECT_TRUE(m_desktop.messages.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(m_page->ReceivedSize(), 0);  // handed over to the file and the grid
+        ASSERT_EQ(Grid().Rows(), 3);
+        EXPECT_EQ(Grid().TextMatrix(2, 2), "B");
+        const QStringList files = RawFiles();
+        ASSERT_EQ(files.size(), 1);
+        EXPECT_TRUE(files[0].endsWith("-partial.raw")) << files[0].toStdString();
+        EXPECT_EQ(ReadFileBytes(m_dir.filePath(files[0])), kLine1 + kLine2 + cut);
+        ASSERT_EQ(m_desktop.messages.size(), 1);
+        EXPECT_TRUE(m_desktop.messages[0].text.startsWith(
+            "2 lines arrived; the end mark never came.\nThe download was stopped by Close."));
+        EXPECT_TRUE(m_desktop.messages[0].text.endsWith(m_dir.filePath(files[0])));
+        QFile::remove(m_dir.filePath(files[0]));
     }
+}
+
+// With nothing received Close stays silent, and row 8 says the transfer was stopped.
+TEST_F(DownloadPageTest, CloseBeforeAnythingArrivedIsSilent) {
+    ASSERT_TRUE(StartDownload());
+    ASSERT_TRUE(WaitForTick());
+    QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    EXPECT_EQ(Grid().TextMatrix(8, 2), "Stopped");
+    EXPECT_EQ(Grid().TextMatrix(8, 3), "");
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+    EXPECT_TRUE(RawFiles().isEmpty());
+}
+
+// The instrument hangs up half way: the download ends by itself, keeps the complete lines in
+// the grid and every byte in the partial file, and says the instrument was disconnected.
+TEST_F(DownloadPageTest, HangUpEndsTheDownloadAndKeepsWhatArrived) {
+    ASSERT_TRUE(StartDownload());
+    m_instrument.Write(kLine1 + kLine2 + "3,C");
+    ASSERT_TRUE(WaitForReceived(kLine1.size() + kLine2.size() + 3));
+    m_instrument.HangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    ASSERT_EQ(Grid().Rows(), 3);
+    EXPECT_EQ(Grid().TextMatrix(1, 2), "A");
+    const QStringList files = RawFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath(files[0])), kLine1 + kLine2 + "3,C");
+    const QString text = m_desktop.messages[0].text;
+    EXPECT_TRUE(text.startsWith("2 lines arrived; the end mark never came.\n"));
+    EXPECT_TRUE(text.contains("The instrument was disconnected")) << text.toStdString();
+}
+
+// An instrument without records sends the end mark alone: the download ends, nothing written.
+TEST_F(DownloadPageTest, EndMarkAloneEndsWithNoRecords) {
+    ASSERT_TRUE(StartDownload());
+    m_instrument.Write("\x04");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    EXPECT_TRUE(m_desktop.messages[0].text.startsWith("No records received"));
+    EXPECT_TRUE(RawFiles().isEmpty());
+    EXPECT_EQ(Grid().Rows(), 25);
+    EXPECT_EQ(Grid().TextMatrix(8, 2), "");
+}
+
+// A full disk at the end: the bytes go to the recovery folder, and the message says where and
+// gives the system's reason.
+TEST_F(DownloadPageTest, AFailedSaveGoesToTheRecoveryFolder) {
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    m_desktop.saveAnswers = {QStringLiteral("/dev/full")};
+    ASSERT_TRUE(PressAndAnswer("downloadButton", [](QDialog* dialog) {
+        QTest::mouseClick(DialogButton(dialog, "browseButton"), Qt::LeftButton);
+        ClickOk(dialog);
+    }));
+    m_instrument.Write(kLine1 + "\x04");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
+    qunsetenv("XDG_DATA_HOME");
+    const QString text = m_desktop.messages[0].text;
+    EXPECT_TRUE(text.startsWith("Write file failed!\n\n/dev/full\nNo space left on device"))
+        << text.toStdString();
+    const QStringList recovered =
+        QDir(data.path() + "/vellcomm/recovered").entryList({"*.raw"}, QDir::Files);
+    ASSERT_EQ(recovered.size(), 1);
+    EXPECT_TRUE(text.contains(recovered[0]));
+    EXPECT_EQ(ReadFileBytes(data.path() + "/vellcomm/recovered/" + recovered[0]), kLine1);
 }
 
 TEST_F(DownloadPageTest, CancelOpensNoPortAndLeavesTheGrid) {
     Grid().SetTextMatrix(3, 2, "kept");
     ASSERT_TRUE(PressAndAnswer("downloadButton", ClickCancel));
-    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(PortFree());
     EXPECT_FALSE(m_page->IsTransferRunning());
     EXPECT_EQ(Grid().TextMatrix(3, 2), "kept");
 }
@@ -141,7 +218,8 @@ TEST_F(DownloadPageTest, PortHeldByAnotherProgramIsNamed) {
     Grid().SetTextMatrix(3, 2, "kept");
     ASSERT_TRUE(StartDownload());
     ASSERT_EQ(m_desktop.messages.size(), 1);
-    EXPECT_EQ(m_desktop.messages[0].text, "COM3 doesn't exist or be\nopened by another program!");
+    EXPECT_TRUE(m_desktop.messages[0].text.startsWith(
+        "COM3 doesn't exist or be\nopened by another program!\n\nDevice or resource busy"));
     EXPECT_EQ(m_desktop.messages[0].icon, Desktop::Icon::Exclamation);
     EXPECT_FALSE(m_page->IsTransferRunning());
     EXPECT_EQ(Grid().TextMatrix(3, 2), "kept");
@@ -193,9 +271,11 @@ TEST_F(DownloadPageTest, EnterDownloadsAndEscapeCloses) {
     ASSERT_TRUE(WaitForReceived(kLine1.size()));
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_FALSE(m_page->IsTransferRunning());
-    EXPECT_FALSE(g_port.IsOpen());
-    EXPECT_TRUE(g_receiveText.IsEmpty());
-    EXPECT_TRUE(RawFiles().isEmpty());
+    EXPECT_TRUE(PortFree());
+    // Escape is Close: the line that came is kept in a partial file.
+    const QStringList files = RawFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath(files[0])), kLine1);
 }
 
 TEST_F(DownloadPageTest, DestroyingThePageEndsTheDownload) {
@@ -203,7 +283,7 @@ TEST_F(DownloadPageTest, DestroyingThePageEndsTheDownload) {
     m_instrument.Write(kLine1);
     ASSERT_TRUE(WaitForReceived(kLine1.size()));
     m_page.reset();
-    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(PortFree());
     EXPECT_TRUE(RawFiles().isEmpty());
 }
 

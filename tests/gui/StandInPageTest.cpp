@@ -1,4 +1,6 @@
 // The data page's Download and Upload against the instrument stand-in, through the real buttons.
+#include <QMessageBox>
+
 #include "TransferPageFixture.h"
 #include "serial/CSerialPort.h"
 #include "support/ArrivalTiming.h"
@@ -106,7 +108,6 @@ TEST_F(StandInPageTest, UploadsCountTheirLinesAndKeepThePauses) {
     EXPECT_EQ(Grid().TextMatrix(8, 2), "Sent OK");
     EXPECT_EQ(Grid().TextMatrix(8, 3), "<************>");
     EXPECT_FALSE(PageTimer()->isActive());
-    EXPECT_FALSE(g_port.IsOpen());
     ASSERT_EQ(instrument.WaitForExit(), StandIn::kDone);
     EXPECT_EQ(ReadFileBytes(received), "1,A,10.000\r\n3,C,30.000\r\n\x04");
     const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');
@@ -124,6 +125,59 @@ TEST_F(StandInPageTest, UploadsCountTheirLinesAndKeepThePauses) {
     EXPECT_EQ(CountsUntilEnd(), QStringList({"0", "1"}));
     EXPECT_EQ(Grid().TextMatrix(8, 2), "Sent OK");
     EXPECT_EQ(second.WaitForExit(), StandIn::kDone);
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in is killed half way through a download of a thousand records: the page ends the
+// download by itself, keeps the complete lines in the grid and every byte in a partial raw
+// file, and says so. With VELLCOMM_SCREENSHOT_DIR set, the page and the message are saved there
+// as pictures.
+TEST_F(StandInPageTest, KillingTheInstrumentHalfWayKeepsWhatArrived) {
+    QByteArray records;
+    for (int i = 1; i <= 1000; ++i) {
+        records += QByteArray::number(i) + ",A" + QByteArray::number(i) +
+                   ",100.000,200.000,10.000\n";
+    }
+    const QString file = m_dir.filePath("records.txt");
+    ASSERT_TRUE(StandIn::WriteFile(file, records));
+    StandIn instrument;
+    ASSERT_TRUE(StartInstrument(instrument, {"--send", file, "--baud", "115200"}));
+    ASSERT_TRUE(PressAndAnswer("downloadButton", ClickOk));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->ReceivedSize() > 8000; }, 10000));
+    EXPECT_EQ(instrument.Terminate(), StandIn::kTerminated);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 3000));
+    EXPECT_FALSE(m_page->IsTransferRunning());
+
+    const QString text = m_desktop.messages.constLast().text;
+    const QString partial = text.mid(text.lastIndexOf('\n') + 1);
+    EXPECT_TRUE(partial.endsWith("-partial.raw")) << text.toStdString();
+    const QByteArray kept = ReadFileBytes(partial);
+    QByteArray sent;
+    for (const QByteArray& line : records.split('\n')) {
+        if (!line.isEmpty()) {
+            sent += line + "\r\n";
+        }
+    }
+    EXPECT_TRUE(sent.startsWith(kept));
+    EXPECT_LT(kept.size(), sent.size());
+    const int lines = kept.count("\r\n");
+    EXPECT_TRUE(text.startsWith(QStringLiteral("%1 lines arrived; the end mark never came.\n")
+                                    .arg(lines)));
+    EXPECT_TRUE(text.contains("The instrument was disconnected"));
+    EXPECT_EQ(Grid().Rows(), lines + 1);
+
+    const QString folder = qEnvironmentVariable("VELLCOMM_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(m_page->grab().save(folder + "/download-hangup-page.png"));
+        QMessageBox box(QMessageBox::Warning, Desktop::ApplicationTitle(), text, QMessageBox::Ok,
+                        m_page.get());
+        box.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(box.grab().save(folder + "/download-hangup-message.png"));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "serial/CSerialPort.h"
 #include "support/InstrumentPty.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
@@ -34,6 +35,11 @@ protected:
     void TearDown() override { m_page.reset(); }
 
     GridModel& Grid() { return m_page->Grid(); }
+    // True when no transfer holds the instrument's port: a fresh opener gets it.
+    bool PortFree() const {
+        CSerialPort probe;
+        return probe.OpenDevice(m_instrument.DevicePath(), 9600, 8, 0, 0);
+    }
     QPushButton* Button(const char* name) const {
         return m_page->findChild<QPushButton*>(QString::fromLatin1(name));
     }

@@ -3,7 +3,6 @@
 #include "TransferPageFixture.h"
 #include "serial/CSerialPort.h"
 #include "support/StandIn.h"
-#include "transfer/TransferState.h"
 
 namespace {
 
@@ -20,11 +19,12 @@ TEST_F(UploadPageTest, CloseWhileSendingStopsAtOnce) {
     QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
     EXPECT_FALSE(m_page->IsTransferRunning());
     EXPECT_FALSE(PageTimer()->isActive());
-    EXPECT_FALSE(g_port.IsOpen());
-    EXPECT_EQ(g_sentLines.load(), 0);
-    const QString arrow = Grid().TextMatrix(8, 3);
+    EXPECT_TRUE(PortFree());
+    // Row 8 says the upload was stopped, and stays so.
+    EXPECT_EQ(Grid().TextMatrix(8, 2), "Stopped");
     QTest::qWait(900);
-    EXPECT_EQ(Grid().TextMatrix(8, 3), arrow);
+    EXPECT_EQ(Grid().TextMatrix(8, 2), "Stopped");
+    EXPECT_EQ(Grid().TextMatrix(8, 3), "");
     // The line in flight, then Close's CR LF EOT, and nothing after.
     EXPECT_EQ(m_instrument.Received(), "P1,1.000,2.000\r\n\r\n\x04");
 }
@@ -37,14 +37,14 @@ TEST_F(UploadPageTest, MissingFileIsReportedAndThePortClosed) {
     EXPECT_EQ(m_desktop.messages[0].icon, Desktop::Icon::Exclamation);
     EXPECT_FALSE(m_page->IsTransferRunning());
     EXPECT_FALSE(PageTimer()->isActive());
-    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(PortFree());
     EXPECT_TRUE(m_instrument.Received().isEmpty());
 }
 
 TEST_F(UploadPageTest, HeldPortOrCancelLeaveTheGridAlone) {
     Grid().SetTextMatrix(3, 2, "kept");
     ASSERT_TRUE(PressAndAnswer("uploadButton", ClickCancel));
-    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(PortFree());
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 
     StandIn holder;
@@ -53,17 +53,47 @@ TEST_F(UploadPageTest, HeldPortOrCancelLeaveTheGridAlone) {
     TransferSettings::StorePortPosition(m_settings.Path(), 1);
     ASSERT_TRUE(StartUpload(WriteFile("points.txt", "1,A,10.000\r\n")));
     ASSERT_EQ(m_desktop.messages.size(), 1);
-    EXPECT_EQ(m_desktop.messages[0].text, "COM2 doesn't exist or be\nopened by another program!");
+    EXPECT_TRUE(m_desktop.messages[0].text.startsWith(
+        "COM2 doesn't exist or be\nopened by another program!\n\n"));
     EXPECT_FALSE(m_page->IsTransferRunning());
     EXPECT_EQ(Grid().TextMatrix(3, 2), "kept");
     EXPECT_EQ(Grid().Rows(), 25);
+}
+
+// The instrument hangs up during an upload: it ends with the reason, never with "Sent OK".
+TEST_F(UploadPageTest, HangUpEndsTheUploadWithTheReason) {
+    ASSERT_TRUE(StartUpload(WriteFile("points.txt", "AAA\r\nBBB\r\nCCC\r\n")));
+    ASSERT_TRUE(m_instrument.WaitForReceived("AAA\r\n", std::chrono::seconds(2)));
+    m_instrument.HangUp();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    const QString text = m_desktop.messages[0].text;
+    EXPECT_TRUE(text.startsWith("The upload stopped after 1 lines.\n\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("disconnected"));
+    EXPECT_EQ(Grid().TextMatrix(8, 2), "Stopped");
+}
+
+// Flow control holds the line: Close still returns at once (its CR LF EOT has a short bound).
+TEST_F(UploadPageTest, CloseOnAHeldLineDoesNotBlockTheWindow) {
+    m_instrument.EnableXonXoff();
+    ASSERT_TRUE(StartUpload(WriteFile("points.txt", "AAA\r\nBBB\r\nCCC\r\n")));
+    ASSERT_TRUE(m_instrument.WaitForReceived("AAA\r\n", std::chrono::seconds(2)));
+    m_instrument.Write("\x13");  // XOFF: the next line cannot leave
+    QTest::qWait(700);           // the send thread now waits on the held line
+    const auto started = std::chrono::steady_clock::now();
+    QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    // The bound is the closing bytes' line time plus 200 ms; the write limit would be 5 s.
+    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(PortFree());
 }
 
 TEST_F(UploadPageTest, DestroyingThePageEndsTheUpload) {
     ASSERT_TRUE(StartUpload(WriteFile("points.txt", "AAA\r\nBBB\r\nCCC\r\n")));
     ASSERT_TRUE(m_instrument.WaitForReceived("AAA\r\n", std::chrono::seconds(2)));
     m_page.reset();
-    EXPECT_FALSE(g_port.IsOpen());
+    EXPECT_TRUE(PortFree());
     QTest::qWait(600);
     EXPECT_EQ(m_instrument.Received(), "AAA\r\n");
 }

@@ -35,7 +35,35 @@ InstrumentPty::~InstrumentPty() {
     }
 }
 
+void InstrumentPty::HangUp() {
+    if (m_reader.joinable()) {
+        const char stop = 1;
+        (void)!write(m_stopPipe[1], &stop, 1);
+        m_reader.join();
+    }
+    if (m_master >= 0) {
+        close(m_master);
+        m_master = -1;
+    }
+    // The own slave descriptor goes too, so nothing keeps the line up.
+    if (m_slave >= 0) {
+        close(m_slave);
+        m_slave = -1;
+    }
+}
+
+void InstrumentPty::EnableXonXoff() {
+    termios settings{};
+    if (m_slave >= 0 && tcgetattr(m_slave, &settings) == 0) {
+        settings.c_iflag |= IXON;
+        tcsetattr(m_slave, TCSANOW, &settings);
+    }
+}
+
 void InstrumentPty::Write(QByteArrayView bytes) {
+    if (m_master < 0) {
+        return;
+    }
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(m_master, bytes.data() + done, size_t(bytes.size() - done));

@@ -31,6 +31,12 @@ public:
 
     // Sends bytes to the port, as the instrument would.
     void Write(QByteArrayView bytes);
+    // Hangs up, as an unplugged cable does: the far end closes, the port sees POLLHUP and EIO.
+    // Nothing can be written afterwards.
+    void HangUp();
+    // Turns XON/XOFF output flow control on for the port's side (before the port opens; it keeps
+    // flow control as found), so Write("\x13") holds the port's output.
+    void EnableXonXoff();
 
     // Everything the port has sent so far, and when each piece arrived.
     QByteArray Received() const;

@@ -116,12 +116,13 @@ TEST_F(CliTransferTest, DownloadKeepsEveryLineByteForByte) {
     }
 }
 
-TEST_F(CliTransferTest, EotAsFirstCharacterNeverEndsTheDownload) {
-    StartSending("\x04" + kLine1 + "\x04");
-    const QString raw = m_dir.filePath("never.raw");
-    EXPECT_EQ(Run({"download", "--port", "1", "-o", raw, "--timeout", "1"}), 1);
-    EXPECT_EQ(m_stderr, "No data for 1 seconds: nothing written.\n");  // no progress: no terminal
+TEST_F(CliTransferTest, EndMarkAloneIsAnEmptyDownloadAndWritesNothing) {
+    StartSending("\x04");
+    const QString raw = m_dir.filePath("empty.raw");
+    EXPECT_EQ(Run({"download", "--port", "1", "-o", raw, "--timeout", "5"}), 1);
+    EXPECT_TRUE(m_stderr.startsWith("No records received")) << m_stderr.constData();
     EXPECT_FALSE(QFile::exists(raw));
+    EXPECT_FALSE(QFile::exists(raw + ".partial"));
 }
 
 TEST_F(CliTransferTest, DownloadWithoutFileGoesToTheDefaultFolderUnderATimeStamp) {
@@ -144,7 +145,7 @@ TEST_F(CliTransferTest, DownloadIntoAMissingFolderFailsBeforeListening) {
     EXPECT_TRUE(m_stderr.contains("missing"));
 }
 
-TEST_F(CliTransferTest, InterruptClosesThePortAndWritesNothing) {
+TEST_F(CliTransferTest, InterruptBeforeAnyByteClosesThePortAndWritesNothing) {
     StartInstrument({"--send-raw", Temp("sent.bin", kLine1 + "\x04"), "--pause", "60000"});
     const QString raw = m_dir.filePath("never.raw");
     Start({"download", "--port", "1", "-o", raw}, true);
@@ -152,10 +153,78 @@ TEST_F(CliTransferTest, InterruptClosesThePortAndWritesNothing) {
     ::kill(static_cast<pid_t>(m_cli.processId()), SIGINT);
     EXPECT_EQ(Finish(), 1);
     EXPECT_FALSE(QFile::exists(raw));
+    EXPECT_FALSE(QFile::exists(raw + ".partial"));
     EXPECT_TRUE(m_stdout.isEmpty());
     // The port was given back: it opens again.
     CSerialPort port;
     EXPECT_TRUE(port.OpenDevice(m_instrument.DevicePath(), 9600, 8, 0, 0));
+}
+
+// A download that ends without its end mark keeps what arrived in FILE.partial and exits 1:
+// SIGTERM, the time-out after bytes came, the instrument hanging up.
+TEST_F(CliTransferTest, EndWithoutTheEndMarkWritesThePartialFile) {
+    const QByteArray cut = kLine1 + kLine2 + "3,C";
+    struct Case {
+        const char* name;
+        QStringList instrument;
+        QStringList extra;
+        bool terminate;
+        const char* says;
+    };
+    const QList<Case> cases = {
+        {"Terminated", {"--linger", "30"}, {}, true, "Interrupted."},
+        {"TimedOut", {"--linger", "30"}, {"--timeout", "0.5"}, false, "No data for 0.5 seconds."},
+        {"HungUp",
+         {"--hangup-after", QString::number(cut.size())},
+         {},
+         false,
+         "The instrument was disconnected"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn instrument;
+        ASSERT_TRUE(instrument.Start(
+            QStringList{"--send-raw", Temp("cut.bin", cut), "--baud", "115200", "--pause", "100"} +
+            c.instrument));
+        const QString raw = m_dir.filePath(QStringLiteral("%1.raw").arg(c.name));
+        Start(QStringList{"download", "--device", instrument.DevicePath(), "-o", raw} + c.extra);
+        if (c.terminate) {
+            std::this_thread::sleep_for(1500ms);  // the bytes have come by then
+            ::kill(static_cast<pid_t>(m_cli.processId()), SIGTERM);
+        }
+        EXPECT_EQ(Finish(), 1);
+        EXPECT_FALSE(QFile::exists(raw));
+        EXPECT_EQ(ReadFileBytes(raw + ".partial"), cut);
+        EXPECT_TRUE(m_stderr.contains(c.says)) << m_stderr.constData();
+        EXPECT_TRUE(m_stderr.contains("2 lines arrived; the end mark never came."));
+        instrument.Terminate();
+    }
+}
+
+TEST_F(CliTransferTest, AnOutputThatCannotBeCreatedIsRefusedBeforeListening) {
+    const QString file = Temp("plain.txt", "x");
+    const QStringList outputs = {m_dir.path(), file + "/under-a-file.raw"};
+    for (const QString& output : outputs) {
+        SCOPED_TRACE(output.toStdString());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Run({"download", "--device", "/nonexistent/tty", "-o", output}), 1);
+        EXPECT_TRUE(m_stderr.startsWith("Open file failed!\n")) << m_stderr.constData();
+        EXPECT_FALSE(m_stderr.contains("doesn't exist"));  // refused before the port
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
+    }
+}
+
+// A write error (here the instrument hanging up) ends an upload with the reason, never with
+// "lines sent".
+TEST_F(CliTransferTest, UploadOnADeadLineFails) {
+    const QString received = m_dir.filePath("received.bin");
+    StartInstrument({"--receive", received, "--hangup-after", "5"});
+    const QString file = Temp("points.txt", "AAA\r\nBBB\r\nCCC\r\n");
+    EXPECT_EQ(Run({"upload", "--port", "1", file}), 1);
+    EXPECT_FALSE(m_stdout.contains("lines sent"));
+    EXPECT_TRUE(m_stderr.startsWith("The upload stopped after 1 lines sent.\n"))
+        << m_stderr.constData();
+    EXPECT_TRUE(m_stderr.contains("disconnected"));
 }
 
 TEST_F(CliTransferTest, PortHeldByAnotherProgramIsNamed) {
@@ -163,9 +232,12 @@ TEST_F(CliTransferTest, PortHeldByAnotherProgramIsNamed) {
     ASSERT_TRUE(StandIn::MapPort(3, m_instrument.DevicePath()));
     TransferSettings::StorePortPosition(m_settings.Path(), 2);
     EXPECT_EQ(Run({"download"}), 1);  // the stored port: position 2, COM3
-    EXPECT_EQ(m_stderr, "COM3 doesn't exist or be\nopened by another program!\n");
+    // The system's message first, then the reason with the holder's pid and command.
+    EXPECT_TRUE(m_stderr.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"));
+    EXPECT_TRUE(m_stderr.contains("held by another program: pid ")) << m_stderr.constData();
+    EXPECT_TRUE(m_stderr.contains("(vell-instrument)"));
     EXPECT_EQ(Run({"upload", "--port", "3", Temp("points.txt", "1,A,10.000\r\n")}), 1);
-    EXPECT_EQ(m_stderr, "COM3 doesn't exist or be\nopened by another program!\n");
+    EXPECT_TRUE(m_stderr.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"));
 }
 
 TEST_F(CliTransferTest, UploadFramesShortAndLongLinesAndKeepsThePauses) {
@@ -203,6 +275,13 @@ TEST_F(CliTransferTest, UsageErrorsExitWithTwo) {
     const QList<QStringList> cases = {
         {"download", "--port", "1", "--device", "/dev/null"},
         {"download", "--timeout", "soon"},
+        // Finite, above 0, at most a day: the seconds must never overflow the wait.
+        {"download", "--timeout", "1e10"},
+        {"download", "--timeout", "inf"},
+        {"download", "--timeout", "nan"},
+        {"download", "--timeout", "1e308"},
+        {"download", "--timeout", "0"},
+        {"download", "--timeout", "86401"},
         {"download", "--parity", "mark"},
         {"download", "stray-argument"},
         {"upload"},

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "serial/CSerialPort.h"
@@ -52,7 +54,6 @@ TEST_P(PortTestReplyTest, ShowsTheMessageForTheReply) {
         EXPECT_EQ(message.icon, Desktop::Icon::Exclamation);
     }
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
-    EXPECT_FALSE(g_port.IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,6 +64,44 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyRow{"NakThenAck", "1506", PortTestResult::NoAck, "\x15\x06"},
                       ReplyRow{"Silence", "silent", PortTestResult::NoAck, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The reply counts from the first byte within 500 ms of the probe, however soon it comes: stale
+// input is purged before the probe, never after it.
+struct DelayRow {
+    const char* name;
+    const char* delayMs;
+    PortTestResult result;
+};
+
+class PortTestDelayTest : public ::testing::TestWithParam<DelayRow> {};
+
+TEST_P(PortTestDelayTest, AnAckWithinTheWaitCounts) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--reply-delay", GetParam().delayMs, "--probes", "1"}));
+    PortParameters request;
+    request.device = standIn.DevicePath();
+    EXPECT_EQ(ProbePort(request), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, PortTestDelayTest,
+                         ::testing::Values(DelayRow{"AtOnce", "0", PortTestResult::Ok},
+                                           DelayRow{"After1ms", "1", PortTestResult::Ok},
+                                           DelayRow{"After100ms", "100", PortTestResult::Ok},
+                                           DelayRow{"After600ms", "600", PortTestResult::NoAck}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PortTest, AnswersAsSoonAsTheAckArrives) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--reply-delay", "0", "--probes", "1"}));
+    PortParameters request;
+    request.device = standIn.DevicePath();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ProbePort(request), PortTestResult::Ok);
+    // Well below the 500 ms a late reply may take, even on a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(450));
+}
 
 TEST(PortTest, ReadsAtMostTenBytesOfTheReply) {
     ScopedSettingsFile settings;
@@ -107,8 +146,9 @@ TEST(PortTest, PortHeldByAnotherProgramNamesTheStoredPort) {
     ScriptedDesktop desktop;
     EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
     ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_EQ(desktop.messages.first().text,
-              QStringLiteral("COM2 doesn't exist or be\nopened by another program!"));
+    const QString text = desktop.messages.first().text;
+    EXPECT_TRUE(text.startsWith("COM2 doesn't exist or be\nopened by another program!\n\n"));
+    EXPECT_TRUE(text.contains("(vell-instrument)")) << text.toStdString();
     EXPECT_EQ(desktop.messages.first().icon, Desktop::Icon::Exclamation);
 }
 
@@ -117,13 +157,14 @@ TEST(PortTest, PortHeldByARunningTransferFails) {
     StandIn standIn;
     ASSERT_TRUE(standIn.Start({}));
     ASSERT_TRUE(StandIn::MapPort(1, standIn.DevicePath()));
-    ASSERT_TRUE(g_port.OpenPort(1, 9600, 8, 0, 0));
+    CSerialPort transfer;
+    ASSERT_TRUE(transfer.OpenPort(1, 9600, 8, 0, 0));
     ScriptedDesktop desktop;
     EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
-    EXPECT_EQ(desktop.MessageTexts(),
-              QStringList{"COM1 doesn't exist or be\nopened by another program!"});
-    EXPECT_TRUE(g_port.IsOpen());
-    g_port.ClosePort();
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+        "COM1 doesn't exist or be\nopened by another program!\n\nDevice or resource busy"));
+    EXPECT_TRUE(transfer.IsOpen());
 }
 
 TEST(PortTest, MissingDeviceNamesThePort) {
@@ -131,8 +172,10 @@ TEST(PortTest, MissingDeviceNamesThePort) {
     WriteSettings(settings.Path(), "[ComStatus]\nPort=7\n[Ports]\nCOM8=/nonexistent/tty\n");
     ScriptedDesktop desktop;
     EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
-    EXPECT_EQ(desktop.MessageTexts(),
-              QStringList{"COM8 doesn't exist or be\nopened by another program!"});
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+        "COM8 doesn't exist or be\nopened by another program!\n\nNo such file or directory: "
+        "looked for /nonexistent/tty."));
 }
 
 // ---- vellcomm-cli test-port ----
@@ -170,11 +213,17 @@ TEST(CliTestPort, FailureTextGoesToStandardError) {
     WriteSettings(settings.Path(), "[Ports]\nCOM5=/nonexistent/tty\n");
     run = RunCli({"test-port", "--port", "5"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "COM5 doesn't exist or be\nopened by another program!\n");
+    EXPECT_TRUE(run.err.startsWith("COM5 doesn't exist or be\nopened by another program!\n\n"));
+    EXPECT_TRUE(run.err.contains("looked for /nonexistent/tty."));
 
     run = RunCli({"test-port", "--device", "/nonexistent/tty"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "/nonexistent/tty doesn't exist or be\nopened by another program!\n");
+    EXPECT_TRUE(
+        run.err.startsWith("/nonexistent/tty doesn't exist or be\nopened by another program!\n\n"));
+
+    run = RunCli({"test-port", "--device", "/dev/null"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("/dev/null is not a terminal")) << run.err.constData();
 }
 
 struct UsageRow {

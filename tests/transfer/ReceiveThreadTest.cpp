@@ -62,18 +62,14 @@ TEST_F(ReceiveThreadTest, KeepsEveryByteAroundANul) {
     EXPECT_EQ(m_copy.Bytes(), sent);
 }
 
-TEST_F(ReceiveThreadTest, EotAsFirstCharacterDoesNotEndTheDownload) {
-    m_instrument.Write(
-        "\x04"
-        "1,A\r\n\x04");
-    ASSERT_TRUE(WaitForBytes(7));
-    std::this_thread::sleep_for(100ms);
-    EXPECT_FALSE(m_text.HasEndMark());
-    EXPECT_TRUE(m_port.IsOpen());
-    // Only closing the port ends it, and at once.
-    m_port.ClosePort();
+// An instrument with no records sends the end mark alone: that ends the download, as empty.
+TEST_F(ReceiveThreadTest, EndMarkAloneEndsTheDownloadAsEmpty) {
+    m_instrument.Write("\x04");
+    ASSERT_TRUE(m_thread.WaitForEnd(2000ms));
     m_thread.Join();
-    EXPECT_FALSE(m_thread.IsStarted());
+    EXPECT_EQ(m_thread.Outcome(), ReceiveThread::Result::EndMarkAlone);
+    EXPECT_FALSE(m_text.HasEndMark());
+    EXPECT_FALSE(m_port.IsOpen());
 }
 
 TEST_F(ReceiveThreadTest, ASecondStartIsRefusedWhileOneRuns) {

@@ -56,7 +56,8 @@ const char kHelp[] =
     "  --probe REPLY        answer to \"Xz\": ack (06, the default), ack-extra (06 then "
     "\"OK\\r\\n\"),\n"
     "                       nak (15), silent (nothing), or bytes in hex such as 0641\n"
-    "  --reply-delay MS     wait before answering, as the instrument would (default 100)\n"
+    "  --reply-delay MS     wait before answering, as the instrument would (default 100;\n"
+    "                       0 answers at once)\n"
     "  --probes N           with neither --send nor --receive: exit after N port tests\n"
     "                       (default: answer until terminated)\n"
     "\n"
@@ -78,6 +79,11 @@ const char kHelp[] =
     "  --times FILE         with --receive: one line per received line, \"MS<TAB>N\" where MS is\n"
     "                       the arrival of line N's LF in milliseconds (three decimals) since\n"
     "                       the first byte; last \"MS<TAB>EOT\" for the EOT\n"
+    "\n"
+    "Faults:\n"
+    "  --hangup-after N     hang up (close the line, as an unplugged cable does) once N bytes\n"
+    "                       have gone out (--send: after a short wait, so the application has\n"
+    "                       read them) or come in (--receive)\n"
     "\n"
     "Other:\n"
     "  --busy               hold the device open and locked (flock, TIOCEXCL) as another\n"
@@ -107,6 +113,7 @@ struct Options {
     std::string receiveFile;
     std::string timesFile;
     bool busy = false;
+    long hangupAfter = -1;
     double timeoutSeconds = 0;
     bool verbose = false;
 };
@@ -272,6 +279,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options* options) {
             if (!value(&options->timesFile)) {
                 return UsageError("--times needs a file");
             }
+        } else if (arg == "--hangup-after") {
+            int bytes = 0;
+            if (!value(&text) || !ParseInt(text, 0, &bytes)) {
+                return UsageError("--hangup-after needs a byte count");
+            }
+            options->hangupAfter = bytes;
         } else if (arg == "--timeout") {
             int seconds = 0;
             if (!value(&text) || !ParseInt(text, 1, &seconds)) {
@@ -485,9 +498,17 @@ private:
             }
             bytes = session.start;
         }
-        if (Receives() && session.kind == Kind::Data && Record(bytes, Clock::now())) {
-            Say("received EOT");
-            return WriteReceived() ? kDone : kError;
+        if (Receives() && session.kind == Kind::Data) {
+            const bool eot = Record(bytes, Clock::now());
+            if (m_options.hangupAfter >= 0 &&
+                m_received.size() >= static_cast<std::size_t>(m_options.hangupAfter)) {
+                Say("hanging up after %zu bytes received", m_received.size());
+                return WriteReceived() ? kDone : kError;
+            }
+            if (eot) {
+                Say("received EOT");
+                return WriteReceived() ? kDone : kError;
+            }
         }
         return std::nullopt;
     }
@@ -510,6 +531,18 @@ private:
                 }
                 if (session.sending) {
                     session.sent += SendDue(session.sendStart, session.sent);
+                    if (m_options.hangupAfter >= 0 &&
+                        session.sent >= static_cast<std::size_t>(m_options.hangupAfter)) {
+                        if (!m_hangupAt) {
+                            // The application gets the time to read what went out; a hang-up
+                            // discards what the line still holds.
+                            m_hangupAt = now + std::chrono::milliseconds(300);
+                        } else if (now >= *m_hangupAt) {
+                            Say("hanging up after %zu bytes sent", session.sent);
+                            return kDone;
+                        }
+                        return std::nullopt;
+                    }
                     if (session.sent == m_options.send->size()) {
                         m_sendDone = true;
                         m_sendDoneAt = Clock::now();
@@ -555,12 +588,15 @@ private:
     std::size_t SendDue(Clock::time_point sendStart, std::size_t sent) {
         const Bytes& data = *m_options.send;
         std::size_t due = data.size();
+        if (m_options.hangupAfter >= 0) {
+            due = std::min(due, static_cast<std::size_t>(m_options.hangupAfter));
+        }
         if (m_options.baud > 0) {
             const double bytesPerMs = m_options.baud / 10.0 / 1000.0;
             due = std::min<std::size_t>(
-                data.size(), static_cast<std::size_t>(MillisecondsBetween(sendStart, Clock::now()) *
-                                                      bytesPerMs) +
-                                 1);
+                due, static_cast<std::size_t>(MillisecondsBetween(sendStart, Clock::now()) *
+                                              bytesPerMs) +
+                         1);
         }
         if (due <= sent) {
             return 0;
@@ -621,6 +657,7 @@ private:
     int m_portTests = 0;
     bool m_sendDone = false;
     Clock::time_point m_sendDoneAt;
+    std::optional<Clock::time_point> m_hangupAt;
     Bytes m_received;
     Clock::time_point m_firstByte;
     int m_lines = 0;

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "settings/PortTest.h"
 #include "settings/ui/CComSettingLists.h"
+#include "settings/ui/PortTestRunner.h"
 #include "text/InterfaceTexts.h"
 
 CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_desktop(desktop) {
@@ -58,5 +59,14 @@ void CComSetDlg::accept() {
 }
 
 void CComSetDlg::OnComTest() {
-    RunPortTest(m_desktop);
+    // Off the window's thread; the device line shows the reason when the port did not open.
+    if (m_portTest == nullptr) {
+        m_portTest = new PortTestRunner(m_desktop, m_comTestButton, this);
+        connect(m_portTest, &PortTestRunner::finished, this,
+                [this](PortTestResult result, const PortError& error) {
+                    m_lists->ShowPortProblem(
+                        result == PortTestResult::Ok ? QString() : PortErrors::Explain(error));
+                });
+    }
+    m_portTest->Run(PortParametersFromSettings(m_lists->Selection()));
 }

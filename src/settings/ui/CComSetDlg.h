@@ -6,10 +6,11 @@
 
 class CComSettingLists;
 class Desktop;
+class PortTestRunner;
 class QPushButton;
 
 // "Comm set": the six port parameters, stored all at once by OK. No Cancel: the
-// close box and Escape end it storing nothing. ComTest tests what is stored, not the lists.
+// close box and Escape end it storing nothing. ComTest tests the values the lists show.
 // A detected port picked for the chosen COM number is stored with OK too.
 // Opened by the Rset buttons of the Download and Upload dialogs, which read the store after.
 class CComSetDlg : public QDialog {
@@ -29,5 +30,6 @@ private:
     Desktop& m_desktop;
     CComSettingLists* m_lists = nullptr;
     QPushButton* m_comTestButton = nullptr;
+    PortTestRunner* m_portTest = nullptr;
     QPushButton* m_okButton = nullptr;
 };

@@ -178,3 +178,13 @@ void CComSettingLists::SetPendingDevice(int com, const QString& path) {
     m_pending.insert(com, path);
     RefreshPortDevices();
 }
+
+void CComSettingLists::ShowPortProblem(const QString& reason) {
+    RefreshPortDevices();
+    if (reason.isEmpty()) {
+        return;
+    }
+    const QString text = m_portDevice->text() + u'\n' + reason;
+    m_portDevice->setText(text);
+    m_port->setToolTip(text);
+}

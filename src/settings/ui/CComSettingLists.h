@@ -43,6 +43,8 @@ public:
     // Reads the port mapping and the ports present again for the tool tips, the detected list
     // and the device line.
     void RefreshPortDevices();
+    // The device line with the reason the port did not open below it (until the next change).
+    void ShowPortProblem(const QString& reason);
 
     // A mapping chosen but not stored yet (the dialog's, until OK): shown as where COM<com> goes.
     void SetPendingDevice(int com, const QString& path);

@@ -11,6 +11,7 @@
 #include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSettingLists.h"
+#include "settings/ui/PortTestRunner.h"
 #include "text/InterfaceTexts.h"
 
 CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
@@ -94,7 +95,16 @@ void CComSettingPage::OnBrowse() {
 }
 
 void CComSettingPage::OnComTest() {
-    RunPortTest(m_desktop);
+    // Off the window's thread; the device line shows the reason when the port did not open.
+    if (m_portTest == nullptr) {
+        m_portTest = new PortTestRunner(m_desktop, m_comTestButton, this);
+        connect(m_portTest, &PortTestRunner::finished, this,
+                [this](PortTestResult result, const PortError& error) {
+                    m_lists->ShowPortProblem(
+                        result == PortTestResult::Ok ? QString() : PortErrors::Explain(error));
+                });
+    }
+    m_portTest->Run(StoredPortParameters());
 }
 
 void CComSettingPage::keyPressEvent(QKeyEvent* event) {

@@ -6,6 +6,7 @@ class CComSettingLists;
 class Desktop;
 class QLabel;
 class QLineEdit;
+class PortTestRunner;
 class QPushButton;
 
 // Tab 1: the serial link parameters and the default save folder, each stored the moment it
@@ -37,6 +38,7 @@ private:
     Desktop& m_desktop;
     CComSettingLists* m_lists = nullptr;
     QPushButton* m_comTestButton = nullptr;
+    PortTestRunner* m_portTest = nullptr;
     QLabel* m_defaultPathLabel = nullptr;
     QLineEdit* m_defaultPath = nullptr;
     QPushButton* m_browseButton = nullptr;

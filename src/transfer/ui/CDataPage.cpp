@@ -10,10 +10,9 @@
 #include <QVBoxLayout>
 
 #include "platform/Desktop.h"
-#include "serial/CSerialPort.h"
 #include "text/InterfaceTexts.h"
 #include "grid/GridLayout.h"
-#include "transfer/TransferState.h"
+#include "transfer/TransferProgress.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
 CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
@@ -94,20 +93,44 @@ void CDataPage::ApplyInterfaceTexts() {
 }
 
 void CDataPage::OnCancel() {
-    // The upload sends no further line; CR LF EOT tells the instrument the transfer is over.
-    m_sendThread.RequestStop();
-    static constexpr char kEndOfTransfer[] = {'\r', '\n', '\x04'};
-    g_port.SendBytes(kEndOfTransfer, static_cast<int>(sizeof kEndOfTransfer));
+    // The running transfer sends no further line; CR LF EOT tells the instrument it is over,
+    // sent with a short bound so the window never waits on a held line.
+    const bool downloading = m_download.IsRunning();
+    const bool uploading = m_upload.IsRunning();
+    m_timer->stop();
+    if (downloading) {
+        m_download.Stop(true);
+    }
+    if (uploading) {
+        m_upload.Stop(true);
+    }
     StopTransfer();
-    // Emptied once the worker is joined, so nothing lands in them afterwards.
-    g_sentLines = 0;
-    g_receiveText.Clear();
-    g_receiveCopy.Clear();
+    m_upload.ResetProgressCount();
+    if (downloading) {
+        const DownloadJob::State state = m_download.Poll();
+        if (state == DownloadJob::State::Finished || state == DownloadJob::State::Empty ||
+            state == DownloadJob::State::HungUp) {
+            FinishDownload(state);  // it ended just before the Close: handled as it ended
+            return;
+        }
+        const QByteArray received = m_download.Received();
+        m_download.Clear();
+        if (received.isEmpty()) {
+            ShowStoppedProgress(m_gridModel);
+        } else {
+            KeepPartialDownload(received, QStringLiteral("The download was stopped by Close."));
+        }
+        return;
+    }
+    if (uploading) {
+        ShowStoppedProgress(m_gridModel);
+    }
+    m_download.Clear();
 }
 
 void CDataPage::OnClear() {
     StopTransfer();
-    g_receiveText.Clear();
+    m_download.ClearProgressText();
     GridLayout::ClearAndReset(m_gridModel);
 }
 

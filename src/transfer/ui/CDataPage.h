@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
+#include "transfer/DownloadJob.h"
 #include "grid/GridModel.h"
-#include "transfer/ReceiveThread.h"
-#include "transfer/SendThread.h"
+#include "transfer/UploadJob.h"
 
 class CMSFlexGrid;
 class Desktop;
@@ -28,6 +28,8 @@ public:
     // A download or upload is under way (its worker runs or its end is not yet shown). Download
     // and Upload are refused meanwhile: one port, one transfer.
     bool IsTransferRunning() const { return m_transferRunning; }
+    // Bytes received by the current (or last stopped) download, not yet handed over.
+    qsizetype ReceivedSize() const { return m_download.ReceivedSize(); }
 
 public Q_SLOTS:
     // Download (the page's default command: the button, or Enter in the page).
@@ -61,9 +63,14 @@ private:
     // The page timer: the progress row of the running transfer, and the end of a download.
     void OnTimer();
     void ShowUploadTick();
-    void FinishDownload();
+    // Acts on the end of a download: the records to the grid and the raw file (whole or
+    // partial), or the message for an empty or interrupted one.
+    void FinishDownload(DownloadJob::State state);
     // Writes the raw file of a finished download and says where it went (or why it did not).
     void AutoSaveDownload(const QByteArray& received);
+    // A download that ended without its end mark: what arrived goes to a partial raw file and
+    // the grid; the message says how many lines and why. Silent when nothing arrived.
+    void KeepPartialDownload(const QByteArray& received, const QString& reason);
 
     Desktop& m_desktop;
     GridModel m_gridModel;
@@ -83,6 +90,9 @@ private:
     // The progress arrow's frame, shared by downloads and uploads and never reset.
     int m_animFrame = 0;
     bool m_transferRunning = false;
-    ReceiveThread m_receiveThread;
-    SendThread m_sendThread;
+    // The file the current download is saved to; empty for a time-stamped name in the default
+    // folder.
+    QString m_savePath;
+    DownloadJob m_download;
+    UploadJob m_upload;
 };

@@ -1,19 +1,17 @@
 // The data page's transfer commands: Download, Upload, the page timer that shows their progress
-// and finishes a download, and the stopping of a running transfer.
+// and finishes a download, and the stopping of a running transfer. The jobs do the port work.
 #include <QDateTime>
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
 
-#include "grid/GridLayout.h"
 #include "platform/Desktop.h"
-#include "serial/CSerialPort.h"
 #include "settings/PortParameters.h"
 #include "settings/SettingsStore.h"
 #include "transfer/DownloadGrid.h"
+#include "grid/GridLayout.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferProgress.h"
-#include "transfer/TransferState.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CDownloadDlg.h"
 #include "transfer/ui/CUploadDlg.h"
@@ -22,14 +20,6 @@ namespace {
 
 constexpr int kDownloadTickMs = 300;
 constexpr int kUploadTickMs = 400;
-
-// The message for a raw file that could not be written; the records still reach the grid.
-QString RawFileFailedMessage(const QString& path, const RawDownloadFile::WriteResult& result) {
-    return QStringLiteral("%1\n\n%2\n%3\n\nThe received records are in the grid: %4 keeps them.")
-        .arg(result.created ? QStringLiteral("Write file failed!")
-                            : QStringLiteral("Open file failed!"),
-             path, result.error, QStringLiteral("Save"));
-}
 
 }  // namespace
 
@@ -42,19 +32,15 @@ void CDataPage::OnOK() {
         return;
     }
     const PortParameters port = StoredPortParameters();
-    g_savePath = QDir::isAbsolutePath(dialog.m_savePath) ? dialog.m_savePath : QString();
-    if (!OpenPortWith(g_port, port)) {
-        m_desktop.ShowMessage(PortNotOpenedMessage(port, g_port.OpenFailureReason()),
+    m_savePath = QDir::isAbsolutePath(dialog.m_savePath) ? dialog.m_savePath : QString();
+    if (!m_download.Start(port)) {
+        m_desktop.ShowMessage(PortNotOpenedMessage(port, m_download.LastError()),
                               Desktop::Icon::Exclamation);
         return;
     }
     GridLayout::ClearAndReset(m_gridModel);
-    g_port.PurgeQueues();
     m_timer->start(kDownloadTickMs);
     m_transferMode = 1;
-    g_receiveText.Clear();
-    g_receiveCopy.Clear();
-    m_receiveThread.Start(g_port, g_receiveText, g_receiveCopy);
     SetTransferRunning(true);
 }
 
@@ -67,9 +53,8 @@ void CDataPage::OnUpload() {
         return;
     }
     const PortParameters port = StoredPortParameters();
-    g_uploadPath = dialog.m_uploadFile;
-    if (!OpenPortWith(g_port, port)) {
-        m_desktop.ShowMessage(PortNotOpenedMessage(port, g_port.OpenFailureReason()),
+    if (!m_upload.Start(port, dialog.m_uploadFile)) {
+        m_desktop.ShowMessage(PortNotOpenedMessage(port, m_upload.LastError()),
                               Desktop::Icon::Exclamation);
         return;
     }
@@ -85,23 +70,15 @@ void CDataPage::OnUpload() {
         }
     }
     m_transferMode = 0;
-    g_port.PurgeQueues();
     m_timer->start(kUploadTickMs);
-    g_receiveText.Clear();
-    g_sentLines = 0;
-    m_sendThread.Start(g_port, g_uploadPath, g_sentLines);
+    m_download.ClearProgressText();
     SetTransferRunning(true);
 }
 
 void CDataPage::StopTransfer() {
-    m_receiveThread.RequestStop();
-    m_sendThread.RequestStop();
-    // Closing the port also cuts short a wait for input on the receive thread.
-    g_port.ClosePort();
-    g_port.PurgeQueues();
     m_timer->stop();
-    m_receiveThread.Join();
-    m_sendThread.Join();
+    m_download.Stop();
+    m_upload.Stop();
     SetTransferRunning(false);
 }
 
@@ -113,56 +90,111 @@ void CDataPage::SetTransferRunning(bool running) {
 
 void CDataPage::OnTimer() {
     if (m_transferMode == 1) {
-        ShowDownloadProgress(m_gridModel, m_animFrame, g_receiveText.ProgressLineCount());
+        const DownloadJob::State state = m_download.Poll();
+        ShowDownloadProgress(m_gridModel, m_animFrame, m_download.ProgressLineCount());
+        if (state != DownloadJob::State::Receiving && state != DownloadJob::State::Idle) {
+            FinishDownload(state);
+        }
     } else {
         ShowUploadTick();
-    }
-    if (g_receiveText.HasEndMark()) {
-        FinishDownload();
     }
 }
 
 void CDataPage::ShowUploadTick() {
-    if (m_sendThread.Outcome() == SendThread::Result::FileOpenFailed) {
+    const UploadJob::State state = m_upload.Poll();
+    if (state == UploadJob::State::FileOpenFailed) {
         // The thread has closed the port already; the progress row keeps its last state.
         m_timer->stop();
-        m_sendThread.Join();
         SetTransferRunning(false);
-        m_desktop.ShowMessage(QStringLiteral("Open file failed!\n\n%1").arg(g_uploadPath),
+        m_desktop.ShowMessage(QStringLiteral("Open file failed!\n\n%1").arg(m_upload.Path()),
                               Desktop::Icon::Exclamation);
         return;
     }
-    if (ShowUploadProgress(m_gridModel, m_animFrame, g_sentLines.load())) {
+    if (state == UploadJob::State::WriteFailed) {
         m_timer->stop();
-        m_sendThread.Join();
+        SetTransferRunning(false);
+        ShowStoppedProgress(m_gridModel);
+        m_desktop.ShowMessage(QStringLiteral("The upload stopped after %1 lines.\n\n%2")
+                                  .arg(m_upload.LinesSent())
+                                  .arg(PortErrors::Explain(m_upload.LastError())),
+                              Desktop::Icon::Exclamation);
+        return;
+    }
+    if (ShowUploadProgress(m_gridModel, m_animFrame, m_upload.ProgressCount())) {
+        m_timer->stop();
+        m_upload.WaitForEnd(std::chrono::milliseconds(1000));
         SetTransferRunning(false);
     }
 }
 
-void CDataPage::FinishDownload() {
+void CDataPage::FinishDownload(DownloadJob::State state) {
     // Stopped first, so no tick comes back here while a message box is open.
     m_timer->stop();
-    // The thread leaves its loop on the same end mark; once joined, the copy is complete.
-    m_receiveThread.Join();
-    const QByteArray received = g_receiveCopy.Bytes();
-    FillGridFromText(m_gridModel, received);
-    g_receiveText.Clear();
-    g_receiveCopy.Clear();
+    m_download.WaitForEnd(std::chrono::milliseconds(1000));
+    const QByteArray received = m_download.Received();
+    m_download.Clear();
     SetTransferRunning(false);
-    AutoSaveDownload(received);
+    switch (state) {
+        case DownloadJob::State::Finished:
+            FillGridFromText(m_gridModel, received);
+            AutoSaveDownload(received);
+            return;
+        case DownloadJob::State::Empty:
+            GridLayout::ClearAndReset(m_gridModel);
+            m_desktop.ShowMessage(QStringLiteral("No records received: the instrument sent the "
+                                                 "end mark alone. Nothing was written."),
+                                  Desktop::Icon::Exclamation);
+            return;
+        case DownloadJob::State::HungUp:
+            if (received.isEmpty()) {
+                ShowStoppedProgress(m_gridModel);
+                m_desktop.ShowMessage(
+                    QStringLiteral("The download stopped before anything arrived.\n\n%1")
+                        .arg(PortErrors::Explain(m_download.LastError())),
+                    Desktop::Icon::Exclamation);
+                return;
+            }
+            KeepPartialDownload(received, PortErrors::Explain(m_download.LastError()));
+            return;
+        default:
+            return;
+    }
 }
 
 void CDataPage::AutoSaveDownload(const QByteArray& received) {
-    const QString path = g_savePath.isEmpty()
+    const QString path = m_savePath.isEmpty()
                              ? RawDownloadFile::TimeStampedPath(SettingsStore::LoadDefaultPath(),
                                                                 QDateTime::currentDateTime())
-                             : g_savePath;
-    const RawDownloadFile::WriteResult result = RawDownloadFile::Write(path, received);
-    if (!result.ok) {
-        m_desktop.ShowMessage(RawFileFailedMessage(path, result), Desktop::Icon::Exclamation);
+                             : m_savePath;
+    const RawDownloadFile::SaveResult result = RawDownloadFile::WriteOrRecover(path, received);
+    if (!result.written.ok) {
+        m_desktop.ShowMessage(RawDownloadFile::SaveFailedMessage(result) +
+                                  QStringLiteral("\n\nThe received records are in the grid: "
+                                                 "Save keeps them."),
+                              Desktop::Icon::Exclamation);
         return;
     }
     m_desktop.ShowMessage(
         QStringLiteral("File save path:\n_______________________________\n\n") + path,
         Desktop::Icon::Exclamation, QStringLiteral("Auto Save OK"));
+}
+
+void CDataPage::KeepPartialDownload(const QByteArray& received, const QString& reason) {
+    if (received.isEmpty()) {
+        return;
+    }
+    FillGridFromText(m_gridModel, received);
+    const QString path = RawDownloadFile::PartialPath(m_savePath, SettingsStore::LoadDefaultPath(),
+                                                      QDateTime::currentDateTime());
+    const RawDownloadFile::SaveResult result =
+        RawDownloadFile::WriteOrRecover(path, received, true);
+    QString message = QStringLiteral("%1 lines arrived; the end mark never came.\n%2\n\n")
+                          .arg(RawDownloadFile::CompleteLines(received))
+                          .arg(reason);
+    if (result.written.ok) {
+        message += QStringLiteral("What arrived was saved to:\n%1").arg(path);
+    } else {
+        message += RawDownloadFile::SaveFailedMessage(result);
+    }
+    m_desktop.ShowMessage(message, Desktop::Icon::Exclamation);
 }

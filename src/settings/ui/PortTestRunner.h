@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <thread>
+
+#include "serial/PortError.h"
+#include "settings/PortParameters.h"
+#include "settings/PortTest.h"
+
+class Desktop;
+class QPushButton;
+
+// Runs the port test off the window's thread, so the window keeps painting during its wait:
+// the button is disabled and the cursor busy while it runs, then the message is shown through
+// the desktop. The worker is always joined (at the latest when the runner goes away).
+class PortTestRunner : public QObject {
+    Q_OBJECT
+
+public:
+    PortTestRunner(Desktop& desktop, QPushButton* button, QObject* parent = nullptr);
+    ~PortTestRunner() override;
+
+    // Starts a test with these parameters; does nothing while one runs.
+    void Run(const PortParameters& parameters);
+    bool IsRunning() const { return m_worker.joinable(); }
+
+Q_SIGNALS:
+    // After the message was shown.
+    void finished(PortTestResult result, const PortError& error);
+
+private:
+    void Done(PortTestResult result, const PortError& error);
+
+    Desktop& m_desktop;
+    QPointer<QPushButton> m_button;
+    PortParameters m_parameters;
+    std::thread m_worker;
+};
