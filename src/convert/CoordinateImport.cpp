@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "convert/CoordinateReader.h"
-#include "text/CodePage.h"
-#include "text/TextFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
 
 namespace CoordinateImport {
 
@@ -40,6 +40,8 @@ int Import(const QByteArray& content, int layout, GridModel& grid) {
     if (row < GridLayout::kResetRows) {
         grid.SetRows(GridLayout::kResetRows);
     }
+    // Imported points live only in the grid until it is saved.
+    grid.EditState().MarkEdited();
     return row;
 }
 

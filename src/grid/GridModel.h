@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+#include "grid/GridEditState.h"
+
 #include <vector>
 
 // The record grid: the one store that downloads, the cell editor, grid files, imports and the
@@ -35,8 +37,13 @@ public:
     // Sets a cell's text; ignored outside the grid.
     void SetTextMatrix(int row, int col, const QString& text);
 
-    // Empties every cell, titles and row numbers included; the counts stay.
+    // Empties every cell, titles and row numbers included; the counts stay. Nothing is left
+    // unsaved afterwards.
     void Clear();
+
+    // Edits through setData (the cell editor, paste, Delete) mark it; see GridEditState.
+    GridEditState& EditState() { return m_editState; }
+    const GridEditState& EditState() const { return m_editState; }
 
     int ColWidth(int col) const;
     void SetColWidth(int col, int twips);
@@ -77,4 +84,5 @@ private:
     std::vector<Row> m_cells;  // m_cells[row][col]; rows beyond m_cells.size() are empty
     std::vector<int> m_colWidths;
     int m_bulkDepth = 0;
+    GridEditState m_editState;
 };

@@ -42,13 +42,22 @@ struct StoreBytes {
     QByteArray bytes;
 };
 
-StoreBytes ReadStoreBytes(const QString& path) {
+StoreBytes ReadStoreBytes(const QString& path, QString* reason = nullptr) {
     const QFileInfo info(path);
     if (!info.exists()) {
         return {StoreBytes::Missing, {}};
     }
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile()) {
+        if (reason != nullptr) {
+            *reason = QStringLiteral("It is a folder or a device, not a file.");
+        }
+        return {StoreBytes::Unusable, {}};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason != nullptr) {
+            *reason = file.errorString();
+        }
         return {StoreBytes::Unusable, {}};
     }
     return {StoreBytes::Readable, file.readAll()};
@@ -106,42 +115,56 @@ Snapshot TakeSnapshot() {
     return snapshot;
 }
 
-// Sets one value in the file and reports whether the file now holds it. A failure leaves the
-// file as it was.
-bool WriteValue(const QString& group, const QString& name, const QString& text) {
+// Sets one value in the file and reports whether the file now holds it; `reason` (when given)
+// says why not. A failure leaves the file as it was.
+bool WriteValue(const QString& group, const QString& name, const QString& text,
+                QString* reason = nullptr) {
+    const auto fail = [reason](const QString& why) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
+        return false;
+    };
     const QString path = SettingsStore::FilePath();
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        return false;
+        return fail(QStringLiteral("Its folder cannot be created: ") + info.absolutePath());
     }
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(5000)) {
-        return false;
+        return fail(lock.error() == QLockFile::LockFailedError
+                        ? QStringLiteral("Another program holds its lock file.")
+                        : QStringLiteral("Its lock file cannot be created."));
     }
-    const StoreBytes current = ReadStoreBytes(path);
+    QString readFailure;
+    const StoreBytes current = ReadStoreBytes(path, &readFailure);
     if (current.state == StoreBytes::Unusable) {
-        return false;
+        return fail(readFailure);
     }
     QTemporaryDir scratch(ScratchTemplate());
     const QString copy = scratch.filePath(QStringLiteral("copy.conf"));
     if (!scratch.isValid() || !WriteWholeFile(copy, current.bytes)) {
-        return false;
+        return fail(QStringLiteral("No temporary copy could be made in ") + QDir::tempPath());
     }
     {
         QSettings settings(copy, QSettings::IniFormat);
         settings.setValue(Key(group, name), text);
         settings.sync();
         if (settings.status() != QSettings::NoError) {
-            return false;
+            return fail(QStringLiteral("Its contents are not in the settings format."));
         }
     }
     const QByteArray updated = ReadWholeFile(copy);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(updated) != updated.size()) {
+        const QString why = out.errorString();
         out.cancelWriting();
-        return false;
+        return fail(why);
     }
-    return out.commit();
+    if (!out.commit()) {
+        return fail(out.errorString());
+    }
+    return true;
 }
 
 // The "open for reading" of a key.
@@ -163,13 +186,21 @@ bool CanWrite(const QString& group) {
     return CanRead(group);
 }
 
-// Creates a group: nothing happens when it exists; otherwise the marker is written.
-bool CreateGroup(const QString& group) {
+// Creates a group: nothing happens when it exists; otherwise the marker is written. `reason`
+// says why it failed.
+bool CreateGroup(const QString& group, QString* reason) {
     const Snapshot snapshot = TakeSnapshot();
     if (snapshot.state == StoreBytes::Unusable) {
+        ReadStoreBytes(SettingsStore::FilePath(), reason);
         return false;
     }
-    return snapshot.HasGroup(group) || WriteValue(group, kCreatedMarker, QString());
+    return snapshot.HasGroup(group) || WriteValue(group, kCreatedMarker, QString(), reason);
+}
+
+// The first line stays the classic one; the file and the reason follow, so the user can act.
+QString CreateKeyFailedMessage(const char* firstLine, const QString& reason) {
+    return QStringLiteral("%1\n\n%2\n%3\n\nThe program goes on with the default settings.")
+        .arg(QLatin1String(firstLine), SettingsStore::FilePath(), reason);
 }
 
 // One stored digit: exactly one ASCII digit text, otherwise the default.
@@ -237,12 +268,13 @@ QString FilePath() {
 }
 
 void CreateSettingsKeys(Desktop& owner) {
-    if (!CreateGroup(kSerialGroup)) {
-        owner.ShowMessage(QStringLiteral("Create regedit1 key failed!"));
+    QString reason;
+    if (!CreateGroup(kSerialGroup, &reason)) {
+        owner.ShowMessage(CreateKeyFailedMessage("Create regedit1 key failed!", reason));
         return;
     }
-    if (!CreateGroup(kOtherGroup)) {
-        owner.ShowMessage(QStringLiteral("Create regedit key2 failed!"));
+    if (!CreateGroup(kOtherGroup, &reason)) {
+        owner.ShowMessage(CreateKeyFailedMessage("Create regedit key2 failed!", reason));
     }
 }
 

@@ -49,7 +49,9 @@ TEST_F(DownloadPageTest, TwoLineExampleFillsTheGridAndSavesTheRawFile) {
     const ScriptedDesktop::Message& saved = m_desktop.messages.constLast();
     EXPECT_EQ(saved.text, "File save path:\n_______________________________\n\n" + path);
     EXPECT_EQ(saved.caption, "Auto Save OK");
-    EXPECT_EQ(saved.icon, Desktop::Icon::Exclamation);
+    EXPECT_EQ(saved.icon, Desktop::Icon::Information);
+    // The raw file holds the records: nothing to ask about before they are replaced.
+    EXPECT_FALSE(Grid().EditState().HasUnsavedChanges());
 
     ASSERT_EQ(Grid().Rows(), 3);
     EXPECT_EQ(Grid().TextMatrix(1, 0), "1");
@@ -98,6 +100,8 @@ TEST_F(DownloadPageTest, MissingAutoSaveFolderIsReportedAndTheRecordsStillReachT
     EXPECT_EQ(failed.icon, Desktop::Icon::Exclamation);
     EXPECT_EQ(Grid().Rows(), 3);
     EXPECT_EQ(Grid().TextMatrix(2, 2), "B");
+    // The grid is the records' only home: replacing them is asked about.
+    EXPECT_TRUE(Grid().EditState().HasUnsavedChanges());
 }
 
 // Close keeps the grid as it stood; Clear empties it. Either way the thread is gone, the port

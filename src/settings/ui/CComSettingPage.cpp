@@ -84,6 +84,12 @@ void CComSettingPage::OnBrowse() {
     }
 }
 
+void CComSettingPage::showEvent(QShowEvent* event) {
+    m_lists->Select(SettingsStore::LoadSerialSettings());
+    m_defaultPath->setText(SettingsStore::LoadDefaultPath());
+    QWidget::showEvent(event);
+}
+
 void CComSettingPage::OnComTest() {
     RunPortTest(m_desktop);
 }

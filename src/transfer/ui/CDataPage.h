@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include "grid/GridModel.h"
@@ -29,6 +30,18 @@ public:
     // and Upload are refused meanwhile: one port, one transfer.
     bool IsTransferRunning() const { return m_transferRunning; }
 
+    // Asks before unsaved grid content is thrown away (Discard / Save... / Cancel); true when
+    // the caller may go ahead.
+    bool MayDiscardGrid();
+    // Closing the window: asks whether to end a running transfer, then about unsaved content.
+    bool MayClose();
+
+Q_SIGNALS:
+    // A command wrote `path`: `summary` says what, `opened` whether a program took the file.
+    void FileWritten(const QString& summary, const QString& path, bool opened);
+    // The running transfer's figures for a status line; an empty text once it has ended.
+    void TransferStatus(const QString& text);
+
 public Q_SLOTS:
     // Download (the page's default command: the button, or Enter in the page).
     void OnOK();
@@ -57,6 +70,11 @@ private:
     // Close, Clear and the page's destruction.
     void StopTransfer();
     void SetTransferRunning(bool running);
+    // Ends a running transfer and empties the grid, asking nothing (Clear after its question,
+    // and Open once its file is read).
+    void ClearGrid();
+    // Hands a written file to its program and tells the window what was written.
+    void ReportFileWritten(const QString& summary, const QString& path);
 
     // The page timer: the progress row of the running transfer, and the end of a download.
     void OnTimer();
@@ -83,6 +101,8 @@ private:
     // The progress arrow's frame, shared by downloads and uploads and never reset.
     int m_animFrame = 0;
     bool m_transferRunning = false;
+    // Since the running transfer started, for its status line.
+    QElapsedTimer m_transferClock;
     ReceiveThread m_receiveThread;
     SendThread m_sendThread;
 };

@@ -18,5 +18,7 @@ void CDataPage::ExportCoordinates() {
                               Desktop::Icon::Exclamation);
         return;
     }
-    m_desktop.OpenWithAssociatedProgram(dialog.Path());
+    ReportFileWritten(
+        QStringLiteral("%1 points written to %2").arg(result.records).arg(dialog.Path()),
+        dialog.Path());
 }

@@ -5,15 +5,16 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "grid/GridLayout.h"
 #include "platform/Desktop.h"
 #include "serial/CSerialPort.h"
 #include "settings/PortParameters.h"
 #include "settings/SettingsStore.h"
 #include "transfer/DownloadGrid.h"
-#include "grid/GridLayout.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferState.h"
+#include "transfer/TransferStatusText.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CDownloadDlg.h"
 #include "transfer/ui/CUploadDlg.h"
@@ -34,7 +35,7 @@ QString RawFileFailedMessage(const QString& path, const RawDownloadFile::WriteRe
 }  // namespace
 
 void CDataPage::OnOK() {
-    if (m_transferRunning) {
+    if (m_transferRunning || !MayDiscardGrid()) {
         return;
     }
     CDownloadDlg dialog(m_desktop, this);
@@ -58,7 +59,7 @@ void CDataPage::OnOK() {
 }
 
 void CDataPage::OnUpload() {
-    if (m_transferRunning) {
+    if (m_transferRunning || !MayDiscardGrid()) {
         return;
     }
     CUploadDlg dialog(m_desktop, this);
@@ -81,6 +82,7 @@ void CDataPage::OnUpload() {
                 m_gridModel.SetTextMatrix(row, col, QString());
             }
         }
+        m_gridModel.EditState().MarkSaved();  // what was there is gone; the rows are progress
     }
     m_transferMode = 0;
     g_port.PurgeQueues();
@@ -104,6 +106,9 @@ void CDataPage::StopTransfer() {
 }
 
 void CDataPage::SetTransferRunning(bool running) {
+    if (running && !m_transferRunning) {
+        m_transferClock.start();
+    }
     m_transferRunning = running;
     m_downloadButton->setEnabled(!running);
     m_uploadButton->setEnabled(!running);
@@ -111,8 +116,15 @@ void CDataPage::SetTransferRunning(bool running) {
 
 void CDataPage::OnTimer() {
     if (m_transferMode == 1) {
-        ShowDownloadProgress(m_gridModel, m_animFrame, g_receiveText.ProgressLineCount());
+        const qsizetype lines = g_receiveText.ProgressLineCount();
+        ShowDownloadProgress(m_gridModel, m_animFrame, lines);
+        Q_EMIT TransferStatus(
+            TransferStatusText::Download(g_receiveText.Size(), lines, m_transferClock.elapsed()));
     } else {
+        const int sent = g_sentLines.load();
+        if (sent != kUploadFinished) {
+            Q_EMIT TransferStatus(TransferStatusText::Upload(sent, m_transferClock.elapsed()));
+        }
         ShowUploadTick();
     }
     if (g_receiveText.HasEndMark()) {
@@ -157,10 +169,12 @@ void CDataPage::AutoSaveDownload(const QByteArray& received) {
                              : g_savePath;
     const RawDownloadFile::WriteResult result = RawDownloadFile::Write(path, received);
     if (!result.ok) {
+        m_gridModel.EditState().MarkEdited();  // the records are nowhere else yet
         m_desktop.ShowMessage(RawFileFailedMessage(path, result), Desktop::Icon::Exclamation);
         return;
     }
+    m_gridModel.EditState().MarkSaved();
     m_desktop.ShowMessage(
         QStringLiteral("File save path:\n_______________________________\n\n") + path,
-        Desktop::Icon::Exclamation, QStringLiteral("Auto Save OK"));
+        Desktop::Icon::Information, QStringLiteral("Auto Save OK"));
 }

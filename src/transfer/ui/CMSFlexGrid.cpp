@@ -2,9 +2,12 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "grid/GridModel.h"
+#include "transfer/ui/FrozenNumberColumn.h"
+#include "transfer/ui/GridKeyHandler.h"
 
 namespace {
 
@@ -27,8 +30,13 @@ public:
 CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent), m_model(model) {
     setModel(&m_model);
     setItemDelegate(new CellEditDelegate(this));
-    setEditTriggers(QAbstractItemView::DoubleClicked);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // F2 or typing starts the editor as in a spreadsheet; what is typed replaces the cell.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    // A block of cells, for copy, paste and Delete.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Tab leaves the grid for the buttons; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -39,6 +47,11 @@ CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(8);
+
+    m_keys = new GridKeyHandler(*this);
+    // Sideways by pixels, so no column is ever half hidden under the frozen row numbers.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_frozen = new FrozenNumberColumn(*this);
 
     connect(&m_model, &GridModel::columnWidthChanged, this,
             [this](int col, int twips) { ApplyColumnWidth(col, twips); });
@@ -121,5 +134,32 @@ void CMSFlexGrid::ApplyColumnWidth(int col, int twips) {
 void CMSFlexGrid::ApplyAllColumnWidths() {
     for (int col = 0; col < m_model.Cols(); ++col) {
         ApplyColumnWidth(col, m_model.ColWidth(col));
+    }
+}
+
+QModelIndex CMSFlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
+    // Moving left onto a cell under the frozen column scrolls it out from under it.
+    const int frozenWidth = columnWidth(0);
+    if (cursorAction == MoveLeft && current.column() > 0 &&
+        visualRect(current).topLeft().x() < frozenWidth) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        visualRect(current).topLeft().x() - frozenWidth);
+    }
+    return current;
+}
+
+void CMSFlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.column() > 0) {
+        QTableView::scrollTo(index, hint);
+        const int x = visualRect(index).topLeft().x();
+        if (x < columnWidth(0)) {
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - columnWidth(0));
+        }
+    } else {
+        // The row numbers are always in view; only scroll up or down.
+        const int sideways = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(sideways);
     }
 }
