@@ -24,7 +24,8 @@ CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent) : QMainWindow(parent) 
     BuildMenus();
     setWindowTitle(Caption());
     setWindowIcon(QIcon(QStringLiteral(":/vellcomm.png")));
-    resize(860, 560);
+    // At least the classic size, and wide enough for every grid column side by side.
+    resize(sizeHint().expandedTo(QSize(860, 560)));
 }
 
 void CMainFrame::BuildMenus() {

@@ -1,8 +1,13 @@
-// The main window's status bar after an export, and the folders file choosers start in.
+// The main window's status bar after an export, the folders file choosers start in, and the
+// window's layout.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTest>
 
 #include "app/CDUNEView.h"
@@ -12,6 +17,8 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
+#include "transfer/ui/CDownloadDlg.h"
+#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -86,6 +93,66 @@ TEST_F(StatusBarTest, EachKindOfFileStartsInTheFolderLastUsedForIt) {
     EXPECT_EQ(desktop.saveRequests[0].startFolder, SettingsStore::LoadDefaultPath());
     EXPECT_EQ(desktop.openRequests[0].startFolder, grids);
     EXPECT_EQ(desktop.saveRequests[1].startFolder, SettingsStore::LoadDefaultPath());
+}
+
+}  // namespace
+
+namespace {
+
+// The default window shows every titled column without a horizontal scroll bar, and a long
+// note from the interface text file wraps inside its dialog.
+TEST(DefaultLayout, EveryTitledColumnFitsAndLongNotesWrap) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    dir.WriteFile(QStringLiteral("COM_LANGUAGE.ini"),
+                  "[DownloadComset]\nNote=" +
+                      QByteArray("Connect the cable, switch the "
+                                 "instrument on, ")
+                          .repeated(7)
+                          .left(250) +
+                      "\n");
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+    frame.show();
+    QApplication::processEvents();
+    CMSFlexGrid* grid = frame.View()->DataPage()->GridView();
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    const int lastTitled = grid->columnViewportPosition(7) + grid->columnWidth(7);
+    EXPECT_LE(lastTitled, grid->viewport()->width());
+
+    CDownloadDlg dialog(desktop);
+    dialog.show();
+    QApplication::processEvents();
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("noteLabel"));
+    EXPECT_TRUE(note->text().startsWith("Connect the cable"));
+    EXPECT_LT(dialog.width(), 800);
+    EXPECT_GT(note->height(), 2 * note->fontMetrics().height());
+}
+
+// The row numbers stay in view when the grid scrolls sideways.
+TEST(DefaultLayout, RowNumbersStayInViewWhenScrollingSideways) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    CDataPage page(desktop);
+    page.resize(400, 400);
+    page.show();
+    QApplication::processEvents();
+    CMSFlexGrid* grid = page.GridView();
+    QScrollBar* sideways = grid->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(sideways->maximum());
+    QApplication::processEvents();
+    QTableView* frozen = grid->findChild<QTableView*>(QStringLiteral("frozenNumberColumn"));
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(frozen->x(), grid->frameWidth());
+    EXPECT_EQ(frozen->width(), grid->columnWidth(0));
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+    EXPECT_TRUE(frozen->isColumnHidden(1));
+
+    grid->verticalScrollBar()->setValue(5);
+    EXPECT_EQ(frozen->verticalScrollBar()->value(), 5);
 }
 
 }  // namespace

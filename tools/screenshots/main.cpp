@@ -97,7 +97,6 @@ bool SaveWithModal(QWidget& window, const QString& folder, const QString& name) 
 bool SaveEverydayShots(const QString& folder) {
     ShotDesktop desktop(QDir(folder).filePath(QStringLiteral("survey.dxf")));
     CMainFrame frame(desktop);
-    frame.resize(860, 560);
     frame.show();
     CDataPage* page = frame.View()->DataPage();
     FillSurvey(page->Grid());

@@ -109,6 +109,12 @@ int CMSFlexGrid::Col() const {
     return current.isValid() ? current.column() : -1;
 }
 
+QSize CMSFlexGrid::sizeHint() const {
+    const int width =
+        horizontalHeader()->length() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return {width, QTableView::sizeHint().height()};
+}
+
 int CMSFlexGrid::TwipsToPixels(int twips) const {
     // Integer twips-per-pixel factor, as the grid control computes it.
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;

@@ -41,6 +41,9 @@ public:
     // Twips to pixels at the screen's logical resolution (1440 twips per inch).
     int TwipsToPixels(int twips) const;
 
+    // Wide enough for every column without a horizontal scroll bar.
+    QSize sizeHint() const override;
+
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
