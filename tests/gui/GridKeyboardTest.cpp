@@ -110,6 +110,25 @@ TEST_F(GridKeyboardTest, F2AndTypingEditTheCellAndEnterDownloadsOnlyOutsideTheEd
     EXPECT_EQ(dialogs, 1);
 }
 
+// A cell still being typed is not lost: Ctrl+S saves it, closing the window asks about it.
+TEST_F(GridKeyboardTest, ACellBeingTypedCountsForSaveAndForTheQuestion) {
+    grid()->setCurrentIndex(Cell(1, 2));
+    QTest::keyClick(grid(), 'Q');
+    ASSERT_NE(Editor(), nullptr);
+    desktop.askAnswers = {QStringLiteral("Cancel")};
+    EXPECT_FALSE(page.MayClose());
+    EXPECT_EQ(desktop.questions.size(), 1);
+    EXPECT_EQ(page.Grid().TextMatrix(1, 2), "Q");
+
+    grid()->setCurrentIndex(Cell(1, 3));
+    QTest::keyClick(grid(), 'R');
+    ASSERT_NE(Editor(), nullptr);
+    desktop.saveAnswers = {dir.FilePath(QStringLiteral("typed.txt"))};
+    QTest::keyClick(Editor(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFileBytes(dir.FilePath(QStringLiteral("typed.txt"))), ",Q,R\r\n");
+    EXPECT_FALSE(page.Grid().EditState().HasUnsavedChanges());
+}
+
 TEST_F(GridKeyboardTest, DeleteEmptiesTheSelectedCellsButNotTheRowNumbers) {
     for (int row = 1; row <= 3; ++row) {
         for (int col = 1; col <= 3; ++col) {

@@ -7,6 +7,7 @@
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
+#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ void CDataPage::OpenGridFile() {
 }
 
 void CDataPage::SaveGridFile() {
+    m_grid->CommitOpenEditor();  // Ctrl+S while typing saves what was typed
     Desktop::FileDialogRequest request;
     request.filters = QString::fromLatin1(kSaveFilters);
     request.defaultExtension = QStringLiteral("*.txt");

@@ -5,8 +5,10 @@
 #include "grid/DiscardGuard.h"
 #include "platform/Desktop.h"
 #include "transfer/ui/CDataPage.h"
+#include "transfer/ui/CMSFlexGrid.h"
 
 bool CDataPage::MayDiscardGrid() {
+    m_grid->CommitOpenEditor();  // a cell being typed counts as edited
     return DiscardGuard::MayDiscard(m_desktop, m_gridModel.EditState(), [this] { SaveGridFile(); });
 }
 

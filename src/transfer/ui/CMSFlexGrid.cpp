@@ -65,6 +65,21 @@ CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent)
     ApplyAllColumnWidths();
 }
 
+void CMSFlexGrid::CommitOpenEditor() {
+    if (!IsEditing()) {
+        return;
+    }
+    const QList<QWidget*> editors = viewport()->findChildren<QWidget*>(QStringLiteral("m_cellEdit"),
+                                                                       Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : editors) {
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+    }
+}
+
 int CMSFlexGrid::Rows() const {
     return m_model.Rows();
 }

@@ -22,6 +22,9 @@ public:
     FrozenNumberColumn* Frozen() const { return m_frozen; }
     // A cell's editor is open.
     bool IsEditing() const { return state() == EditingState; }
+    // Writes the open editor's text into its cell and closes it, so a command that follows
+    // (Save, a question about unsaved content) sees what was typed.
+    void CommitOpenEditor();
 
     int Rows() const;
     void SetRows(int rows);
