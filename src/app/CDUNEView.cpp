@@ -27,8 +27,10 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     m_planPage = new PlanPage(m_dataPage->Grid(), *grid->selectionModel(), m_desktop);
     m_tab->addTab(m_planPage, TabCaption(Texts::kMark3));
     // A point clicked in the plan brings its row into the grid's view.
-    connect(m_planPage, &PlanPage::rowChosen, grid,
-            [grid](int row) { grid->scrollTo(grid->model()->index(row - 1, 1)); });
+    connect(m_planPage, &PlanPage::rowChosen, grid, [grid](int row) {
+        QAbstractItemView* view = grid;  // scrollTo is public on the view's base
+        view->scrollTo(grid->model()->index(row - 1, 1));
+    });
     m_tab->setCurrentIndex(0);
 }
 

@@ -1,21 +1,31 @@
 #include "app/CMainFrame.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 
 #include "app/AppResources.h"
 #include "app/CAboutDlg.h"
 #include "app/CDUNEView.h"
+#include "app/MainStatusBar.h"
+#include "transfer/ui/CDataPage.h"
 
 CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent) : QMainWindow(parent) {
     InitAppResources();
     setObjectName(QStringLiteral("CMainFrame"));
     m_view = new CDUNEView(desktop, this);
     setCentralWidget(m_view);
+    m_statusBar = new MainStatusBar(desktop, this);
+    setStatusBar(m_statusBar);
+    connect(m_view->DataPage(), &CDataPage::FileWritten, m_statusBar,
+            &MainStatusBar::ShowFileWritten);
+    connect(m_view->DataPage(), &CDataPage::TransferStatus, m_statusBar,
+            &MainStatusBar::ShowTransfer);
     BuildMenus();
     setWindowTitle(Caption());
     setWindowIcon(QIcon(QStringLiteral(":/vellcomm.png")));
-    resize(860, 560);
+    // At least the classic size, and wide enough for every grid column side by side.
+    resize(sizeHint().expandedTo(QSize(860, 560)));
 }
 
 void CMainFrame::BuildMenus() {
@@ -40,4 +50,12 @@ void CMainFrame::BuildMenus() {
 void CMainFrame::OnAppAbout() {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_view->DataPage()->MayClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }

@@ -4,9 +4,10 @@
 
 class CDUNEView;
 class Desktop;
+class MainStatusBar;
 
-// The main window: a menu bar (File, Tool, Help) over the tabbed view; no tool bar, no status
-// bar.
+// The main window: a menu bar (File, Tool, Help) over the tabbed view and a status bar that
+// tells what the last command wrote and how a transfer goes; no tool bar.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -16,12 +17,18 @@ public:
     explicit CMainFrame(Desktop& desktop, QWidget* parent = nullptr);
 
     CDUNEView* View() const { return m_view; }
+    MainStatusBar* StatusBar() const { return m_statusBar; }
 
 public Q_SLOTS:
     void OnAppAbout();
+
+protected:
+    // A running transfer or unsaved grid content is not closed away unasked.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenus();
 
     CDUNEView* m_view = nullptr;
+    MainStatusBar* m_statusBar = nullptr;
 };

@@ -19,6 +19,8 @@ QString ConsoleDesktop::ChooseFolder(const QString& /*root*/) {
     return {};
 }
 
-void ConsoleDesktop::OpenWithAssociatedProgram(const QString& /*path*/) {}
+bool ConsoleDesktop::OpenWithAssociatedProgram(const QString& /*path*/) {
+    return false;
+}
 
 void ConsoleDesktop::StartFirstProgramOnPath(const QStringList& /*programs*/) {}

@@ -11,6 +11,6 @@ public:
     QString ChooseSaveFile(const FileDialogRequest& request) override;
     QString ChooseOpenFile(const FileDialogRequest& request) override;
     QString ChooseFolder(const QString& root) override;
-    void OpenWithAssociatedProgram(const QString& path) override;
+    bool OpenWithAssociatedProgram(const QString& path) override;
     void StartFirstProgramOnPath(const QStringList& programs) override;
 };

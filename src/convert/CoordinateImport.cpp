@@ -40,6 +40,8 @@ int Import(const QByteArray& content, int layout, GridModel& grid) {
     if (row < GridLayout::kResetRows) {
         grid.SetRows(GridLayout::kResetRows);
     }
+    // Imported points live only in the grid until it is saved.
+    grid.EditState().MarkEdited();
     return row;
 }
 

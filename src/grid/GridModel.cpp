@@ -134,6 +134,7 @@ void GridModel::Clear() {
         beginResetModel();
     }
     m_cells.clear();
+    m_editState.MarkSaved();
     if (!InBulk()) {
         endResetModel();
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(m_cols - 1, 0));
@@ -205,7 +206,11 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!index.isValid() || role != Qt::EditRole || index.column() == 0) {
         return false;
     }
-    SetTextMatrix(index.row() + 1, index.column(), value.toString());
+    const QString text = value.toString();
+    if (TextMatrix(index.row() + 1, index.column()) != text) {
+        m_editState.MarkEdited();
+    }
+    SetTextMatrix(index.row() + 1, index.column(), text);
     return true;
 }
 

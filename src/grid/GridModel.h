@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "grid/GridEditState.h"
 #include "grid/PackedRow.h"
 
 // The record grid: the one store that downloads, the cell editor, grid files, imports and the
@@ -42,8 +43,13 @@ public:
     // dropped): for loaders, which fill a grid row by row.
     void SetRowTexts(int row, int firstCol, std::span<const QStringView> texts);
 
-    // Empties every cell, titles and row numbers included; the counts stay.
+    // Empties every cell, titles and row numbers included; the counts stay. Nothing is left
+    // unsaved afterwards.
     void Clear();
+
+    // Edits through setData (the cell editor, paste, Delete) mark it; see GridEditState.
+    GridEditState& EditState() { return m_editState; }
+    const GridEditState& EditState() const { return m_editState; }
 
     int ColWidth(int col) const;
     void SetColWidth(int col, int twips);
@@ -82,4 +88,5 @@ private:
     std::vector<PackedRow> m_cells;  // rows beyond m_cells.size() are empty
     std::vector<int> m_colWidths;
     int m_bulkDepth = 0;
+    GridEditState m_editState;
 };

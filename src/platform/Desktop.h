@@ -18,6 +18,7 @@ public:
         QString defaultExtension;  // appended when the user types a name without extension
         bool promptOverwrite = false;
         bool mustExist = true;  // open mode only: whether a name that does not exist is refused
+        QString startFolder;    // the folder the chooser shows first; empty: the platform's choice
     };
 
     virtual ~Desktop() = default;
@@ -29,6 +30,14 @@ public:
     virtual void ShowMessage(const QString& text, Icon icon = Icon::None,
                              const QString& caption = QString()) = 0;
 
+    // A modal question offering `answers` as buttons, the last one also taken by Escape.
+    // Returns the index of the chosen answer, -1 when none was chosen.
+    // Desktops that cannot ask (the command line) answer nothing.
+    virtual int Ask(const QString& /*text*/, const QStringList& /*answers*/,
+                    Icon /*icon*/ = Icon::None, const QString& /*caption*/ = QString()) {
+        return -1;
+    }
+
     // Full path of the chosen file, or an empty text when the user cancelled.
     virtual QString ChooseSaveFile(const FileDialogRequest& request) = 0;
     virtual QString ChooseOpenFile(const FileDialogRequest& request) = 0;
@@ -36,8 +45,9 @@ public:
     // Full path of the chosen folder under `root`, or an empty text when cancelled.
     virtual QString ChooseFolder(const QString& root) = 0;
 
-    // Opens the file in the program associated with its type; does not wait for it.
-    virtual void OpenWithAssociatedProgram(const QString& path) = 0;
+    // Opens the file (or folder) in the program associated with its type; does not wait for
+    // it. False when no program could be started for it.
+    virtual bool OpenWithAssociatedProgram(const QString& path) = 0;
 
     // Starts the first of `programs` found on PATH; does nothing when none is found.
     virtual void StartFirstProgramOnPath(const QStringList& programs) = 0;

@@ -37,13 +37,22 @@ struct StoreBytes {
     QByteArray bytes;
 };
 
-StoreBytes ReadStoreBytes(const QString& path) {
+StoreBytes ReadStoreBytes(const QString& path, QString* reason = nullptr) {
     const QFileInfo info(path);
     if (!info.exists()) {
         return {StoreBytes::Missing, {}};
     }
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile()) {
+        if (reason != nullptr) {
+            *reason = QStringLiteral("It is a folder or a device, not a file.");
+        }
+        return {StoreBytes::Unusable, {}};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason != nullptr) {
+            *reason = file.errorString();
+        }
         return {StoreBytes::Unusable, {}};
     }
     return {StoreBytes::Readable, file.readAll()};
@@ -68,20 +77,29 @@ Snapshot TakeSnapshot() {
 using NamedTexts = std::vector<std::pair<QString, QString>>;
 
 // Sets values of one group in one replacement of the file and reports whether the file now
-// holds them. A failure leaves the file as it was.
-bool WriteValues(const QString& group, const NamedTexts& values) {
+// holds them; `reason` (when given) says why not. A failure leaves the file as it was.
+bool WriteValues(const QString& group, const NamedTexts& values, QString* reason = nullptr) {
+    const auto fail = [reason](const QString& why) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
+        return false;
+    };
     const QString path = SettingsStore::FilePath();
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        return false;
+        return fail(QStringLiteral("Its folder cannot be created: ") + info.absolutePath());
     }
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(5000)) {
-        return false;
+        return fail(lock.error() == QLockFile::LockFailedError
+                        ? QStringLiteral("Another program holds its lock file.")
+                        : QStringLiteral("Its lock file cannot be created."));
     }
-    StoreBytes current = ReadStoreBytes(path);
+    QString readFailure;
+    StoreBytes current = ReadStoreBytes(path, &readFailure);
     if (current.state == StoreBytes::Unusable) {
-        return false;
+        return fail(readFailure);
     }
     IniDocument document(std::move(current.bytes));
     for (const auto& [name, text] : values) {
@@ -89,14 +107,19 @@ bool WriteValues(const QString& group, const NamedTexts& values) {
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(document.Bytes()) != document.Bytes().size()) {
+        const QString why = out.errorString();
         out.cancelWriting();
-        return false;
+        return fail(why);
     }
-    return out.commit();
+    if (!out.commit()) {
+        return fail(out.errorString());
+    }
+    return true;
 }
 
-bool WriteValue(const QString& group, const QString& name, const QString& text) {
-    return WriteValues(group, {{name, text}});
+bool WriteValue(const QString& group, const QString& name, const QString& text,
+                QString* reason = nullptr) {
+    return WriteValues(group, {{name, text}}, reason);
 }
 
 // The "open for reading" of a key.
@@ -118,13 +141,21 @@ bool CanWrite(const QString& group) {
     return CanRead(group);
 }
 
-// Creates a group: nothing happens when it exists; otherwise the marker is written.
-bool CreateGroup(const QString& group) {
+// Creates a group: nothing happens when it exists; otherwise the marker is written. `reason`
+// says why it failed.
+bool CreateGroup(const QString& group, QString* reason) {
     const Snapshot snapshot = TakeSnapshot();
     if (snapshot.state == StoreBytes::Unusable) {
+        ReadStoreBytes(SettingsStore::FilePath(), reason);
         return false;
     }
-    return snapshot.HasGroup(group) || WriteValue(group, kCreatedMarker, QString());
+    return snapshot.HasGroup(group) || WriteValue(group, kCreatedMarker, QString(), reason);
+}
+
+// The first line stays the classic one; the file and the reason follow, so the user can act.
+QString CreateKeyFailedMessage(const char* firstLine, const QString& reason) {
+    return QStringLiteral("%1\n\n%2\n%3\n\nThe program goes on with the default settings.")
+        .arg(QLatin1String(firstLine), SettingsStore::FilePath(), reason);
 }
 
 // One stored digit: exactly one ASCII digit text, otherwise the default.
@@ -192,12 +223,13 @@ QString FilePath() {
 }
 
 void CreateSettingsKeys(Desktop& owner) {
-    if (!CreateGroup(kSerialGroup)) {
-        owner.ShowMessage(QStringLiteral("Create regedit1 key failed!"));
+    QString reason;
+    if (!CreateGroup(kSerialGroup, &reason)) {
+        owner.ShowMessage(CreateKeyFailedMessage("Create regedit1 key failed!", reason));
         return;
     }
-    if (!CreateGroup(kOtherGroup)) {
-        owner.ShowMessage(QStringLiteral("Create regedit key2 failed!"));
+    if (!CreateGroup(kOtherGroup, &reason)) {
+        owner.ShowMessage(CreateKeyFailedMessage("Create regedit key2 failed!", reason));
     }
 }
 

@@ -350,7 +350,13 @@ TEST_P(UnusableStoreTest, CreateFailsOnceAndEverythingReadsAsDefault) {
     ScopedConfigPath config(path);
     ScriptedDesktop desktop;
     SettingsStore::CreateSettingsKeys(desktop);
-    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Create regedit1 key failed!"});
+    // The classic first line, then the file and why it cannot be used.
+    ASSERT_EQ(desktop.messages.size(), 1);
+    const QStringList lines = desktop.messages.first().text.split(u'\n');
+    EXPECT_EQ(lines.first(), "Create regedit1 key failed!");
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines.at(2), path);
+    EXPECT_FALSE(lines.at(3).isEmpty());
     ExpectDefaults(SettingsStore::LoadSerialSettings());
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
 
@@ -366,7 +372,10 @@ TEST(SettingsStore, SecondKeyFailureShowsItsOwnMessage) {
     UnwritableSettingsFile store("[ComStatus]\nPort=1\n");
     ScriptedDesktop desktop;
     SettingsStore::CreateSettingsKeys(desktop);
-    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Create regedit key2 failed!"});
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages.first().text.startsWith("Create regedit key2 failed!\n\n" +
+                                                         SettingsStore::FilePath() + u'\n'))
+        << desktop.messages.first().text.toStdString();
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
 }
 

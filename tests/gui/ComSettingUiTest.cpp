@@ -148,7 +148,8 @@ TEST_F(ComSettingUiTest, PageThatCannotStoreSaysSoAndKeepsTheChoice) {
     ASSERT_TRUE(StandIn::WriteFile(dir.filePath(QStringLiteral("plain")), "x"));
     qputenv("VELLCOMM_CONFIG", dir.filePath(QStringLiteral("plain/VellComm.conf")).toLocal8Bit());
     CComSettingPage page(m_desktop);
-    EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"Create regedit1 key failed!"});
+    ASSERT_EQ(m_desktop.messages.size(), 1);
+    EXPECT_TRUE(m_desktop.messages.first().text.startsWith("Create regedit1 key failed!\n"));
     EXPECT_EQ(ShownTexts(page.Lists()), QStringList({"1", "1200", "7", "1", "NONE", "NONE"}));
     EXPECT_EQ(Find<QLineEdit>(page, "defaultPathEdit")->text(), QDir::homePath());
 
@@ -172,6 +173,21 @@ TEST_F(ComSettingUiTest, BrowseStoresAndShowsTheChosenFolder) {
     QTest::mouseClick(Find<QPushButton>(page, "browseButton"), Qt::LeftButton);
     EXPECT_EQ(m_desktop.folderRoots.size(), 2);
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/data/Survey 2024"));
+    EXPECT_TRUE(m_desktop.messages.isEmpty());
+}
+
+// What the port parameter dialog stores while the page is out of view shows once it is back.
+TEST_F(ComSettingUiTest, PageShowsTheStoredValuesEachTimeItIsShown) {
+    CComSettingPage page(m_desktop);
+    page.show();
+    SerialSettings changed = SettingsStore::LoadSerialSettings();
+    changed.baud = 4;
+    changed.port = 2;
+    ASSERT_TRUE(SettingsStore::SaveSerialSettings(changed, m_desktop));
+    page.hide();
+    page.show();
+    EXPECT_EQ(page.Lists()->BaudList()->currentText(), QStringLiteral("19200"));
+    EXPECT_EQ(page.Lists()->PortList()->currentIndex(), 2);
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 

@@ -9,10 +9,10 @@
 #include <functional>
 
 #include "convert/ui/CInputTypeDlg.h"
+#include "grid/GridModel.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {
@@ -71,6 +71,8 @@ TEST_F(DataPageImport, FillsTheGridFromTheChosenFileAndLayout) {
     EXPECT_EQ(Row(3), (QStringList{"3", "P9", "11", "21", "6", "", "", ""}));
     EXPECT_EQ(page.Grid().Rows(), 25);
     EXPECT_TRUE(desktop.messages.isEmpty());
+    // The imported points exist only in the grid until it is saved.
+    EXPECT_TRUE(page.Grid().EditState().HasUnsavedChanges());
 }
 
 TEST_F(DataPageImport, CancelOrAnUnreadableFileLeavesTheGridAlone) {

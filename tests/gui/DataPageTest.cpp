@@ -10,16 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include "grid/GridModel.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
+// The caption as shown: the access letter's '&' only underlines.
 QString ButtonText(const CDataPage& page, const char* name) {
-    return page.findChild<QPushButton*>(QString::fromLatin1(name))->text();
+    return page.findChild<QPushButton*>(QString::fromLatin1(name))->text().remove(u'&');
 }
 
 QString GroupTitle(const CDataPage& page, const char* name) {

@@ -48,7 +48,9 @@ TEST_F(DownloadPageTest, TwoLineExampleFillsTheGridAndSavesTheRawFile) {
     const ScriptedDesktop::Message& saved = m_desktop.messages.constLast();
     EXPECT_EQ(saved.text, "File save path:\n_______________________________\n\n" + path);
     EXPECT_EQ(saved.caption, "Auto Save OK");
-    EXPECT_EQ(saved.icon, Desktop::Icon::Exclamation);
+    EXPECT_EQ(saved.icon, Desktop::Icon::Information);
+    // The raw file holds the records: nothing to ask about before they are replaced.
+    EXPECT_FALSE(Grid().EditState().HasUnsavedChanges());
 
     ASSERT_EQ(Grid().Rows(), 3);
     EXPECT_EQ(Grid().TextMatrix(1, 0), "1");
@@ -96,6 +98,8 @@ TEST_F(DownloadPageTest, MissingAutoSaveFolderIsReportedAndTheRecordsStillReachT
     EXPECT_EQ(failed.icon, Desktop::Icon::Exclamation);
     EXPECT_EQ(Grid().Rows(), 3);
     EXPECT_EQ(Grid().TextMatrix(2, 2), "B");
+    // The grid is the records' only home: replacing them is asked about.
+    EXPECT_TRUE(Grid().EditState().HasUnsavedChanges());
 }
 
 // Close keeps what arrived: the complete lines in the grid, every byte in a partial raw file, and

@@ -37,7 +37,9 @@ TEST(MainWindow, CaptionMenusAndDefaultTabs) {
               QStringList({"File(&F)", "  Exit(&X)", "Tool(&T)", "  Notepad", "  Calc", "Help(&H)",
                            "  About(&A)..."}));
     EXPECT_TRUE(frame.findChildren<QToolBar*>().isEmpty());
-    EXPECT_EQ(frame.findChild<QStatusBar*>(), nullptr);
+    // One status bar: the one that reports what commands wrote.
+    ASSERT_EQ(frame.findChildren<QStatusBar*>().size(), 1);
+    EXPECT_EQ(frame.findChild<QStatusBar*>()->objectName(), "mainStatusBar");
 
     QTabWidget* tabs = frame.View()->TabControl();
     ASSERT_EQ(tabs->count(), 3);

@@ -55,7 +55,7 @@ TEST_F(TransferDialogsTest, DownloadDialogShowsDefaultsWithoutAnyFile) {
     EXPECT_EQ(Box(&dialog, "stopBitsEdit"), "1.0");
     EXPECT_EQ(Box(&dialog, "savePathEdit"), "Default save path");
     EXPECT_EQ(dialog.m_savePath, "Default save path");
-    EXPECT_TRUE(Child<QPushButton>(&dialog, "browseButton")->isDefault());
+    EXPECT_TRUE(Child<QPushButton>(&dialog, "okButton")->isDefault());
 }
 
 TEST_F(TransferDialogsTest, BothDialogsShowTheStoredParameters) {

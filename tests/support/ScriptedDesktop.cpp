@@ -22,8 +22,15 @@ QString ScriptedDesktop::ChooseFolder(const QString& root) {
     return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
 }
 
-void ScriptedDesktop::OpenWithAssociatedProgram(const QString& path) {
+bool ScriptedDesktop::OpenWithAssociatedProgram(const QString& path) {
     openedFiles.append(path);
+    return hasAssociatedProgram;
+}
+
+int ScriptedDesktop::Ask(const QString& text, const QStringList& answers, Icon /*icon*/,
+                         const QString& /*caption*/) {
+    questions.append({text, answers});
+    return askAnswers.isEmpty() ? -1 : static_cast<int>(answers.indexOf(askAnswers.takeFirst()));
 }
 
 void ScriptedDesktop::StartFirstProgramOnPath(const QStringList& programs) {

@@ -22,13 +22,20 @@ public:
     QString ChooseSaveFile(const FileDialogRequest& request) override;
     QString ChooseOpenFile(const FileDialogRequest& request) override;
     QString ChooseFolder(const QString& root) override;
-    void OpenWithAssociatedProgram(const QString& path) override;
+    bool OpenWithAssociatedProgram(const QString& path) override;
+    int Ask(const QString& text, const QStringList& answers, Icon icon,
+            const QString& caption) override;
     void StartFirstProgramOnPath(const QStringList& programs) override;
 
     // Answers for the next choosers, in order.
     QStringList saveAnswers;
     QStringList openAnswers;
     QStringList folderAnswers;
+    // Answers to questions by their text ("Discard", "Save...", ...); an empty queue answers
+    // none, as Escape would.
+    QStringList askAnswers;
+    // Whether the associated program opens a file; false plays a desktop without one.
+    bool hasAssociatedProgram = true;
 
     // What happened.
     QList<Message> messages;
@@ -36,6 +43,11 @@ public:
     QList<FileDialogRequest> openRequests;
     QStringList folderRoots;
     QStringList openedFiles;
+    struct Question {
+        QString text;
+        QStringList answers;
+    };
+    QList<Question> questions;
     QList<QStringList> startedPrograms;
 
     // Called after each message is recorded (for example to press a button meanwhile).

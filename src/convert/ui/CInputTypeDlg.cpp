@@ -10,6 +10,7 @@
 
 #include "convert/CoordinateReader.h"
 #include "platform/Desktop.h"
+#include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
 #include "text/InterfaceTexts.h"
 
@@ -92,7 +93,8 @@ void CInputTypeDlg::ApplyInterfaceTexts() {
 void CInputTypeDlg::OnBrowse() {
     Desktop::FileDialogRequest request;
     request.filters = QStringLiteral("*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|");
-    const QString path = m_desktop.ChooseOpenFile(request);
+    const QString path =
+        RecentFolders::ChooseOpenFile(m_desktop, RecentFolders::Kind::CoordinateImport, request);
     if (path.isEmpty()) {
         return;
     }

@@ -12,6 +12,7 @@
 
 #include "convert/PointLayout.h"
 #include "platform/Desktop.h"
+#include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
 #include "text/InterfaceTexts.h"
 
@@ -147,7 +148,8 @@ void COutputTypeDlg::OnBrowse() {
         request.defaultExtension = onlyPattern;
     }
     request.promptOverwrite = true;
-    const QString chosen = m_desktop.ChooseSaveFile(request);
+    const QString chosen =
+        RecentFolders::ChooseSaveFile(m_desktop, RecentFolders::Kind::CoordinateExport, request);
     if (chosen.isEmpty()) {
         return;
     }

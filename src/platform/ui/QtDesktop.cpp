@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
@@ -39,6 +42,9 @@ QString RunFileDialog(QFileDialog::AcceptMode mode, const Desktop::FileDialogReq
     dialog.setFileMode(existing ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilters(NameFiltersFromPatternList(request.filters));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
+    if (!request.startFolder.isEmpty()) {
+        dialog.setDirectory(request.startFolder);
+    }
     // The dialog itself must add the extension, so its overwrite question covers "name.txt"
     // when the user typed "name"; adding it afterwards would replace that file unasked.
     const QString suffix = QString(request.defaultExtension).remove(QStringLiteral("*."));
@@ -59,7 +65,54 @@ QString RunFileDialog(QFileDialog::AcceptMode mode, const Desktop::FileDialogReq
     return WithDefaultExtension(dialog.selectedFiles().constFirst(), request.defaultExtension);
 }
 
+// Whether the desktop names a program for the file's type (or a type it derives from), as far as
+// xdg-mime can tell; without xdg-mime the answer is left to the opening itself.
+bool DesktopHasProgramFor(const QString& path) {
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty()) {
+        return true;
+    }
+    const QMimeDatabase mimes;
+    const QMimeType type = QFileInfo(path).isDir()
+                               ? mimes.mimeTypeForName(QStringLiteral("inode/directory"))
+                               : mimes.mimeTypeForFile(path);
+    QStringList names = {type.name()};
+    names += type.allAncestors();
+    for (const QString& name : names) {
+        QProcess query;
+        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), name});
+        if (!query.waitForFinished(3000)) {
+            query.kill();
+            query.waitForFinished(1000);
+            return true;  // no answer in time: let the opening try
+        }
+        if (!query.readAllStandardOutput().trimmed().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+int QtDesktop::Ask(const QString& text, const QStringList& answers, Icon icon,
+                   const QString& caption) {
+    QMessageBox box(ToQtIcon(icon), caption.isEmpty() ? ApplicationTitle() : caption, text,
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    QList<QPushButton*> buttons;
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        const bool last = i + 1 == answers.size();
+        buttons.append(
+            box.addButton(answers.at(i), last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (!buttons.isEmpty()) {
+        // The last answer keeps things as they are: Escape and a bare Enter take it.
+        box.setEscapeButton(buttons.constLast());
+        box.setDefaultButton(buttons.constLast());
+    }
+    box.exec();
+    return static_cast<int>(buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton())));
+}
 
 void QtDesktop::ShowMessage(const QString& text, Icon icon, const QString& caption) {
     QMessageBox box(ToQtIcon(icon), caption.isEmpty() ? ApplicationTitle() : caption, text,
@@ -79,8 +132,8 @@ QString QtDesktop::ChooseFolder(const QString& root) {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), root);
 }
 
-void QtDesktop::OpenWithAssociatedProgram(const QString& path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtDesktop::OpenWithAssociatedProgram(const QString& path) {
+    return DesktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void QtDesktop::StartFirstProgramOnPath(const QStringList& programs) {

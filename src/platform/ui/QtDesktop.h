@@ -8,9 +8,11 @@ class QWidget;
 class QtDesktop final : public Desktop {
 public:
     void ShowMessage(const QString& text, Icon icon, const QString& caption) override;
+    int Ask(const QString& text, const QStringList& answers, Icon icon,
+            const QString& caption) override;
     QString ChooseSaveFile(const FileDialogRequest& request) override;
     QString ChooseOpenFile(const FileDialogRequest& request) override;
     QString ChooseFolder(const QString& root) override;
-    void OpenWithAssociatedProgram(const QString& path) override;
+    bool OpenWithAssociatedProgram(const QString& path) override;
     void StartFirstProgramOnPath(const QStringList& programs) override;
 };

@@ -94,6 +94,12 @@ void CComSettingPage::OnBrowse() {
     }
 }
 
+void CComSettingPage::showEvent(QShowEvent* event) {
+    m_lists->Select(SettingsStore::LoadSerialSettings());
+    m_defaultPath->setText(SettingsStore::LoadDefaultPath());
+    QWidget::showEvent(event);
+}
+
 void CComSettingPage::OnComTest() {
     // Off the window's thread; the device line shows the reason when the port did not open.
     if (m_portTest == nullptr) {

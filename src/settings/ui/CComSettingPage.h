@@ -29,6 +29,9 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Each time the page comes into view it shows what is stored: the port parameter dialog
+    // may have changed it meanwhile.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OnListChanged(const QString& valueName, int position);

@@ -6,14 +6,17 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "grid/GridLayout.h"
 #include "platform/Desktop.h"
 #include "text/InterfaceTexts.h"
-#include "grid/GridLayout.h"
+#include "text/Mnemonic.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/ui/CMSFlexGrid.h"
+#include "transfer/ui/GridKeyHandler.h"
 
 CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CDataPage"));
@@ -79,15 +82,27 @@ void CDataPage::BuildControls() {
     connect(m_clearButton, &QPushButton::clicked, this, &CDataPage::OnClear);
     connect(m_openButton, &QPushButton::clicked, this, &CDataPage::OpenGridFile);
     connect(m_saveButton, &QPushButton::clicked, this, &CDataPage::SaveGridFile);
+
+    // Only while this page is the one shown.
+    new QShortcut(QKeySequence::Open, this, this, &CDataPage::OpenGridFile);
+    new QShortcut(QKeySequence::Save, this, this, &CDataPage::SaveGridFile);
+    connect(m_grid->Keys(), &GridKeyHandler::CellsNotPasted, this, [this](int count) {
+        m_desktop.ShowMessage(
+            QStringLiteral("%1 cells did not fit into the grid's columns and were not pasted.")
+                .arg(count),
+            Desktop::Icon::Exclamation);
+    });
 }
 
 void CDataPage::ApplyInterfaceTexts() {
-    m_downloadButton->setText(LookupText(Texts::kPageDownload));
-    m_uploadButton->setText(LookupText(Texts::kPageUpload));
-    m_clearButton->setText(LookupText(Texts::kPageClear));
-    m_closeButton->setText(LookupText(Texts::kPageClose));
-    m_saveButton->setText(LookupText(Texts::kPageSave));
-    m_openButton->setText(LookupText(Texts::kPageOpen));
+    // Access letters in the buttons' order; the menu bar's File, Tool and Help keep theirs.
+    QString taken = QStringLiteral("fth");
+    m_downloadButton->setText(WithMnemonic(LookupText(Texts::kPageDownload), taken));
+    m_uploadButton->setText(WithMnemonic(LookupText(Texts::kPageUpload), taken));
+    m_closeButton->setText(WithMnemonic(LookupText(Texts::kPageClose), taken));
+    m_openButton->setText(WithMnemonic(LookupText(Texts::kPageOpen), taken));
+    m_saveButton->setText(WithMnemonic(LookupText(Texts::kPageSave), taken));
+    m_clearButton->setText(WithMnemonic(LookupText(Texts::kPageClear), taken));
     m_comGroup->setTitle(LookupText(Texts::kPageCom));
     m_fileGroup->setTitle(LookupText(Texts::kPageFile));
 }
@@ -129,6 +144,13 @@ void CDataPage::OnCancel() {
 }
 
 void CDataPage::OnClear() {
+    if (!MayDiscardGrid()) {
+        return;
+    }
+    ClearGrid();
+}
+
+void CDataPage::ClearGrid() {
     StopTransfer();
     m_download.ClearProgressText();
     GridLayout::ClearAndReset(m_gridModel);

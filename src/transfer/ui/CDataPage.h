@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
-#include "transfer/DownloadJob.h"
 #include "grid/GridModel.h"
+#include "transfer/DownloadJob.h"
 #include "transfer/UploadJob.h"
 
 class CMSFlexGrid;
@@ -30,6 +31,18 @@ public:
     bool IsTransferRunning() const { return m_transferRunning; }
     // Bytes received by the current (or last stopped) download, not yet handed over.
     qsizetype ReceivedSize() const { return m_download.ReceivedSize(); }
+
+    // Asks before unsaved grid content is thrown away (Discard / Save... / Cancel); true when
+    // the caller may go ahead.
+    bool MayDiscardGrid();
+    // Closing the window: asks whether to end a running transfer, then about unsaved content.
+    bool MayClose();
+
+Q_SIGNALS:
+    // A command wrote `path`: `summary` says what, `opened` whether a program took the file.
+    void FileWritten(const QString& summary, const QString& path, bool opened);
+    // The running transfer's figures for a status line; an empty text once it has ended.
+    void TransferStatus(const QString& text);
 
 public Q_SLOTS:
     // Download (the page's default command: the button, or Enter in the page).
@@ -59,6 +72,11 @@ private:
     // Close, Clear and the page's destruction.
     void StopTransfer();
     void SetTransferRunning(bool running);
+    // Ends a running transfer and empties the grid, asking nothing (Clear after its question,
+    // and Open once its file is read).
+    void ClearGrid();
+    // Hands a written file to its program and tells the window what was written.
+    void ReportFileWritten(const QString& summary, const QString& path);
 
     // The page timer: the progress row of the running transfer, and the end of a download.
     void OnTimer();
@@ -95,4 +113,6 @@ private:
     QString m_savePath;
     DownloadJob m_download;
     UploadJob m_upload;
+    // Since the running transfer started, for its status line.
+    QElapsedTimer m_transferClock;
 };

@@ -18,10 +18,12 @@ void CDataPage::ExportCoordinates() {
                               Desktop::Icon::Exclamation);
         return;
     }
-    // Points the format had no place for are named before the file opens.
+    // Points the format had no place for are named before the file is handed on.
     const QString leftOut = CoordinateExport::LeftOutMessage(result);
     if (!leftOut.isEmpty()) {
         m_desktop.ShowMessage(leftOut, Desktop::Icon::Information);
     }
-    m_desktop.OpenWithAssociatedProgram(dialog.Path());
+    ReportFileWritten(
+        QStringLiteral("%1 points written to %2").arg(result.records).arg(dialog.Path()),
+        dialog.Path());
 }

@@ -3,9 +3,11 @@
 
 #include "convert/GridFile.h"
 #include "platform/Desktop.h"
+#include "settings/RecentFolders.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
+#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -16,9 +18,13 @@ const char* const kSaveFilters = "*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.raw|*.ra
 }  // namespace
 
 void CDataPage::OpenGridFile() {
+    if (!MayDiscardGrid()) {
+        return;
+    }
     Desktop::FileDialogRequest request;
     request.filters = QString::fromLatin1(kOpenFilters);
-    const QString path = m_desktop.ChooseOpenFile(request);
+    const QString path =
+        RecentFolders::ChooseOpenFile(m_desktop, RecentFolders::Kind::GridFile, request);
     if (path.isEmpty()) {
         return;
     }
@@ -29,21 +35,26 @@ void CDataPage::OpenGridFile() {
         return;
     }
     // Only now, with the file in hand, may the records on screen go.
-    OnClear();
+    ClearGrid();
     GridFile::Load(content, m_gridModel);
+    m_gridModel.EditState().MarkSaved();
 }
 
 void CDataPage::SaveGridFile() {
+    m_grid->CommitOpenEditor();  // Ctrl+S while typing saves what was typed
     Desktop::FileDialogRequest request;
     request.filters = QString::fromLatin1(kSaveFilters);
     request.defaultExtension = QStringLiteral("*.txt");
     request.promptOverwrite = true;
-    const QString path = m_desktop.ChooseSaveFile(request);
+    const QString path =
+        RecentFolders::ChooseSaveFile(m_desktop, RecentFolders::Kind::GridFile, request);
     if (path.isEmpty()) {
         return;
     }
     const QString failure = TextFileWriter::Write(path, GridFile::Format(m_gridModel));
     if (!failure.isEmpty()) {
         m_desktop.ShowMessage(failure, Desktop::Icon::Exclamation);
+        return;
     }
+    m_gridModel.EditState().MarkSaved();
 }

@@ -9,6 +9,9 @@
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ImportCoordinates() {
+    if (!MayDiscardGrid()) {
+        return;
+    }
     CInputTypeDlg dialog(m_desktop, this);
     if (dialog.exec() != QDialog::Accepted) {
         return;

@@ -1,38 +1,51 @@
 // The data page's distance/angle and angle reports (context menu "D&A Export", "Angle Export").
+#include "grid/GridModel.h"
 #include "platform/Desktop.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
+#include "settings/RecentFolders.h"
 #include "text/TextFileWriter.h"
-#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {
 
 using ReportFormat = QString (*)(const GridModel&);
 
-// Asks for the target, writes the report and opens it in its associated program.
-void WriteReport(Desktop& desktop, const GridModel& grid, ReportFormat format) {
+// Asks for the target and writes the report; the written file's path, or an empty text.
+QString WriteReport(Desktop& desktop, const GridModel& grid, ReportFormat format,
+                    qsizetype* lines) {
     Desktop::FileDialogRequest request;
     request.filters = QStringLiteral("*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|");
     request.promptOverwrite = true;
-    const QString path = desktop.ChooseSaveFile(request);
+    const QString path =
+        RecentFolders::ChooseSaveFile(desktop, RecentFolders::Kind::Report, request);
     if (path.isEmpty()) {
-        return;
+        return {};
     }
-    const QString failure = TextFileWriter::Write(path, format(grid));
+    const QString text = format(grid);
+    const QString failure = TextFileWriter::Write(path, text);
     if (!failure.isEmpty()) {
         desktop.ShowMessage(failure, Desktop::Icon::Exclamation);
-        return;  // nothing complete to show
+        return {};  // nothing complete to show
     }
-    desktop.OpenWithAssociatedProgram(path);
+    *lines = text.count(u'\n') + (text.isEmpty() || text.endsWith(u'\n') ? 0 : 1);
+    return path;
 }
 
 }  // namespace
 
 void CDataPage::ExportDistanceAngle() {
-    WriteReport(m_desktop, m_gridModel, &DistanceAngleReport::Format);
+    qsizetype lines = 0;
+    const QString path = WriteReport(m_desktop, m_gridModel, &DistanceAngleReport::Format, &lines);
+    if (!path.isEmpty()) {
+        ReportFileWritten(QStringLiteral("%1 lines written to %2").arg(lines).arg(path), path);
+    }
 }
 
 void CDataPage::ExportAngles() {
-    WriteReport(m_desktop, m_gridModel, &AngleReport::Format);
+    qsizetype lines = 0;
+    const QString path = WriteReport(m_desktop, m_gridModel, &AngleReport::Format, &lines);
+    if (!path.isEmpty()) {
+        ReportFileWritten(QStringLiteral("%1 lines written to %2").arg(lines).arg(path), path);
+    }
 }

@@ -5,13 +5,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "grid/GridLayout.h"
 #include "platform/Desktop.h"
 #include "settings/PortParameters.h"
 #include "settings/SettingsStore.h"
 #include "transfer/DownloadGrid.h"
-#include "grid/GridLayout.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferProgress.h"
+#include "transfer/TransferState.h"
+#include "transfer/TransferStatusText.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CDownloadDlg.h"
 #include "transfer/ui/CUploadDlg.h"
@@ -24,7 +26,7 @@ constexpr int kUploadTickMs = 400;
 }  // namespace
 
 void CDataPage::OnOK() {
-    if (m_transferRunning) {
+    if (m_transferRunning || !MayDiscardGrid()) {
         return;
     }
     CDownloadDlg dialog(m_desktop, this);
@@ -45,7 +47,7 @@ void CDataPage::OnOK() {
 }
 
 void CDataPage::OnUpload() {
-    if (m_transferRunning) {
+    if (m_transferRunning || !MayDiscardGrid()) {
         return;
     }
     CUploadDlg dialog(m_desktop, this);
@@ -68,6 +70,7 @@ void CDataPage::OnUpload() {
                 m_gridModel.SetTextMatrix(row, col, QString());
             }
         }
+        m_gridModel.EditState().MarkSaved();  // what was there is gone; the rows are progress
     }
     m_transferMode = 0;
     m_timer->start(kUploadTickMs);
@@ -83,6 +86,9 @@ void CDataPage::StopTransfer() {
 }
 
 void CDataPage::SetTransferRunning(bool running) {
+    if (running && !m_transferRunning) {
+        m_transferClock.start();
+    }
     m_transferRunning = running;
     m_downloadButton->setEnabled(!running);
     m_uploadButton->setEnabled(!running);
@@ -91,11 +97,18 @@ void CDataPage::SetTransferRunning(bool running) {
 void CDataPage::OnTimer() {
     if (m_transferMode == 1) {
         const DownloadJob::State state = m_download.Poll();
-        ShowDownloadProgress(m_gridModel, m_animFrame, m_download.ProgressLineCount());
+        const qsizetype lines = m_download.ProgressLineCount();
+        ShowDownloadProgress(m_gridModel, m_animFrame, lines);
+        Q_EMIT TransferStatus(TransferStatusText::Download(m_download.ReceivedSize(), lines,
+                                                           m_transferClock.elapsed()));
         if (state != DownloadJob::State::Receiving && state != DownloadJob::State::Idle) {
             FinishDownload(state);
         }
     } else {
+        const int sent = m_upload.ProgressCount();
+        if (sent != kUploadFinished) {
+            Q_EMIT TransferStatus(TransferStatusText::Upload(sent, m_transferClock.elapsed()));
+        }
         ShowUploadTick();
     }
 }
@@ -168,15 +181,17 @@ void CDataPage::AutoSaveDownload(const QByteArray& received) {
                              : m_savePath;
     const RawDownloadFile::SaveResult result = RawDownloadFile::WriteOrRecover(path, received);
     if (!result.written.ok) {
+        m_gridModel.EditState().MarkEdited();  // the records are nowhere else yet
         m_desktop.ShowMessage(RawDownloadFile::SaveFailedMessage(result) +
                                   QStringLiteral("\n\nThe received records are in the grid: "
                                                  "Save keeps them."),
                               Desktop::Icon::Exclamation);
         return;
     }
+    m_gridModel.EditState().MarkSaved();
     m_desktop.ShowMessage(
         QStringLiteral("File save path:\n_______________________________\n\n") + path,
-        Desktop::Icon::Exclamation, QStringLiteral("Auto Save OK"));
+        Desktop::Icon::Information, QStringLiteral("Auto Save OK"));
 }
 
 void CDataPage::KeepPartialDownload(const QByteArray& received, const QString& reason) {

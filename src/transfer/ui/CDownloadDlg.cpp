@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Desktop.h"
+#include "settings/RecentFolders.h"
 #include "text/InterfaceTexts.h"
 #include "transfer/ui/SerialParameterGroup.h"
 #include "transfer/ui/TransferDialogParts.h"
@@ -22,7 +23,8 @@ CDownloadDlg::CDownloadDlg(Desktop& desktop, QWidget* parent)
     m_savePathEdit = TransferDialogParts::MakeFileBox(this, "savePathEdit");
     m_defaultButton = TransferDialogParts::MakeButton(this, "defaultButton");
     m_browseButton = TransferDialogParts::MakeButton(this, "browseButton");
-    m_browseButton->setDefault(true);  // Enter chooses the file, as the dialog always did
+    // Enter presses Browse only while it has the focus; otherwise it is OK.
+    m_browseButton->setAutoDefault(true);
 
     m_noteGroup = new QGroupBox(this);
     m_noteGroup->setObjectName(QStringLiteral("noteGroup"));
@@ -38,7 +40,9 @@ CDownloadDlg::CDownloadDlg(Desktop& desktop, QWidget* parent)
     layout->addWidget(m_savePathEdit);
     layout->addLayout(fileButtons);
     layout->addWidget(m_noteGroup);
-    layout->addWidget(TransferDialogParts::MakeOkCancel(this));
+    QDialogButtonBox* okCancel = TransferDialogParts::MakeOkCancel(this);
+    okCancel->button(QDialogButtonBox::Ok)->setDefault(true);
+    layout->addWidget(okCancel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setWindowTitle(LookupText(Texts::kDownloadTitle));
@@ -59,7 +63,8 @@ void CDownloadDlg::OnBrowse() {
     Desktop::FileDialogRequest request;
     request.filters = TransferDialogParts::kFileFilters;
     request.promptOverwrite = true;
-    const QString chosen = m_desktop.ChooseSaveFile(request);
+    const QString chosen =
+        RecentFolders::ChooseSaveFile(m_desktop, RecentFolders::Kind::DownloadFile, request);
     if (chosen.isEmpty()) {
         return;
     }

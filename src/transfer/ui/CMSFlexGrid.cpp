@@ -2,9 +2,12 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include "grid/GridModel.h"
+#include "transfer/ui/FrozenNumberColumn.h"
+#include "transfer/ui/GridKeyHandler.h"
 
 namespace {
 
@@ -27,8 +30,13 @@ public:
 CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent), m_model(model) {
     setModel(&m_model);
     setItemDelegate(new CellEditDelegate(this));
-    setEditTriggers(QAbstractItemView::DoubleClicked);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // F2 or typing starts the editor as in a spreadsheet; what is typed replaces the cell.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    // A block of cells, for copy, paste and Delete.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Tab leaves the grid for the buttons; the arrow keys move between cells.
+    setTabKeyNavigation(false);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -40,6 +48,11 @@ CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(8);
 
+    m_keys = new GridKeyHandler(*this);
+    // Sideways by pixels, so no column is ever half hidden under the frozen row numbers.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_frozen = new FrozenNumberColumn(*this);
+
     connect(&m_model, &GridModel::columnWidthChanged, this,
             [this](int col, int twips) { ApplyColumnWidth(col, twips); });
     connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { ApplyAllColumnWidths(); });
@@ -50,6 +63,21 @@ CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent)
     connect(&m_model, &QAbstractItemModel::rowsInserted, this,
             [this] { ApplyColumnWidth(0, m_model.ColWidth(0)); });
     ApplyAllColumnWidths();
+}
+
+void CMSFlexGrid::CommitOpenEditor() {
+    if (!IsEditing()) {
+        return;
+    }
+    const QList<QWidget*> editors = viewport()->findChildren<QWidget*>(QStringLiteral("m_cellEdit"),
+                                                                       Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : editors) {
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+    }
 }
 
 int CMSFlexGrid::Rows() const {
@@ -96,6 +124,12 @@ int CMSFlexGrid::Col() const {
     return current.isValid() ? current.column() : -1;
 }
 
+QSize CMSFlexGrid::sizeHint() const {
+    const int width =
+        horizontalHeader()->length() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return {width, QTableView::sizeHint().height()};
+}
+
 int CMSFlexGrid::TwipsToPixels(int twips) const {
     // Integer twips-per-pixel factor, as the grid control computes it.
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
@@ -121,5 +155,32 @@ void CMSFlexGrid::ApplyColumnWidth(int col, int twips) {
 void CMSFlexGrid::ApplyAllColumnWidths() {
     for (int col = 0; col < m_model.Cols(); ++col) {
         ApplyColumnWidth(col, m_model.ColWidth(col));
+    }
+}
+
+QModelIndex CMSFlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
+    // Moving left onto a cell under the frozen column scrolls it out from under it.
+    const int frozenWidth = columnWidth(0);
+    if (cursorAction == MoveLeft && current.column() > 0 &&
+        visualRect(current).topLeft().x() < frozenWidth) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() +
+                                        visualRect(current).topLeft().x() - frozenWidth);
+    }
+    return current;
+}
+
+void CMSFlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (index.column() > 0) {
+        QTableView::scrollTo(index, hint);
+        const int x = visualRect(index).topLeft().x();
+        if (x < columnWidth(0)) {
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() + x - columnWidth(0));
+        }
+    } else {
+        // The row numbers are always in view; only scroll up or down.
+        const int sideways = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(sideways);
     }
 }

@@ -2,12 +2,15 @@
 
 #include <QTableView>
 
+class FrozenNumberColumn;
+class GridKeyHandler;
 class GridModel;
 
 // The record grid on screen: a table view over the shared GridModel, offering the grid control's
 // operations (Rows, Cols, TextMatrix, ColWidth in twips, Clear, Refresh, the current cell).
 // Row 0 of the model is the header; double clicking a data cell opens the in-place editor
-// ("m_cellEdit"), which writes its text into that cell when it loses the focus.
+// ("m_cellEdit"), which writes its text into that cell when it loses the focus; so do F2 and
+// typing. GridKeyHandler adds Delete, copy, paste and the context menu key.
 class CMSFlexGrid : public QTableView {
     Q_OBJECT
 
@@ -15,6 +18,13 @@ public:
     explicit CMSFlexGrid(GridModel& model, QWidget* parent = nullptr);
 
     GridModel& Model() const { return m_model; }
+    GridKeyHandler* Keys() const { return m_keys; }
+    FrozenNumberColumn* Frozen() const { return m_frozen; }
+    // A cell's editor is open.
+    bool IsEditing() const { return state() == EditingState; }
+    // Writes the open editor's text into its cell and closes it, so a command that follows
+    // (Save, a question about unsaved content) sees what was typed.
+    void CommitOpenEditor();
 
     int Rows() const;
     void SetRows(int rows);
@@ -34,9 +44,18 @@ public:
     // Twips to pixels at the screen's logical resolution (1440 twips per inch).
     int TwipsToPixels(int twips) const;
 
+    // Wide enough for every column without a horizontal scroll bar.
+    QSize sizeHint() const override;
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 private:
     void ApplyColumnWidth(int col, int twips);
     void ApplyAllColumnWidths();
 
     GridModel& m_model;
+    GridKeyHandler* m_keys = nullptr;
+    FrozenNumberColumn* m_frozen = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Desktop.h"
+#include "settings/RecentFolders.h"
 #include "text/InterfaceTexts.h"
 #include "transfer/ui/SerialParameterGroup.h"
 #include "transfer/ui/TransferDialogParts.h"
@@ -61,7 +62,8 @@ void CUploadDlg::OnBrowse() {
     request.filters = TransferDialogParts::kFileFilters;
     request.promptOverwrite = true;
     request.mustExist = false;
-    const QString chosen = m_desktop.ChooseOpenFile(request);
+    const QString chosen =
+        RecentFolders::ChooseOpenFile(m_desktop, RecentFolders::Kind::UploadFile, request);
     if (chosen.isEmpty()) {
         return;
     }

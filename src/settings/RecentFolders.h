@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/Desktop.h"
+
+// The folder each kind of file was last chosen in, kept in the settings file under a group of
+// its own ("RecentFolders"), so every file chooser starts where its kind of file was last
+// opened or saved: else in the default save folder, else in the home folder.
+namespace RecentFolders {
+
+enum class Kind { GridFile, DownloadFile, UploadFile, CoordinateExport, Report, CoordinateImport };
+
+QString GroupName();
+QString ValueName(Kind kind);
+
+// The first of: the remembered folder, the default save folder, the home folder, that exists.
+QString StartFolder(Kind kind);
+// Remembers the folder of `chosenPath`; quietly does nothing when the file cannot be written
+// (a convenience never worth a message).
+void Remember(Kind kind, const QString& chosenPath);
+
+// The desktop's choosers, started in the kind's folder; a chosen file's folder is remembered.
+QString ChooseSaveFile(Desktop& desktop, Kind kind, Desktop::FileDialogRequest request);
+QString ChooseOpenFile(Desktop& desktop, Kind kind, Desktop::FileDialogRequest request);
+
+}  // namespace RecentFolders

@@ -1,0 +1,30 @@
+// The data page's questions before grid content or a running transfer is thrown away, and the
+// news of a written file.
+#include <QStringList>
+
+#include "grid/DiscardGuard.h"
+#include "platform/Desktop.h"
+#include "transfer/ui/CDataPage.h"
+#include "transfer/ui/CMSFlexGrid.h"
+
+bool CDataPage::MayDiscardGrid() {
+    m_grid->CommitOpenEditor();  // a cell being typed counts as edited
+    return DiscardGuard::MayDiscard(m_desktop, m_gridModel.EditState(), [this] { SaveGridFile(); });
+}
+
+bool CDataPage::MayClose() {
+    if (m_transferRunning) {
+        const int answer = m_desktop.Ask(
+            QStringLiteral("A transfer is running: closing the window ends it."),
+            {QStringLiteral("Close"), QStringLiteral("Cancel")}, Desktop::Icon::Exclamation);
+        if (answer != 0) {
+            return false;
+        }
+    }
+    return MayDiscardGrid();
+}
+
+void CDataPage::ReportFileWritten(const QString& summary, const QString& path) {
+    const bool opened = m_desktop.OpenWithAssociatedProgram(path);
+    Q_EMIT FileWritten(summary, path, opened);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+class CMSFlexGrid;
+class QKeyEvent;
+
+// The grid's keys beyond moving about: Delete empties the selected cells, Ctrl+C copies them
+// as tab-separated text, Ctrl+V pastes such text from the current cell on, Shift+F10 (or the
+// menu key) opens the context menu at the current cell. Keys reach it only while no cell is
+// being edited.
+class GridKeyHandler : public QObject {
+    Q_OBJECT
+
+public:
+    explicit GridKeyHandler(CMSFlexGrid& grid);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    void CopySelection();
+    void PasteAtCurrentCell();
+    void EraseSelection();
+    void OpenContextMenu();
+
+Q_SIGNALS:
+    // Pasted cells that fell past the last column.
+    void CellsNotPasted(int count);
+
+private:
+    bool HandleKey(QKeyEvent* event);
+
+    CMSFlexGrid& m_grid;
+};
