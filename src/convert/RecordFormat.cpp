@@ -12,9 +12,11 @@
 
 namespace {
 
-// to_chars(value, fixed, 3) writes exactly "%.3f", but at about five times the cost of the
-// integer path below; with three numbers per measured point that made the coordinate export of
-// a 100,000-point survey some 20 % slower. So survey-sized values take the integer path.
+// to_chars(value, fixed, 3) writes exactly "%.3f", but costs about three times the integer path
+// below (47 ns against 15 ns a number). With three numbers per measured point, the text layouts
+// of a 100,000-point survey (bench/core BM_Format) took about 30 % longer than with the earlier
+// hand-written formatting when to_chars did every number, about 10 % with this path. So values
+// below kQuickLimit take the integer path; larger ones, inf and nan go to to_chars.
 
 // Below this, |value| * 1000 fits 63 bits (9e15 < 2^53).
 constexpr double kQuickLimit = 9.0e15;
