@@ -5,13 +5,15 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include <locale.h>
 
+#include "text/CSpace.h"
 #include "text/CodePage.h"
 
 namespace {
@@ -34,43 +36,51 @@ int TruncToInt(double value) {
     return static_cast<int>(value);
 }
 
-// White space as the C library's isspace() sees it in the C locale.
-bool IsCSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// Survey numbers are mostly plain decimals such as -1234.567: with at most 15 digits the digits
-// and the power of ten are both exact doubles, so one division gives the correctly rounded value,
-// the same strtod gives. Anything else (an exponent, a hexadecimal number, inf, more digits)
-// gives nothing here.
-std::optional<double> PlainDecimal(const char* p, const char* end) {
-    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Reads the number at the start of [begin, end) as the C library's strtod does in the C locale:
+// white space skipped, one optional sign, then a decimal or "0x" hexadecimal number, inf or nan,
+// the longest such prefix. Returns where the number ends; `begin`, with 0, when there is none.
+// from_chars does the reading; only the parts of strtod's rules it lacks are done here.
+const char* ReadNumber(const char* begin, const char* end, double& value) {
+    value = 0;
+    const char* const text = CSpace::TrimLeading(QByteArrayView(begin, end)).data();
+    const char* p = text;
     const bool negative = p < end && *p == '-';
-    if (negative) {
-        ++p;
+    if (p < end && (*p == '-' || *p == '+')) {
+        ++p;  // from_chars takes no '+'
     }
-    std::uint64_t digits = 0;
-    int count = 0;
-    int decimals = 0;
-    bool point = false;
-    for (; p < end; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-            ++count;
-            decimals += point ? 1 : 0;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
+    if (p == end || *p == '-' || *p == '+') {
+        return begin;  // from_chars would take the '-' of "+-5"
+    }
+    double magnitude = 0;
+    std::from_chars_result read{};
+    if (end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        // from_chars takes no "0x"; without a hexadecimal digit after it only the 0 counts.
+        read = {p + 1, std::errc()};
+        if (end - p > 2 && (IsHexDigit(p[2]) || p[2] == '.')) {
+            const auto hex = std::from_chars(p + 2, end, magnitude, std::chars_format::hex);
+            if (hex.ec != std::errc::invalid_argument) {
+                read = hex;
+            }
         }
+    } else {
+        read = std::from_chars(p, end, magnitude);
     }
-    if (count == 0 || count > 15 ||
-        (p < end && (*p == 'e' || *p == 'E' || *p == 'x' || *p == 'X'))) {
-        return std::nullopt;
+    if (read.ec == std::errc::invalid_argument) {
+        return begin;
     }
-    const double value = static_cast<double>(digits) / kPowersOfTen[decimals];
-    return negative ? -value : value;
+    if (read.ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone; strtod gives infinity, or the nearest of zero and
+        // the smallest subnormal. Rare enough for strtod itself, on the digits just read.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        value = strtod_l(std::string(text, read.ptr).c_str(), nullptr, cLocale);
+        return read.ptr;
+    }
+    value = negative ? -magnitude : magnitude;
+    return read.ptr;
 }
 
 }  // namespace
@@ -97,13 +107,17 @@ QString CSurveyCalc::FormatDms(double degrees) const {
            QChar(CodePage::kMinuteSign) + QString::number(s) + QChar(CodePage::kSecondSign);
 }
 
-QString CSurveyCalc::PadLeft10(const QString& text) const {
+QByteArrayView CSurveyCalc::PadLeft10(QByteArrayView text, char (&room)[10]) {
     constexpr qsizetype kWidth = 10;
-    const qsizetype length = CodePage::EncodedLength(text);
-    if (length >= kWidth) {
+    if (text.size() >= kWidth) {
         return text;
     }
-    return QString(kWidth - length, u' ') + text;
+    const qsizetype spaces = kWidth - text.size();
+    std::memset(room, ' ', static_cast<size_t>(spaces));
+    if (!text.isEmpty()) {
+        std::memcpy(room + spaces, text.data(), static_cast<size_t>(text.size()));
+    }
+    return QByteArrayView(room, kWidth);
 }
 
 double CellNumber(const QString& text) {
@@ -111,54 +125,16 @@ double CellNumber(const QString& text) {
 }
 
 double CellNumber(const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
-    while (p < end && IsCSpace(*p)) {
-        ++p;
-    }
-    if (const std::optional<double> plain = PlainDecimal(p, end)) {
-        return *plain;
-    }
-    // from_chars reads what strtod reads, several times faster, except a '+' sign, a
-    // hexadecimal number and a value out of range: those go to strtod itself.
-    const char* digits = (p < end && *p == '-') ? p + 1 : p;
-    const bool hex =
-        end - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
-    if (p < end && *p != '+' && !hex) {
-        double value = 0;
-        const std::from_chars_result result = std::from_chars(p, end, value);
-        if (result.ec == std::errc()) {
-            return value;
-        }
-        if (result.ec == std::errc::invalid_argument) {
-            return 0;
-        }
-    }
-    // Always the C locale's decimal point: the desktop's locale (a decimal comma) must not
-    // change how a survey file reads.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    // constData() is NUL-terminated even for a null array, so strtod stops inside the bytes.
-    return strtod_l(bytes.constData(), nullptr, cLocale);
+    double value = 0;
+    ReadNumber(bytes.constData(), bytes.constData() + bytes.size(), value);
+    return value;
 }
 
 std::optional<double> WholeCellNumber(QByteArrayView bytes) {
-    qsizetype begin = 0;
-    qsizetype end = bytes.size();
-    while (begin < end && IsCSpace(bytes[begin])) {
-        ++begin;
-    }
-    while (end > begin && IsCSpace(bytes[end - 1])) {
-        --end;
-    }
-    if (begin == end) {
-        return std::nullopt;
-    }
-    // strtod wants a terminated text; a cell is short, so the copy is cheap.
-    const QByteArray text(bytes.data() + begin, end - begin);
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    char* stop = nullptr;
-    const double value = strtod_l(text.constData(), &stop, cLocale);
-    if (stop != text.constData() + text.size() || !std::isfinite(value)) {
+    const QByteArrayView text = CSpace::Trim(bytes);
+    const char* const end = text.data() + text.size();
+    double value = 0;
+    if (text.isEmpty() || ReadNumber(text.data(), end, value) != end || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;

@@ -21,9 +21,10 @@ public:
     // "D°M′S″" with each part truncated toward zero on its own (no rounding, no carry); a
     // negative angle carries its sign in every part.
     QString FormatDms(double degrees) const;
-    // The text right-aligned in ten characters, counted in code-page bytes; longer texts are
-    // returned unchanged.
-    QString PadLeft10(const QString& text) const;
+    // The code-page text right-aligned in ten bytes (a double-byte character counts two);
+    // longer texts are returned unchanged. A short text is padded in `room`, so a drawing of
+    // many points allocates nothing per label.
+    static QByteArrayView PadLeft10(QByteArrayView text, char (&room)[10]);
 };
 
 // Reads a number from a cell text as the C library's strtod does: leading white space skipped,

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "text/Fields.h"
+
 namespace {
 
 constexpr size_t kMaxFields = 10;
@@ -31,17 +33,7 @@ std::optional<CoordinatePoint> ReadCoordinateLine(QStringView line, int layout) 
     }
 
     std::array<QString, kMaxFields> fields;
-    fields[0] = line.left(first).toString();
-    qsizetype previous = first;
-    for (size_t j = 1; j < kMaxFields; ++j) {
-        const qsizetype next = line.indexOf(separator, previous + 1);
-        if (next < 0) {
-            fields[j] = line.mid(previous + 1).toString();
-            break;
-        }
-        fields[j] = line.mid(previous + 1, next - previous - 1).toString();
-        previous = next;
-    }
+    CutFields(line, separator, fields);
 
     switch (layout) {
         case InputLayout::kPtXYZCode:

@@ -1,7 +1,6 @@
 #include "convert/Dxf.h"
 
 #include <charconv>
-#include <cstring>
 #include <optional>
 
 #include "convert/CSurveyCalc.h"
@@ -10,20 +9,6 @@
 namespace Dxf {
 
 namespace {
-
-constexpr qsizetype kLabelWidth = 10;
-
-// A label right-aligned in ten code-page bytes; a longer one as it is. Short labels are
-// padded in `room`, so a drawing of many points allocates nothing per label.
-QByteArrayView PadLabel(const QByteArray& text, char (&room)[kLabelWidth]) {
-    if (text.size() >= kLabelWidth) {
-        return text;
-    }
-    const qsizetype spaces = kLabelWidth - text.size();
-    std::memset(room, ' ', static_cast<size_t>(spaces));
-    std::memcpy(room + spaces, text.constData(), static_cast<size_t>(text.size()));
-    return QByteArrayView(room, kLabelWidth);
-}
 
 // Sign, digits, point, exponent and blanks: what every DXF reader takes as a number, as it
 // stands. Any other character (a line break, the x of a hexadecimal number) is not.
@@ -92,10 +77,10 @@ void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds e
         "TEXT\n8\nNOKTA_KOT\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n45\n0\n");
     const double x = CellNumber(point.x);
     const double y = CellNumber(point.y);
-    char numberRoom[kLabelWidth];
-    char heightRoom[kLabelWidth];
-    const QByteArrayView numberLabel = PadLabel(point.number, numberRoom);
-    const QByteArrayView heightLabel = PadLabel(point.z, heightRoom);
+    char numberRoom[10];
+    char heightRoom[10];
+    const QByteArrayView numberLabel = CSurveyCalc::PadLeft10(point.number, numberRoom);
+    const QByteArrayView heightLabel = CSurveyCalc::PadLeft10(point.z, heightRoom);
     kEntityGroup.Append(out,
                         {point.y, point.x, point.z,            // circle
                          y + 1, x - 1, point.z, numberLabel,   // point number

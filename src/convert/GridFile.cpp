@@ -4,6 +4,7 @@
 
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
+#include "text/Fields.h"
 #include "text/TextFile.h"
 
 namespace GridFile {
@@ -41,20 +42,8 @@ std::optional<GridCells> ReadGridLine(QStringView line) {
     const qsizetype firstEnd = (space < 0 || comma < space) ? comma : space;
 
     GridCells cells;
-    cells[0] = line.left(firstEnd).toString();
-    qsizetype previous = firstEnd;
-    for (size_t j = 1; j <= 7; ++j) {
-        const qsizetype next = line.indexOf(u',', previous + 1);
-        const QStringView cell =
-            next < 0 ? line.mid(previous + 1) : line.mid(previous + 1, next - previous - 1);
-        if (j < cells.size()) {
-            cells[j] = cell.toString();
-        }
-        if (next < 0) {
-            break;
-        }
-        previous = next;
-    }
+    cells[0] = line.first(firstEnd).toString();
+    CutFields(line.sliced(firstEnd + 1), u',', std::span(cells).subspan(1));
     return cells;
 }
 

@@ -1,7 +1,6 @@
 #include "convert/PointLayout.h"
 
 #include "convert/Dxf.h"
-#include "text/CodePage.h"
 
 namespace PointLayouts {
 
@@ -70,15 +69,4 @@ void AppendPointRecord(RecordBuffer& out, const PointFields& p, PointLayout layo
             break;  // whole files, written by the export itself
     }
     // Any other position: no record.
-}
-
-QString FormatPointRecord(const QString& number, const QString& code, const QString& x,
-                          const QString& y, const QString& z, PointLayout layout,
-                          const QString& separator, int recordNumber) {
-    const PointFields point{CodePage::Encode(number), CodePage::Encode(code), CodePage::Encode(x),
-                            CodePage::Encode(y), CodePage::Encode(z)};
-    RecordBuffer record;
-    AppendPointRecord(record, point, layout, CodePage::Encode(separator), recordNumber,
-                      LineEnds::Memory);
-    return CodePage::Decode(QByteArrayView(record.data(), static_cast<qsizetype>(record.size())));
 }

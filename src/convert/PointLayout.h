@@ -54,9 +54,3 @@ struct PointFields {
 // for DXF, nothing for any other position. `recordNumber` is written by layout (5) only.
 void AppendPointRecord(RecordBuffer& out, const PointFields& point, PointLayout layout,
                        QByteArrayView separator, int recordNumber, LineEnds ends);
-
-// The same record as text with LF line ends (what the file holds, before CR LF), or an empty
-// text for a position outside the list.
-QString FormatPointRecord(const QString& number, const QString& code, const QString& x,
-                          const QString& y, const QString& z, PointLayout layout,
-                          const QString& separator, int recordNumber);

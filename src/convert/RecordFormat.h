@@ -24,7 +24,7 @@ void AppendText(RecordBuffer& out, QByteArrayView text, LineEnds ends);
 // A record template in printf's notation, limited to the conversions the coordinate files use:
 // "%s" (text bytes, copied as they are), "%d" (an integer) and "%.3f" (a number, three
 // decimals). The template is cut into its literal pieces once, in both line-end forms, so
-// appending a record is a short run of copies instead of a printf per record.
+// appending a record is a short run of appends instead of a printf per record.
 class RecordFormat {
 public:
     using Arg = std::variant<QByteArrayView, int, double>;
@@ -38,15 +38,7 @@ public:
 private:
     enum class Conversion { Text, Integer, Fixed3 };
 
-    // The literal text around the conversions in one line-end form. Each piece is stored padded
-    // to whole 16-byte blocks so it can be copied block by block, without a call per piece.
-    struct Pieces {
-        std::vector<std::string> padded;
-        std::vector<size_t> sizes;
-        size_t room = 0;  // all padded pieces together
-    };
-
-    Pieces m_memoryPieces;                  // LF
-    Pieces m_diskPieces;                    // CR LF
-    std::vector<Conversion> m_conversions;  // one fewer than pieces
+    std::vector<std::string> m_memoryPieces;  // the literal text around the conversions, LF
+    std::vector<std::string> m_diskPieces;    // the same with CR LF
+    std::vector<Conversion> m_conversions;    // one fewer than pieces
 };

@@ -7,38 +7,17 @@
 
 #include "convert/CSurveyCalc.h"
 #include "grid/GridModel.h"
+#include "text/CSpace.h"
 #include "text/CodePage.h"
 
 namespace SurveyPoints {
 
 namespace {
 
-// What the C library's isspace() calls white space.
-bool IsWhite(QChar c) {
-    const char16_t u = c.unicode();
-    return u == u' ' || (u >= u'\t' && u <= u'\r');
-}
-
-QStringView TrimLeading(QStringView text) {
-    qsizetype i = 0;
-    while (i < text.size() && IsWhite(text[i])) {
-        ++i;
-    }
-    return text.sliced(i);
-}
-
-QStringView TrimTrailing(QStringView text) {
-    qsizetype n = text.size();
-    while (n > 0 && IsWhite(text[n - 1])) {
-        --n;
-    }
-    return text.first(n);
-}
-
 enum class RowKind { Skip, Station, BPoint, APoint, Measurement };
 
 RowKind KindOf(QStringView cell) {
-    const QStringView kind = TrimLeading(cell);
+    const QStringView kind = CSpace::TrimLeading(cell);
     if (kind.size() != 1) {
         return RowKind::Skip;  // a letter followed by anything, a space included, is no kind
     }
@@ -96,11 +75,11 @@ void Walker::Encode(int row, int col, QByteArray& out) const {
 }
 
 void Walker::EncodeLeading(int row, int col, QByteArray& out) const {
-    CodePage::EncodeInto(TrimLeading(m_grid.CellText(row, col)), out);
+    CodePage::EncodeInto(CSpace::TrimLeading(m_grid.CellText(row, col)), out);
 }
 
 void Walker::EncodeTrailing(int row, int col, QByteArray& out) const {
-    CodePage::EncodeInto(TrimTrailing(m_grid.CellText(row, col)), out);
+    CodePage::EncodeInto(CSpace::TrimTrailing(m_grid.CellText(row, col)), out);
 }
 
 double Walker::Number(int row, int col) {

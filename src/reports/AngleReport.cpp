@@ -1,8 +1,9 @@
 #include "reports/AngleReport.h"
 
 #include "convert/CSurveyCalc.h"
-#include "reports/ReportFields.h"
 #include "grid/GridModel.h"
+#include "reports/ReportFields.h"
+#include "text/CSpace.h"
 
 namespace AngleReport {
 
@@ -17,7 +18,7 @@ QString Format(const GridModel& grid) {
         }
         out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
         out += u'\t';
-        out += ReportFields::TrimTrailing(grid.TextMatrix(row, kCode));
+        out += CSpace::TrimTrailing(grid.CellText(row, kCode));
         out += u'\t';
         out += calc.FormatDms(CellNumber(grid.TextMatrix(row, kData1)));
         out += u'\t';

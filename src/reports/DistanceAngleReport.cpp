@@ -1,8 +1,9 @@
 #include "reports/DistanceAngleReport.h"
 
 #include "convert/CSurveyCalc.h"
-#include "reports/ReportFields.h"
 #include "grid/GridModel.h"
+#include "reports/ReportFields.h"
+#include "text/CSpace.h"
 
 namespace DistanceAngleReport {
 
@@ -20,7 +21,7 @@ QString Format(const GridModel& grid) {
         const double distance = CellNumber(grid.TextMatrix(row, kData4));
         out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
         out += u'\t';
-        out += ReportFields::TrimTrailing(grid.TextMatrix(row, kCode));
+        out += CSpace::TrimTrailing(grid.CellText(row, kCode));
         out += u'\t';
         out += calc.FormatDms(angle);
         out += u'\t';

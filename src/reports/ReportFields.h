@@ -8,10 +8,6 @@ namespace ReportFields {
 // Whether the mark cell, leading white space removed, is exactly `upper` or its lower case.
 bool HasMark(const QString& markCell, char upper);
 
-// The cell without trailing white space (the C library's white space: space, tab, CR, LF, VT,
-// FF).
-QString TrimTrailing(const QString& cell);
-
 // The point number field: the cell without trailing white space, or, when that leaves nothing,
 // the number of records already written.
 QString PointNumber(const QString& cell, int recordsWritten);

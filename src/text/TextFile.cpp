@@ -12,12 +12,7 @@ namespace TextFile {
 QByteArray ToDiskLineEnds(QByteArrayView text) {
     QByteArray out;
     out.reserve(text.size() + text.size() / 16 + 8);
-    for (char c : text) {
-        if (c == '\n') {
-            out.append('\r');
-        }
-        out.append(c);
-    }
+    AppendDiskLineEnds(out, text);
     return out;
 }
 

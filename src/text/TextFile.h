@@ -7,11 +7,25 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 
 // Text files of the system are code-page bytes with CR LF line ends on disk. Lines in memory end
 // with a bare LF; these helpers do the conversion explicitly in both directions.
 namespace TextFile {
+
+// Appends `text` to `out` (a QByteArray or a std::string) with every LF as CR LF.
+template <typename Out>
+void AppendDiskLineEnds(Out& out, QByteArrayView text) {
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    for (const char* lf = std::find(from, end, '\n'); lf != end; lf = std::find(from, end, '\n')) {
+        out.append(from, lf - from);
+        out.append("\r\n", 2);
+        from = lf + 1;
+    }
+    out.append(from, end - from);
+}
 
 // Every LF becomes CR LF.
 QByteArray ToDiskLineEnds(QByteArrayView text);

@@ -100,7 +100,7 @@ TEST(CSurveyCalc, FormatDmsTextCarriesUnicodeSigns) {
 struct PadCase {
     const char* name;
     QString text;
-    QString expected;
+    QString expected;  // in code-page bytes in the drawing
 };
 
 void PrintTo(const PadCase& c, std::ostream* os) {
@@ -110,9 +110,10 @@ void PrintTo(const PadCase& c, std::ostream* os) {
 class PadLeft10 : public ::testing::TestWithParam<PadCase> {};
 
 TEST_P(PadLeft10, RightAlignsInTenCodePageBytes) {
-    const CSurveyCalc calc;
     const PadCase& c = GetParam();
-    EXPECT_EQ(calc.PadLeft10(c.text), c.expected);
+    const QByteArray text = CodePage::Encode(c.text);
+    char room[10];
+    EXPECT_EQ(CSurveyCalc::PadLeft10(text, room).toByteArray(), CodePage::Encode(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,21 +161,63 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"TwoPoints", QStringLiteral("1.2.3"), 1.2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The quick path of CellNumber must read every text exactly as strtod does.
+// CellNumber must read every text exactly as strtod does: signs, hexadecimal numbers, values
+// out of range, exact ties between two doubles, white space in front.
 TEST(CellNumber, AgreesWithStrtodOnAwkwardTexts) {
-    const char* const texts[] = {"0x1A",     "-0X10p1",
-                                 "+.5",      "+-5",
-                                 "-",        "-.",
-                                 ".e5",      "1e",
-                                 "1e+",      "1E3",
-                                 "inf",      "-Infinity",
-                                 "nan",      "1e400",
-                                 "-1e400",   "1e-400",
-                                 "4.9e-324", " \n\v\f\r1",
-                                 "0.1",      "2.675",
-                                 "1000.000", "123456789012345678901234567890",
-                                 "00012",    "1.5.5",
-                                 "\xA3\xB1"};
+    const char* const texts[] = {"0x1A",
+                                 "-0X10p1",
+                                 "+.5",
+                                 "+-5",
+                                 "-",
+                                 "-.",
+                                 ".e5",
+                                 "1e",
+                                 "1e+",
+                                 "1E3",
+                                 "inf",
+                                 "-Infinity",
+                                 "nan",
+                                 "1e400",
+                                 "-1e400",
+                                 "1e-400",
+                                 "4.9e-324",
+                                 " \n\v\f\r1",
+                                 "0.1",
+                                 "2.675",
+                                 "1000.000",
+                                 "123456789012345678901234567890",
+                                 "00012",
+                                 "1.5.5",
+                                 "\xA3\xB1",
+                                 "-0",
+                                 "-0.0e5",
+                                 "+ 5",
+                                 "- 5",
+                                 "0x",
+                                 "-0x",
+                                 "0xg",
+                                 "0x.",
+                                 "0x.8",
+                                 "0x-5",
+                                 "0xinf",
+                                 "0x1p",
+                                 "0x1.8p1m",
+                                 "+0x1P-3",
+                                 "0x1p-1080",
+                                 "0x1p99999",
+                                 "-0x1p99999",
+                                 "2.4703282292062327e-324",  // half the smallest subnormal
+                                 "2.4703282292062328e-324",
+                                 "9007199254740993",  // a tie between two doubles: to even
+                                 "9007199254740995",
+                                 "1.7976931348623158e308",  // rounds down to the largest double
+                                 "1.7976931348623159e308",  // rounds up to infinity
+                                 "12.5m",
+                                 "   12.5m",
+                                 "\t+7",
+                                 "infinit",
+                                 "nan(12)x",
+                                 "-nan"};
     const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     for (const char* text : texts) {
         const double expected = strtod_l(text, nullptr, cLocale);

@@ -30,44 +30,42 @@ TEST(FieldSeparator, ByPosition) {
     EXPECT_EQ(FieldSeparator(-1), QString());
 }
 
-QString Record(PointLayout layout, const QString& separator, int recordNumber = 1) {
-    return FormatPointRecord(QStringLiteral("P7"), QStringLiteral("TREE"), QStringLiteral("1000.5"),
-                             QStringLiteral("2000.25"), QStringLiteral("10"), layout, separator,
-                             recordNumber);
+RecordBuffer Record(const PointFields& point, PointLayout layout, QByteArrayView separator,
+                    int recordNumber = 1) {
+    RecordBuffer out;
+    AppendPointRecord(out, point, layout, separator, recordNumber, LineEnds::Memory);
+    return out;
 }
 
-TEST(FormatPointRecord, FieldOrderOfEachTextLayout) {
-    const QString comma = QStringLiteral(",");
-    EXPECT_EQ(Record(PointLayout::PtXYZCode, comma), QStringLiteral("P7,1000.5,2000.25,10,TREE\n"));
-    EXPECT_EQ(Record(PointLayout::PtYXZCode, comma), QStringLiteral("P7,2000.25,1000.5,10,TREE\n"));
-    EXPECT_EQ(Record(PointLayout::PtCodeXYZ, comma), QStringLiteral("P7,TREE,1000.5,2000.25,10\n"));
-    EXPECT_EQ(Record(PointLayout::PtCodeYXZ, comma), QStringLiteral("P7,TREE,2000.25,1000.5,10\n"));
-    EXPECT_EQ(Record(PointLayout::NumPtCodeYXZ, QStringLiteral("\t"), 3),
-              QStringLiteral("3\tP7\tTREE\t2000.25\t1000.5\t10\n"));
+const PointFields kTree{"P7", "TREE", "1000.5", "2000.25", "10"};
+
+TEST(AppendPointRecord, FieldOrderOfEachTextLayout) {
+    EXPECT_EQ(Record(kTree, PointLayout::PtXYZCode, ","), "P7,1000.5,2000.25,10,TREE\n");
+    EXPECT_EQ(Record(kTree, PointLayout::PtYXZCode, ","), "P7,2000.25,1000.5,10,TREE\n");
+    EXPECT_EQ(Record(kTree, PointLayout::PtCodeXYZ, ","), "P7,TREE,1000.5,2000.25,10\n");
+    EXPECT_EQ(Record(kTree, PointLayout::PtCodeYXZ, ","), "P7,TREE,2000.25,1000.5,10\n");
+    EXPECT_EQ(Record(kTree, PointLayout::NumPtCodeYXZ, "\t", 3),
+              "3\tP7\tTREE\t2000.25\t1000.5\t10\n");
 }
 
-TEST(FormatPointRecord, EmptyFieldsKeepTheirSeparators) {
-    EXPECT_EQ(FormatPointRecord(QStringLiteral("P1"), QString(), QStringLiteral("100.000"),
-                                QStringLiteral("200.000"), QStringLiteral("10.000"),
-                                PointLayout::PtXYZCode, QStringLiteral(","), 1),
-              QStringLiteral("P1,100.000,200.000,10.000,\n"));
+TEST(AppendPointRecord, EmptyFieldsKeepTheirSeparators) {
+    EXPECT_EQ(Record({"P1", "", "100.000", "200.000", "10.000"}, PointLayout::PtXYZCode, ","),
+              "P1,100.000,200.000,10.000,\n");
     // No separator at all: the fields run together.
-    EXPECT_EQ(Record(PointLayout::PtXYZCode, QString()), QStringLiteral("P71000.52000.2510TREE\n"));
+    EXPECT_EQ(Record(kTree, PointLayout::PtXYZCode, ""), "P71000.52000.2510TREE\n");
     // Spaces inside a field are written as they are.
-    EXPECT_EQ(FormatPointRecord(QStringLiteral("P 1"), QStringLiteral("OLD TREE"),
-                                QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                                PointLayout::PtCodeXYZ, QStringLiteral(" "), 1),
-              QStringLiteral("P 1 OLD TREE 1 2 3\n"));
+    EXPECT_EQ(Record({"P 1", "OLD TREE", "1", "2", "3"}, PointLayout::PtCodeXYZ, " "),
+              "P 1 OLD TREE 1 2 3\n");
 }
 
-TEST(FormatPointRecord, RecordNumbersBeyondSixteenBits) {
-    EXPECT_EQ(Record(PointLayout::NumPtCodeYXZ, QStringLiteral(","), 40000),
-              QStringLiteral("40000,P7,TREE,2000.25,1000.5,10\n"));
+TEST(AppendPointRecord, RecordNumbersBeyondSixteenBits) {
+    EXPECT_EQ(Record(kTree, PointLayout::NumPtCodeYXZ, ",", 40000),
+              "40000,P7,TREE,2000.25,1000.5,10\n");
 }
 
-TEST(FormatPointRecord, PositionOutsideTheListGivesNothing) {
-    EXPECT_EQ(Record(static_cast<PointLayout>(-1), QStringLiteral(",")), QString());
-    EXPECT_EQ(Record(static_cast<PointLayout>(6), QStringLiteral(",")), QString());
+TEST(AppendPointRecord, PositionOutsideTheListGivesNothing) {
+    EXPECT_EQ(Record(kTree, static_cast<PointLayout>(-1), ","), "");
+    EXPECT_EQ(Record(kTree, static_cast<PointLayout>(9), ","), "");
 }
 
 TEST(AppendPointRecord, DiskLineEndsAreCrLfEvenInsideAField) {
