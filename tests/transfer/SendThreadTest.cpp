@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QTemporaryDir>
 
 #include "serial/CSerialPort.h"
@@ -92,6 +94,13 @@ TEST_F(SendThreadTest, StopEndsThePauseAtOnceAndSendsNothingMore) {
     }
     ASSERT_TRUE(m_thread.Start(m_port, WriteFile(content), m_sentLines));
     ASSERT_TRUE(m_instrument.WaitForReceived("P1,", 2s));
+    // The line counts once its write has returned, a moment after the far end sees its bytes:
+    // stop in the pause after it, not before it is counted.
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (m_sentLines.load() < 1 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(m_sentLines.load(), 1);
     m_thread.RequestStop();
     m_port.ClosePort();
     m_thread.Join();  // would take eight seconds if the pause ran on
