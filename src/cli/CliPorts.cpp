@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
-#include "serial/PortDetection.h"
+#include "settings/PortDetection.h"
 
 namespace Cli {
 

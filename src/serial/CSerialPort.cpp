@@ -1,6 +1,7 @@
 #include "serial/CSerialPort.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "serial/PortDevice.h"
 #include "serial/TermiosSettings.h"
 #include "serial/UucpLock.h"
 
@@ -237,18 +237,19 @@ CSerialPort::~CSerialPort() {
     delete m_impl;
 }
 
-bool CSerialPort::OpenPort(int port, int baudRate, uint8_t dataBits, uint8_t parity,
-                           uint8_t stopBits) {
+bool CSerialPort::OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits,
+                              uint8_t parity, uint8_t stopBits) {
     if (IsOpen()) {
         return true;
     }
-    const QString device = PortDevice::DeviceForPort(port);
-    if (device.isEmpty()) {
-        std::lock_guard lock(m_impl->mutex);
-        m_impl->lastError = PortErrors::NoDevice(PortDevice::FallbackCandidates(port));
-        return false;
+    for (const QString& device : devices) {
+        if (QFileInfo::exists(device)) {
+            return OpenDevice(device, baudRate, dataBits, parity, stopBits);
+        }
     }
-    return OpenDevice(device, baudRate, dataBits, parity, stopBits);
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->lastError = PortErrors::NoDevice(devices);
+    return false;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -11,7 +12,8 @@
 // One serial port over POSIX termios, with a blocking interface and fixed time limits.
 //
 // Contract:
-// - OpenPort opens the device that port number N maps to (PortDevice.h), exclusively (a second
+// - OpenFirstOf opens the first present device of a list (a port number's mapping), exclusively (a
+// second
 //   opener, in this process or another, fails), and changes only baud rate, data bits, parity
 //   and stop bits; flow control and every other line setting stay as the driver had them. On
 //   an open instance it returns true at once and keeps the old parameters. Every failure path
@@ -63,8 +65,10 @@ public:
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
-    // Opens port number `port` (1 for COM1) through the port-to-device mapping.
-    bool OpenPort(int port, int baudRate, uint8_t dataBits, uint8_t parity, uint8_t stopBits);
+    // Opens the first of `devices` that is present (the settings' mapping of a port number gives
+    // them); with none present, LastError() is a NoSuchDevice naming every one.
+    bool OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits, uint8_t parity,
+                     uint8_t stopBits);
     // Opens a device by path (the CLI's --device).
     bool OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits, uint8_t parity,
                     uint8_t stopBits);

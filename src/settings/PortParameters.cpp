@@ -1,8 +1,8 @@
 #include "settings/PortParameters.h"
 
 #include "serial/CSerialPort.h"
-#include "serial/PortDevice.h"
 #include "serial/PortError.h"
+#include "settings/PortDevice.h"
 #include "settings/SettingsStore.h"
 
 PortParameters PortParametersFromSettings(const SerialSettings& settings) {
@@ -21,8 +21,8 @@ PortParameters StoredPortParameters() {
 
 bool OpenPortWith(CSerialPort& port, const PortParameters& parameters) {
     if (parameters.device.isEmpty()) {
-        port.OpenPort(parameters.port, parameters.baudRate, parameters.dataBits, parameters.parity,
-                      parameters.stopBits);
+        port.OpenFirstOf(PortDevice::DevicesForPort(parameters.port), parameters.baudRate,
+                         parameters.dataBits, parameters.parity, parameters.stopBits);
     } else {
         port.OpenDevice(parameters.device, parameters.baudRate, parameters.dataBits,
                         parameters.parity, parameters.stopBits);

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "serial/PortDetection.h"
+#include "settings/PortDetection.h"
 #include "serial/PortListing.h"
 #include "serial/PortWatcher.h"
 #include "support/CliRun.h"

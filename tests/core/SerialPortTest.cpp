@@ -13,8 +13,9 @@
 #include <unistd.h>
 
 #include "serial/CSerialPort.h"
-#include "serial/PortDevice.h"
 #include "serial/TermiosSettings.h"
+#include "settings/PortDevice.h"
+#include "settings/PortParameters.h"
 #include "support/PtyPair.h"
 #include "support/TestDirs.h"
 
@@ -484,9 +485,14 @@ TEST_F(SerialPortTest, OpenPortMapsThePortNumberThroughTheSettingsFile) {
     file.write("[Ports]\nCOM3=" + m_pty.SlavePath().toLocal8Bit() + "\n");
     file.close();
     CSerialPort port;
-    EXPECT_FALSE(port.OpenPort(2, 9600, 8, 0, 0) && port.DevicePath() == m_pty.SlavePath());
+    PortParameters parameters;
+    parameters.port = 2;
+    parameters.baudRate = 9600;
+    parameters.dataBits = 8;
+    EXPECT_FALSE(OpenPortWith(port, parameters) && port.DevicePath() == m_pty.SlavePath());
     port.ClosePort();
-    EXPECT_TRUE(port.OpenPort(3, 9600, 8, 0, 0));
+    parameters.port = 3;
+    EXPECT_TRUE(OpenPortWith(port, parameters));
     EXPECT_EQ(port.DevicePath(), m_pty.SlavePath());
 }
 

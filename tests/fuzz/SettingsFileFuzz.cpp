@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "serial/PortDevice.h"
+#include "settings/PortDevice.h"
 #include "settings/PortParameters.h"
 #include "settings/SettingsStore.h"
 

@@ -22,7 +22,7 @@
 
 #include "app/CMainFrame.h"
 #include "platform/ui/QtDesktop.h"
-#include "serial/PortDevice.h"
+#include "settings/PortDevice.h"
 #include "serial/PortListing.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSetDlg.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "serial/CSerialPort.h"
-#include "serial/PortDevice.h"
+#include "settings/PortDevice.h"
 #include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
 #include "support/CliRun.h"
@@ -158,7 +158,7 @@ TEST(PortTest, PortHeldByARunningTransferFails) {
     ASSERT_TRUE(standIn.Start({}));
     ASSERT_TRUE(StandIn::MapPort(1, standIn.DevicePath()));
     CSerialPort transfer;
-    ASSERT_TRUE(transfer.OpenPort(1, 9600, 8, 0, 0));
+    ASSERT_TRUE(transfer.OpenFirstOf(PortDevice::DevicesForPort(1), 9600, 8, 0, 0));
     ScriptedDesktop desktop;
     EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
     ASSERT_EQ(desktop.messages.size(), 1);

@@ -7,8 +7,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "serial/PortDetection.h"
-#include "serial/PortDevice.h"
+#include "settings/PortDetection.h"
+#include "settings/PortDevice.h"
 #include "settings/ui/CDetectedPortList.h"
 #include "text/InterfaceTexts.h"
 

@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "serial/PortDetection.h"
+#include "settings/PortDetection.h"
 #include "serial/PortWatcher.h"
 
 CDetectedPortList::CDetectedPortList(QWidget* parent) : QWidget(parent) {

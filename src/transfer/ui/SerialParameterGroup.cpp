@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "serial/PortDevice.h"
+#include "settings/PortDevice.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSetDlg.h"
 

@@ -1,4 +1,4 @@
-#include "serial/PortDevice.h"
+#include "settings/PortDevice.h"
 
 #include <QFileInfo>
 #include <QVariant>
@@ -30,6 +30,11 @@ QStringList FallbackCandidates(int port, const QString& devFolder) {
     const QString n = QString::number(port - 1);
     return {devFolder + QStringLiteral("/ttyUSB") + n, devFolder + QStringLiteral("/ttyACM") + n,
             devFolder + QStringLiteral("/ttyS") + n};
+}
+
+QStringList DevicesForPort(int port) {
+    const QString explicitDevice = ExplicitDevice(port);
+    return explicitDevice.isEmpty() ? FallbackCandidates(port) : QStringList{explicitDevice};
 }
 
 QString DeviceForPort(int port, const QString& devFolder) {

@@ -18,6 +18,10 @@ QString ExplicitDevice(int port);
 // The fallback devices for port N in order of preference, under `devFolder` ("/dev").
 QStringList FallbackCandidates(int port, const QString& devFolder = QStringLiteral("/dev"));
 
+// The devices to try for port N, in order: the explicit entry alone when there is one,
+// otherwise the fallback devices under /dev.
+QStringList DevicesForPort(int port);
+
 // The device port N maps to, or an empty text when there is none (no entry, no device found,
 // or N below 1).
 QString DeviceForPort(int port, const QString& devFolder = QStringLiteral("/dev"));

@@ -1,10 +1,10 @@
-#include "serial/PortDetection.h"
+#include "settings/PortDetection.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
-#include "serial/PortDevice.h"
+#include "settings/PortDevice.h"
 
 namespace PortDetection {
 
