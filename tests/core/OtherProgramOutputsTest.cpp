@@ -18,24 +18,16 @@
 #include "convert/PointsCsv.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "support/GridRows.h"
 #include "support/TestDirs.h"
 #include "text/CodePage.h"
 
 namespace {
 
-using Cells = std::vector<const char*>;
+using Cells = GridRows::Cells;
 
 void FillGrid(GridModel& grid, const std::vector<Cells>& rows) {
-    GridLayout::ClearAndReset(grid);
-    grid.SetRows(static_cast<int>(rows.size()) + 1);
-    int row = 0;
-    for (const Cells& cells : rows) {
-        ++row;
-        int col = 0;
-        for (const char* text : cells) {
-            grid.SetTextMatrix(row, ++col, QString::fromUtf8(text));
-        }
-    }
+    GridRows::Fill(grid, rows);
 }
 
 // A station with its backsight, coordinate and measured points; codes with a comma and a quote,

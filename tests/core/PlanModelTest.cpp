@@ -8,23 +8,15 @@
 #include "plan/PlanLabels.h"
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
+#include "support/GridRows.h"
 
 namespace {
 
-using Cells = std::vector<const char*>;
+using Cells = GridRows::Cells;
 using Kind = SurveyPoints::Kind;
 
 void FillGrid(GridModel& grid, const std::vector<Cells>& rows) {
-    GridLayout::ClearAndReset(grid);
-    grid.SetRows(static_cast<int>(rows.size()) + 1);
-    int row = 0;
-    for (const Cells& cells : rows) {
-        ++row;
-        int col = 0;
-        for (const char* text : cells) {
-            grid.SetTextMatrix(row, ++col, QString::fromUtf8(text));
-        }
-    }
+    GridRows::Fill(grid, rows);
 }
 
 // Kinds, positions (X north, Y east), station links, what is left out and the extent.

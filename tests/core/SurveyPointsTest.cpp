@@ -5,24 +5,15 @@
 
 #include "convert/CSurveyCalc.h"
 #include "convert/SurveyPoints.h"
-#include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "support/GridRows.h"
 
 namespace {
 
-using Cells = std::vector<const char*>;
+using Cells = GridRows::Cells;
 
 void FillGrid(GridModel& grid, const std::vector<Cells>& rows) {
-    GridLayout::ClearAndReset(grid);
-    grid.SetRows(static_cast<int>(rows.size()) + 1);
-    int row = 0;
-    for (const Cells& cells : rows) {
-        ++row;
-        int col = 0;
-        for (const char* text : cells) {
-            grid.SetTextMatrix(row, ++col, QString::fromUtf8(text));
-        }
-    }
+    GridRows::Fill(grid, rows);
 }
 
 struct Walked {
