@@ -13,7 +13,7 @@
 #include "convert/SurveyPoints.h"
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
-#include "text/TextFile.h"
+#include "text/OutputFile.h"
 
 namespace CoordinateExport {
 

@@ -1,6 +1,6 @@
 #include "text/TextFileWriter.h"
 
-#include "text/TextFile.h"
+#include "text/OutputFile.h"
 
 namespace TextFileWriter {
 

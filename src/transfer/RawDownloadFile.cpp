@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "text/TextFile.h"
+#include "text/OutputFile.h"
 #include "transfer/ReceivedText.h"
 
 namespace RawDownloadFile {

@@ -9,7 +9,7 @@
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
-#include "text/TextFile.h"
+#include "text/OutputFile.h"
 #include "text/TextFileWriter.h"
 
 namespace PlanPicture {
