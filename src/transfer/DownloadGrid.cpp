@@ -7,40 +7,15 @@
 #include <span>
 
 #include "grid/GridModel.h"
+#include "text/CSpace.h"
 #include "text/CodePage.h"
 
 namespace {
 
 constexpr int kLastFieldColumn = 7;
 
-bool IsFieldSpace(QChar c) {
-    switch (c.unicode()) {
-        case u' ':
-        case u'\t':
-        case u'\r':
-        case u'\n':
-        case u'\v':
-        case u'\f':
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Only these six count as white space: a full-width space in a point code is part of the code.
-QStringView TrimField(QStringView field) {
-    qsizetype begin = 0;
-    qsizetype end = field.size();
-    while (begin < end && IsFieldSpace(field[begin])) {
-        ++begin;
-    }
-    while (end > begin && IsFieldSpace(field[end - 1])) {
-        --end;
-    }
-    return field.sliced(begin, end - begin);
-}
-
-// The record's fields, from column 1 on: the kind letter as it stands, the others trimmed.
+// The record's fields, from column 1 on: the kind letter as it stands, the others trimmed of
+// C-locale white space (a full-width space in a point code is part of the code).
 // Returns how many there are (none without a comma after a first field).
 int SplitRecord(QStringView line, std::array<QStringView, kLastFieldColumn>& fields) {
     qsizetype comma = line.indexOf(u',');
@@ -52,10 +27,10 @@ int SplitRecord(QStringView line, std::array<QStringView, kLastFieldColumn>& fie
         const qsizetype start = comma + 1;
         comma = line.indexOf(u',', start);
         if (comma < 0) {
-            fields[static_cast<size_t>(col - 1)] = TrimField(line.sliced(start));
+            fields[static_cast<size_t>(col - 1)] = CSpace::Trim(line.sliced(start));
             return col;
         }
-        fields[static_cast<size_t>(col - 1)] = TrimField(line.sliced(start, comma - start));
+        fields[static_cast<size_t>(col - 1)] = CSpace::Trim(line.sliced(start, comma - start));
     }
     return kLastFieldColumn;
 }
