@@ -21,7 +21,6 @@
 #include "support/ScriptedDesktop.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
-#include "transfer/TransferState.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {
@@ -93,7 +92,7 @@ void BM_DownloadAtLineSpeed(benchmark::State& state) {
         std::atomic<bool> watching{true};
         std::atomic<Clock::rep> firstByte{0};
         std::thread watcher([&] {
-            while (watching && g_receiveText.IsEmpty()) {
+            while (watching && page.Download().ReceivedSize() == 0) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             firstByte = Clock::now().time_since_epoch().count();

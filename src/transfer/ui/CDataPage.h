@@ -25,6 +25,8 @@ public:
 
     GridModel& Grid() { return m_gridModel; }
     CMSFlexGrid* GridView() const { return m_grid; }
+    // The download in use; its counters may be read from any thread.
+    const DownloadJob& Download() const { return m_download; }
 
     // A download or upload is under way (its worker runs or its end is not yet shown). Download
     // and Upload are refused meanwhile: one port, one transfer.
