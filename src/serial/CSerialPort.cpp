@@ -375,12 +375,6 @@ bool CSerialPort::ClosePort() {
     return true;
 }
 
-bool CSerialPort::SendByte(uint8_t byte) {
-    const char c = static_cast<char>(byte);
-    SendBytes(&c, 1);
-    return true;
-}
-
 int CSerialPort::SendBytes(const char* bytes, int count) {
     if (bytes == nullptr || count <= 0 || !IsOpen()) {
         return 0;

@@ -73,7 +73,6 @@ public:
     bool OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits, uint8_t parity,
                     uint8_t stopBits);
     bool ClosePort();
-    bool SendByte(uint8_t byte);
     int SendBytes(const char* bytes, int count);
     int ReadAvailable(char* buffer, int maxCount);
     void PurgeQueues();

@@ -251,8 +251,7 @@ TEST_F(SerialPortTest, SendsBytesUnchanged) {
     ASSERT_TRUE(Open(port));
     const QByteArray bytes("Xz\r\n\0\x04\xa1\xe3 end", 12);
     EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
-    EXPECT_TRUE(port.SendByte(0x06));
-    EXPECT_EQ(m_pty.Receive(13, 2000), bytes + '\x06');
+    EXPECT_EQ(m_pty.Receive(12, 2000), bytes);
 }
 
 // A pause after a send must be a pause on the line: the send lasts at least as long as the line

@@ -80,50 +80,6 @@ void CMSFlexGrid::CommitOpenEditor() {
     }
 }
 
-int CMSFlexGrid::Rows() const {
-    return m_model.Rows();
-}
-void CMSFlexGrid::SetRows(int rows) {
-    m_model.SetRows(rows);
-}
-int CMSFlexGrid::Cols() const {
-    return m_model.Cols();
-}
-void CMSFlexGrid::SetCols(int cols) {
-    m_model.SetCols(cols);
-}
-
-QString CMSFlexGrid::TextMatrix(int row, int col) const {
-    return m_model.TextMatrix(row, col);
-}
-
-void CMSFlexGrid::SetTextMatrix(int row, int col, const QString& text) {
-    m_model.SetTextMatrix(row, col, text);
-}
-
-int CMSFlexGrid::ColWidth(int col) const {
-    return m_model.ColWidth(col);
-}
-void CMSFlexGrid::SetColWidth(int col, int twips) {
-    m_model.SetColWidth(col, twips);
-}
-void CMSFlexGrid::Clear() {
-    m_model.Clear();
-}
-void CMSFlexGrid::Refresh() {
-    viewport()->update();
-}
-
-int CMSFlexGrid::Row() const {
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() + 1 : -1;
-}
-
-int CMSFlexGrid::Col() const {
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? current.column() : -1;
-}
-
 QSize CMSFlexGrid::sizeHint() const {
     const int width =
         horizontalHeader()->length() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();

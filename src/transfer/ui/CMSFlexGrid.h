@@ -6,11 +6,11 @@ class FrozenNumberColumn;
 class GridKeyHandler;
 class GridModel;
 
-// The record grid on screen: a table view over the shared GridModel, offering the grid control's
-// operations (Rows, Cols, TextMatrix, ColWidth in twips, Clear, Refresh, the current cell).
-// Row 0 of the model is the header; double clicking a data cell opens the in-place editor
-// ("m_cellEdit"), which writes its text into that cell when it loses the focus; so do F2 and
-// typing. GridKeyHandler adds Delete, copy, paste and the context menu key.
+// The record grid on screen: a table view over the shared GridModel, which every command reads
+// and writes (column widths in twips included; the view follows them). Row 0 of the model is the
+// header; double clicking a data cell opens the in-place editor ("m_cellEdit"), which writes its
+// text into that cell when it loses the focus; so do F2 and typing. GridKeyHandler adds Delete,
+// copy, paste and the context menu key.
 class CMSFlexGrid : public QTableView {
     Q_OBJECT
 
@@ -25,21 +25,6 @@ public:
     // Writes the open editor's text into its cell and closes it, so a command that follows
     // (Save, a question about unsaved content) sees what was typed.
     void CommitOpenEditor();
-
-    int Rows() const;
-    void SetRows(int rows);
-    int Cols() const;
-    void SetCols(int cols);
-    QString TextMatrix(int row, int col) const;
-    void SetTextMatrix(int row, int col, const QString& text);
-    int ColWidth(int col) const;  // twips
-    void SetColWidth(int col, int twips);
-    void Clear();
-    void Refresh();
-
-    // The current cell in grid coordinates (row 0 is the title row); -1 when there is none.
-    int Row() const;
-    int Col() const;
 
     // Twips to pixels at the screen's logical resolution (1440 twips per inch).
     int TwipsToPixels(int twips) const;
