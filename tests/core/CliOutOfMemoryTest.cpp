@@ -73,6 +73,10 @@ protected:
 #ifdef VELLCOMM_SANITIZED
         GTEST_SKIP() << "a sanitizer reserves more address space than the limit";
 #endif
+        rlimit current{};
+        if (::getrlimit(RLIMIT_AS, &current) != 0 || current.rlim_max < kLimit) {
+            GTEST_SKIP() << "the address space cannot be limited to 1 GiB here";
+        }
         dir.WriteFile("small.raw", "A,4,1010,2010,51\r\n");
         QFile big(dir.FilePath("big.raw"));
         if (!big.open(QIODevice::WriteOnly) || !big.resize(kBigFile)) {
