@@ -1,4 +1,3 @@
-#include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -7,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
 #include "cli/CliValues.h"
 #include "settings/SettingsStore.h"
@@ -63,27 +63,15 @@ int KeepPartial(const QByteArray& received, const QString& reason, const QString
 
 }  // namespace
 
-int RunDownload(const QStringList& args) {
-    QCommandLineParser parser;
-    AddPortOptions(parser);
-    parser.addOptions({
-        {{"o", "output"}, "Raw file to write.", "FILE"},
-        {"timeout", "Give up after this many seconds without a byte.", "SECONDS"},
-    });
-    if (!parser.parse(QStringList{QStringLiteral("vellcomm-cli download")} + args)) {
-        return UsageError(parser.errorText());
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        return UsageError(QStringLiteral("download takes no file argument (use -o FILE)"));
-    }
+int RunDownload(const Arguments& args) {
     QString error;
-    const std::optional<PortParameters> choice = ChoosePort(parser, &error);
+    const std::optional<PortParameters> choice = ChoosePort(args, &error);
     if (!choice) {
         return UsageError(error);
     }
     std::optional<std::chrono::milliseconds> timeout;
-    if (parser.isSet("timeout")) {
-        timeout = ParseTimeout(parser.value("timeout"));
+    if (args.IsSet("timeout")) {
+        timeout = ParseTimeout(args.Value("timeout"));
         if (!timeout) {
             return UsageError(
                 QStringLiteral("--timeout wants a number of seconds above 0, at most a day "
@@ -92,7 +80,7 @@ int RunDownload(const QStringList& args) {
     }
 
     // The output must be able to take the file before the instrument sends, not after.
-    const QString output = parser.value("output");
+    const QString output = args.Value("o");
     QString folder =
         output.isEmpty() ? SettingsStore::LoadDefaultPath() : QFileInfo(output).absolutePath();
     if (folder.isEmpty()) {
@@ -132,10 +120,9 @@ int RunDownload(const QStringList& args) {
         } else if (timeout && Clock::now() - lastByte >= *timeout) {
             job.Stop();
             EndProgress();
-            return KeepPartial(
-                job.Received(),
-                QStringLiteral("No data for %1 seconds.").arg(parser.value("timeout")), output,
-                folder);
+            return KeepPartial(job.Received(),
+                               QStringLiteral("No data for %1 seconds.").arg(args.Value("timeout")),
+                               output, folder);
         }
         ShowProgress(ProgressText(frame, job.ProgressLineCount()));
     }

@@ -1,5 +1,6 @@
 // vellcomm-cli plan: a grid file or raw download file in, a picture of its points out.
-#include <QCommandLineParser>
+#include "cli/CliPlan.h"
+
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
@@ -7,24 +8,19 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
-#include "convert/GridFile.h"
-#include "grid/GridLayout.h"
+#include "cli/CliFiles.h"
+#include "cli/CliOutput.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
 #include "plan/render/PlanPicture.h"
-#include "text/TextFile.h"
 
 namespace Cli {
 
 namespace {
 
 constexpr int kMaxSide = 16384;
-
-void PrintError(const QString& message) {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
 
 bool ParseSize(const QString& text, QSize* size) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
@@ -41,62 +37,33 @@ bool ParseSize(const QString& text, QSize* size) {
     return true;
 }
 
-int RunPlan(const QStringList& args) {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        std::fputs(UsageText(), stdout);
-        return kSuccess;
-    }
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption outputOption(QStringLiteral("o"), QStringLiteral("output picture"),
-                                          QStringLiteral("OUTPUT"));
-    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("picture size"),
-                                        QStringLiteral("WxH"), QStringLiteral("1600x1200"));
-    const QCommandLineOption noLabelsOption(QStringLiteral("no-labels"),
-                                            QStringLiteral("no point numbers or heights"));
-    parser.addOptions({outputOption, sizeOption, noLabelsOption});
-    if (!parser.parse(QStringList{QStringLiteral("plan")} + args)) {
-        return UsageError(parser.errorText());
-    }
-    if (!parser.isSet(outputOption)) {
-        return UsageError(QStringLiteral("plan: -o OUTPUT is required"));
-    }
-    const QString outputPath = parser.value(outputOption);
+}  // namespace
+
+int RunPlan(const Arguments& args) {
+    const QString outputPath = args.Value("o");
     if (PlanPicture::FormatOf(outputPath) == PlanPicture::Format::Unknown) {
         return UsageError(QStringLiteral("plan: OUTPUT must end in .png or .svg"));
     }
     QSize size;
-    if (!ParseSize(parser.value(sizeOption), &size)) {
+    if (!ParseSize(args.Value("size", QStringLiteral("1600x1200")), &size)) {
         return UsageError(
             QStringLiteral("plan: --size must be WIDTHxHEIGHT, each 1 to %1").arg(kMaxSide));
     }
-    const QStringList inputs = parser.positionalArguments();
-    if (inputs.size() != 1) {
-        return UsageError(QStringLiteral("plan: exactly one INPUT file is needed"));
-    }
-    const QString inputPath = inputs.constFirst();
-    if (QFileInfo(inputPath).canonicalFilePath() == QFileInfo(outputPath).canonicalFilePath() &&
-        QFileInfo::exists(outputPath)) {
-        PrintError(QStringLiteral("plan: OUTPUT is the same file as INPUT: %1").arg(outputPath));
-        return kFailure;
-    }
-
-    // The input reads as the Open button reads it: a fresh grid, reset, then the file's lines.
-    QByteArray content;
-    if (!TextFile::ReadAll(inputPath, &content)) {
-        PrintError(QStringLiteral("Open file failed!\n%1").arg(inputPath));
+    const QString inputPath = args.Positional().constFirst();
+    if (RefuseSameFile(inputPath, outputPath)) {
         return kFailure;
     }
     GridModel grid;
-    GridLayout::ClearAndReset(grid);
-    GridFile::Load(content, grid);
+    if (!ReadGridFile(inputPath, grid)) {
+        return kFailure;
+    }
 
     const PlanModel model(grid);
     PlanView view;
     view.SetSize(size);
     view.Fit(model.Extent());
     PlanStyle style;
-    style.labels = !parser.isSet(noLabelsOption);
+    style.labels = !args.IsSet("no-labels");
     const QString failure = PlanPicture::Save(outputPath, model, view, style);
     if (!failure.isEmpty()) {
         QString message = failure;
@@ -116,21 +83,16 @@ int RunPlan(const QStringList& args) {
     return kSuccess;
 }
 
-}  // namespace
-
-int RunPlanProgram(int argc, char* argv[]) {
+std::unique_ptr<QCoreApplication> MakeDrawingApplication(int& argc, char* argv[]) {
     // Drawing text needs a GUI application; it draws offscreen whatever display there is.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Starting the platform may complain about a desktop session there is none of; standard
     // error is for the command's own messages.
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    QGuiApplication app(argc, argv);
+    auto app = std::make_unique<QGuiApplication>(argc, argv);
     qInstallMessageHandler(previous);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();  // the program
-    args.removeFirst();  // "plan"
-    return RunPlan(args);
+    return app;
 }
 
 }  // namespace Cli

@@ -8,10 +8,7 @@ namespace Cli {
 // vellcomm-cli ports: one tab-separated line per serial port present (device, by-id name,
 // description, COM numbers mapped to it; "-" for what is missing). Nothing at all when none is
 // present; status 0 either way.
-int RunPorts(const QStringList& args) {
-    if (!args.isEmpty()) {
-        return UsageError(QStringLiteral("ports: unexpected argument '%1'").arg(args.first()));
-    }
+int RunPorts(const Arguments& /*args*/) {
     const QStringList lines = PortListing::CliLines(PortDetection::CurrentLines());
     for (const QString& line : lines) {
         std::printf("%s\n", line.toLocal8Bit().constData());

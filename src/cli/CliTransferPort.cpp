@@ -1,11 +1,9 @@
 #include "cli/CliTransferPort.h"
 
-#include <QCommandLineParser>
-
-#include <unistd.h>
 #include <csignal>
-#include <cstdio>
 
+#include "cli/CliOptions.h"
+#include "cli/CliOutput.h"
 #include "serial/PortError.h"
 
 namespace Cli {
@@ -13,7 +11,6 @@ namespace Cli {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
-bool g_progressShown = false;
 
 void OnInterrupt(int) {
     g_interrupted = 1;
@@ -25,58 +22,47 @@ const QStringList kStopBits = {"1", "1.5", "2"};
 
 }  // namespace
 
-void AddPortOptions(QCommandLineParser& parser) {
-    parser.addOptions({
-        {"port", "Port number N (COM N).", "N"},
-        {"device", "Serial device path.", "PATH"},
-        {"baud", "Baud rate.", "B"},
-        {"data-bits", "Data bits: 7 or 8.", "BITS"},
-        {"parity", "Parity: none, odd or even.", "PARITY"},
-        {"stop-bits", "Stop bits: 1, 1.5 or 2.", "BITS"},
-    });
-}
-
-std::optional<PortParameters> ChoosePort(const QCommandLineParser& parser, QString* error) {
+std::optional<PortParameters> ChoosePort(const Arguments& args, QString* error) {
     PortParameters choice = StoredPortParameters();
 
-    if (parser.isSet("port") && parser.isSet("device")) {
+    if (args.IsSet("port") && args.IsSet("device")) {
         *error = QStringLiteral("--port and --device exclude each other");
         return std::nullopt;
     }
-    if (parser.isSet("port")) {
+    if (args.IsSet("port")) {
         bool ok = false;
-        choice.port = parser.value("port").toInt(&ok);
+        choice.port = args.Value("port").toInt(&ok);
         if (!ok || choice.port < 1) {
             *error = QStringLiteral("--port wants a port number from 1");
             return std::nullopt;
         }
     }
-    choice.device = parser.value("device");
-    if (parser.isSet("baud")) {
-        if (!kBaudRates.contains(parser.value("baud"))) {
+    choice.device = args.Value("device");
+    if (args.IsSet("baud")) {
+        if (!kBaudRates.contains(args.Value("baud"))) {
             *error = QStringLiteral("--baud wants one of %1").arg(kBaudRates.join(", "));
             return std::nullopt;
         }
-        choice.baudRate = parser.value("baud").toInt();
+        choice.baudRate = args.Value("baud").toInt();
     }
-    if (parser.isSet("data-bits")) {
-        const QString bits = parser.value("data-bits");
+    if (args.IsSet("data-bits")) {
+        const QString bits = args.Value("data-bits");
         if (bits != "7" && bits != "8") {
             *error = QStringLiteral("--data-bits wants 7 or 8");
             return std::nullopt;
         }
         choice.dataBits = static_cast<uint8_t>(bits.toInt());
     }
-    if (parser.isSet("parity")) {
-        const qsizetype parity = kParities.indexOf(parser.value("parity"));
+    if (args.IsSet("parity")) {
+        const qsizetype parity = kParities.indexOf(args.Value("parity"));
         if (parity < 0) {
             *error = QStringLiteral("--parity wants none, odd or even");
             return std::nullopt;
         }
         choice.parity = static_cast<uint8_t>(parity);
     }
-    if (parser.isSet("stop-bits")) {
-        const qsizetype stopBits = kStopBits.indexOf(parser.value("stop-bits"));
+    if (args.IsSet("stop-bits")) {
+        const qsizetype stopBits = kStopBits.indexOf(args.Value("stop-bits"));
         if (stopBits < 0) {
             *error = QStringLiteral("--stop-bits wants 1, 1.5 or 2");
             return std::nullopt;
@@ -100,27 +86,6 @@ void CatchInterrupts() {
 
 bool Interrupted() {
     return g_interrupted != 0;
-}
-
-void ShowProgress(const QString& text) {
-    if (!isatty(STDERR_FILENO)) {
-        return;
-    }
-    std::fprintf(stderr, "\r%-40s", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    g_progressShown = true;
-}
-
-void EndProgress() {
-    if (g_progressShown) {
-        std::fputc('\n', stderr);
-        g_progressShown = false;
-    }
-}
-
-void PrintError(const QString& text) {
-    EndProgress();
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
 }  // namespace Cli

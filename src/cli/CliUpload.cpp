@@ -1,10 +1,10 @@
-#include <QCommandLineParser>
 #include <QFileInfo>
 
 #include <chrono>
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
 #include "text/TextFile.h"
 #include "transfer/TransferProgress.h"
@@ -18,22 +18,13 @@ constexpr auto kProgressPeriod = std::chrono::milliseconds(400);
 
 }  // namespace
 
-int RunUpload(const QStringList& args) {
-    QCommandLineParser parser;
-    AddPortOptions(parser);
-    parser.addPositionalArgument("FILE", "The file to send.");
-    if (!parser.parse(QStringList{QStringLiteral("vellcomm-cli upload")} + args)) {
-        return UsageError(parser.errorText());
-    }
-    if (parser.positionalArguments().size() != 1) {
-        return UsageError(QStringLiteral("upload wants exactly one FILE"));
-    }
+int RunUpload(const Arguments& args) {
     QString error;
-    const std::optional<PortParameters> choice = ChoosePort(parser, &error);
+    const std::optional<PortParameters> choice = ChoosePort(args, &error);
     if (!choice) {
         return UsageError(error);
     }
-    const QString path = parser.positionalArguments().constFirst();
+    const QString path = args.Positional().constFirst();
     QByteArray content;
     if (!TextFile::ReadAll(path, &content)) {
         PrintError(QStringLiteral("Open file failed!\n%1").arg(path));

@@ -1,76 +1,61 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
+#include <memory>
+#include <new>
 
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
+#include "cli/CliPlan.h"
 
 namespace Cli {
 
-const char* UsageText() {
-    return "Usage:\n"
-           "  vellcomm-cli export --layout N|geojson|landxml|csv [--separator comma|space|tab]\n"
-           "                      INPUT -o OUTPUT\n"
-           "  vellcomm-cli report da|angle INPUT -o OUTPUT\n"
-           "  vellcomm-cli import --layout N INPUT -o OUTPUT\n"
-           "  vellcomm-cli download [--port N | --device PATH] [-o FILE] [--timeout SECONDS]\n"
-           "                        [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
-           "                        [--stop-bits 1|1.5|2]\n"
-           "  vellcomm-cli upload [--port N | --device PATH] FILE\n"
-           "                      [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
-           "                      [--stop-bits 1|1.5|2]\n"
-           "  vellcomm-cli test-port [--port N | --device PATH]\n"
-           "  vellcomm-cli ports\n"
-           "  vellcomm-cli plan INPUT -o OUTPUT.png|OUTPUT.svg [--size WxH] [--no-labels]\n"
-           "  vellcomm-cli --help | --version\n";
+namespace {
+
+int Run(int& argc, char* argv[]) {
+    const Command* command = argc > 1 ? FindCommand(QString::fromLocal8Bit(argv[1])) : nullptr;
+    const std::unique_ptr<QCoreApplication> app =
+        command != nullptr && command->draws ? MakeDrawingApplication(argc, argv)
+                                             : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty()) {
+        return UsageError(QStringLiteral("no command given"));
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        std::fputs(UsageText(), stdout);
+        return kSuccess;
+    }
+    if (name == QLatin1String("--version")) {
+        std::printf("vellcomm-cli %s\n", VELLCOMM_VERSION);
+        return kSuccess;
+    }
+    if (command == nullptr) {
+        return UsageError(QStringLiteral("unknown command '%1'").arg(name));
+    }
+    const Parsed parsed = ParseArguments(*command, args);
+    if (parsed.help) {
+        std::fputs(UsageText(), stdout);
+        return kSuccess;
+    }
+    if (!parsed.error.isEmpty()) {
+        return UsageError(parsed.error);
+    }
+    return command->run(parsed.arguments);
 }
 
-int UsageError(const QString& message) {
-    std::fprintf(stderr, "vellcomm-cli: %s\n%s", message.toLocal8Bit().constData(), UsageText());
-    return kUsage;
-}
+}  // namespace
 
 }  // namespace Cli
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 && std::strcmp(argv[1], "plan") == 0) {
-        return Cli::RunPlanProgram(argc, argv);
+    // A file too big for the memory there is ends with a message, not an abort; files being
+    // written are given up whole as the stack unwinds.
+    try {
+        return Cli::Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        Cli::PrintOutOfMemory(argc > 1 ? argv[1] : nullptr);
+        return Cli::kFailure;
     }
-    QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    if (args.isEmpty()) {
-        return Cli::UsageError(QStringLiteral("no command given"));
-    }
-    const QString command = args.takeFirst();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        std::fputs(Cli::UsageText(), stdout);
-        return Cli::kSuccess;
-    }
-    if (command == QLatin1String("--version")) {
-        std::printf("vellcomm-cli %s\n", VELLCOMM_VERSION);
-        return Cli::kSuccess;
-    }
-    if (command == QLatin1String("export")) {
-        return Cli::RunExport(args);
-    }
-    if (command == QLatin1String("report")) {
-        return Cli::RunReport(args);
-    }
-    if (command == QLatin1String("import")) {
-        return Cli::RunImport(args);
-    }
-    if (command == QLatin1String("download")) {
-        return Cli::RunDownload(args);
-    }
-    if (command == QLatin1String("upload")) {
-        return Cli::RunUpload(args);
-    }
-    if (command == QLatin1String("test-port")) {
-        return Cli::RunTestPort(args);
-    }
-    if (command == QLatin1String("ports")) {
-        return Cli::RunPorts(args);
-    }
-    return Cli::UsageError(QStringLiteral("unknown command '%1'").arg(command));
 }

@@ -1,0 +1,72 @@
+#include "cli/CliOutput.h"
+
+#include <unistd.h>
+#include <cstdio>
+
+#include "cli/CliCommands.h"
+
+namespace Cli {
+
+namespace {
+
+bool g_progressShown = false;
+
+}  // namespace
+
+const char* UsageText() {
+    return "Usage:\n"
+           "  vellcomm-cli export --layout N|geojson|landxml|csv [--separator comma|space|tab]\n"
+           "                      INPUT -o OUTPUT\n"
+           "  vellcomm-cli report da|angle INPUT -o OUTPUT\n"
+           "  vellcomm-cli import --layout N INPUT -o OUTPUT\n"
+           "  vellcomm-cli download [--port N | --device PATH] [-o FILE] [--timeout SECONDS]\n"
+           "                        [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
+           "                        [--stop-bits 1|1.5|2]\n"
+           "  vellcomm-cli upload [--port N | --device PATH] FILE\n"
+           "                      [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
+           "                      [--stop-bits 1|1.5|2]\n"
+           "  vellcomm-cli test-port [--port N | --device PATH]\n"
+           "  vellcomm-cli ports\n"
+           "  vellcomm-cli plan INPUT -o OUTPUT.png|OUTPUT.svg [--size WxH] [--no-labels]\n"
+           "  vellcomm-cli --help | --version\n";
+}
+
+void PrintError(const QString& text) {
+    EndProgress();
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+int UsageError(const QString& message) {
+    PrintError(QStringLiteral("vellcomm-cli: ") + message);
+    std::fputs(UsageText(), stderr);
+    return kUsage;
+}
+
+void PrintOutOfMemory(const char* command) {
+    // Plain stdio: formatting a QString could need the memory that ran out.
+    EndProgress();
+    if (command != nullptr) {
+        std::fprintf(stderr, "vellcomm-cli: out of memory (%s)\n", command);
+    } else {
+        std::fputs("vellcomm-cli: out of memory\n", stderr);
+    }
+}
+
+void ShowProgress(const QString& text) {
+    if (!isatty(STDERR_FILENO)) {
+        return;
+    }
+    std::fprintf(stderr, "\r%-40s", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    g_progressShown = true;
+}
+
+void EndProgress() {
+    if (g_progressShown) {
+        std::fputc('\n', stderr);
+        g_progressShown = false;
+    }
+}
+
+}  // namespace Cli
