@@ -12,6 +12,7 @@
 #include "convert/GridFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "text/FileResult.h"
 #include "text/TextFile.h"
 
 namespace Cli {
@@ -106,8 +107,9 @@ int RunExport(const QStringList& args) {
     }
     // The input reads as the Open button reads it: a fresh grid, reset, then the file's lines.
     QByteArray content;
-    if (!TextFile::ReadAll(inputs.constFirst(), &content)) {
-        PrintError(QStringLiteral("Open file failed!\n%1").arg(inputs.constFirst()));
+    const FileResult read = TextFile::ReadAll(inputs.constFirst(), &content);
+    if (!read.Ok()) {
+        PrintError(FileMessages::WithPath(read));
         return kFailure;
     }
     GridModel grid;
@@ -120,11 +122,7 @@ int RunExport(const QStringList& args) {
     if (!result.Ok()) {
         // The system's message; for a file that could not be created, the path and the reason
         // on a second line.
-        QString message = CoordinateExport::FailureMessage(result, outputPath);
-        if (result.status == CoordinateExport::Result::Status::OpenFailed) {
-            message += QStringLiteral("\n%1: %2").arg(outputPath, result.errorString);
-        }
-        PrintError(message);
+        PrintError(FileMessages::WithPathAndReason(result.file));
         return kFailure;
     }
     std::printf("%s: %d points\n",

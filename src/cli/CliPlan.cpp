@@ -14,6 +14,7 @@
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
 #include "plan/render/PlanPicture.h"
+#include "text/FileResult.h"
 #include "text/TextFile.h"
 
 namespace Cli {
@@ -83,8 +84,9 @@ int RunPlan(const QStringList& args) {
 
     // The input reads as the Open button reads it: a fresh grid, reset, then the file's lines.
     QByteArray content;
-    if (!TextFile::ReadAll(inputPath, &content)) {
-        PrintError(QStringLiteral("Open file failed!\n%1").arg(inputPath));
+    const FileResult read = TextFile::ReadAll(inputPath, &content);
+    if (!read.Ok()) {
+        PrintError(FileMessages::WithPath(read));
         return kFailure;
     }
     GridModel grid;
@@ -97,13 +99,9 @@ int RunPlan(const QStringList& args) {
     view.Fit(model.Extent());
     PlanStyle style;
     style.labels = !parser.isSet(noLabelsOption);
-    const QString failure = PlanPicture::Save(outputPath, model, view, style);
-    if (!failure.isEmpty()) {
-        QString message = failure;
-        if (failure == QLatin1String("Open file failed!")) {
-            message += u'\n' + outputPath;
-        }
-        PrintError(message);
+    const FileResult saved = PlanPicture::Save(outputPath, model, view, style);
+    if (!saved.Ok()) {
+        PrintError(FileMessages::WithPath(saved));
         return kFailure;
     }
     QString summary = QStringLiteral("%1: %2 points")

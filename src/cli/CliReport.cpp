@@ -6,12 +6,13 @@
 #include "cli/CliCommands.h"
 #include "cli/CliValues.h"
 #include "convert/GridFile.h"
-#include "reports/AngleReport.h"
-#include "reports/DistanceAngleReport.h"
-#include "text/TextFile.h"
-#include "text/TextFileWriter.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "reports/AngleReport.h"
+#include "reports/DistanceAngleReport.h"
+#include "text/FileResult.h"
+#include "text/TextFile.h"
+#include "text/TextFileWriter.h"
 
 namespace Cli {
 
@@ -53,8 +54,9 @@ int RunReport(const QStringList& args) {
         return kFailure;
     }
     QByteArray content;
-    if (!TextFile::ReadAll(inputPath, &content)) {
-        PrintError(QString::fromLatin1(TextFileWriter::kOpenFailed) + u'\n' + inputPath);
+    const FileResult read = TextFile::ReadAll(inputPath, &content);
+    if (!read.Ok()) {
+        PrintError(FileMessages::WithPath(read));
         return kFailure;
     }
     GridModel grid;
@@ -64,9 +66,9 @@ int RunReport(const QStringList& args) {
         kind == QLatin1String("da") ? DistanceAngleReport::Format(grid) : AngleReport::Format(grid);
 
     const QString outputPath = parser.value(output);
-    const QString failure = TextFileWriter::Write(outputPath, report);
-    if (!failure.isEmpty()) {
-        PrintError(failure);
+    const FileResult written = TextFileWriter::Write(outputPath, report);
+    if (!written.Ok()) {
+        PrintError(FileMessages::For(written));
         return kFailure;
     }
     std::printf("%lld records written to %s\n", static_cast<long long>(report.count(u'\n')),

@@ -183,7 +183,7 @@ TEST_F(ComSettingUiTest, PageShowsTheStoredValuesEachTimeItIsShown) {
     SerialSettings changed = SettingsStore::LoadSerialSettings();
     changed.baud = 4;
     changed.port = 2;
-    ASSERT_TRUE(SettingsStore::SaveSerialSettings(changed, m_desktop));
+    ASSERT_TRUE(SettingsStore::SaveSerialSettings(changed).Ok());
     page.hide();
     page.show();
     EXPECT_EQ(page.Lists()->BaudList()->currentText(), QStringLiteral("19200"));
@@ -472,7 +472,7 @@ TEST_F(ComSettingUiTest, DialogStoresOnOkOnly) {
 }
 
 TEST_F(ComSettingUiTest, DialogEnterIsOk) {
-    SettingsStore::CreateSettingsKeys(m_desktop);
+    SettingsStore::CreateSettingsKeys();
     CComSetDlg dialog(m_desktop);
     dialog.show();
     dialog.Lists()->BaudList()->setCurrentIndex(6);

@@ -21,7 +21,7 @@ namespace {
 class OutputTypeDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsStore::CreateSettingsKeys(desktop);  // as the COM setting page does at start
+        SettingsStore::CreateSettingsKeys();  // as the COM setting page does at start
         ASSERT_TRUE(desktop.messages.isEmpty());
     }
 
@@ -93,8 +93,8 @@ void PrintTo(const StoredCase& c, std::ostream* os) {
 class StoredChoices : public OutputTypeDlg, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(StoredChoices, ArePreselected) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(GetParam().storedLayout, GetParam().storedSeparator,
-                                              desktop));
+    ASSERT_TRUE(
+        SettingsStore::SaveOutputType(GetParam().storedLayout, GetParam().storedSeparator).Ok());
     COutputTypeDlg dialog(desktop);
     EXPECT_EQ(Child<QComboBox>(dialog, "layoutList")->currentIndex(), GetParam().shownLayout);
     EXPECT_TRUE(Child<QRadioButton>(dialog, GetParam().checkedButton)->isChecked());
@@ -220,7 +220,7 @@ TEST_F(OutputTypeDlg, OkWithAChosenFileStoresAndCloses) {
 }
 
 TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1, desktop));
+    ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1).Ok());
     COutputTypeDlg dialog(desktop);
     dialog.show();
     ASSERT_EQ(Child<QComboBox>(dialog, "layoutList")->currentIndex(), -1);
@@ -249,7 +249,7 @@ TEST_F(OutputTypeDlg, SettingsThatCannotBeWrittenKeepTheDialogOpen) {
 }
 
 TEST_F(OutputTypeDlg, CancelStoresNothing) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(1, 0, desktop));
+    ASSERT_TRUE(SettingsStore::SaveOutputType(1, 0).Ok());
     COutputTypeDlg dialog(desktop);
     dialog.show();
     Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(3);
