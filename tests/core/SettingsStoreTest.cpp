@@ -29,22 +29,6 @@ private:
     QByteArray m_previous;
 };
 
-// A settings file that can be read but never replaced, even by root: its name is so long that
-// the temporary file QSettings writes beside it (name + ".XXXXXX") exceeds the 255-byte limit.
-class UnwritableSettingsFile {
-public:
-    explicit UnwritableSettingsFile(const QByteArray& content)
-        : m_path(m_dir.filePath(QString(250, u'v'))), m_config(m_path) {
-        WriteBytes(m_path, content);
-    }
-    QString Path() const { return m_path; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    ScopedConfigPath m_config;
-};
-
 const QByteArray kFullStore =
     "[ComStatus]\nPort=2\nBaud=3\nCharacter=0\nStopBit=2\nParity=1\nProtocol=1\n\n"
     "[OtherSet]\nDefaultpath=/srv/survey\nOutputdatatype=4\nOutputFenge=2\nInputdatatype=3\n";

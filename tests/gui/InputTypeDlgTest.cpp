@@ -16,8 +16,8 @@ namespace {
 class InputTypeDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsStore::CreateSettingsKeys();  // as the COM setting page does at start
-        ASSERT_TRUE(desktop.messages.isEmpty());
+        // As the COM setting page does at start.
+        ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     }
 
     template <typename T>

@@ -21,8 +21,8 @@ namespace {
 class OutputTypeDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsStore::CreateSettingsKeys();  // as the COM setting page does at start
-        ASSERT_TRUE(desktop.messages.isEmpty());
+        // As the COM setting page does at start.
+        ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     }
 
     template <typename T>
@@ -246,6 +246,23 @@ TEST_F(OutputTypeDlg, SettingsThatCannotBeWrittenKeepTheDialogOpen) {
     EXPECT_EQ(desktop.MessageTexts(), QStringList{"Save User set failed"});
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
+}
+
+// The store opens but its file cannot be replaced: each value's message is shown and the export
+// goes on, the stored choice unchanged.
+TEST_F(OutputTypeDlg, ChoiceThatDoesNotReachTheFileIsReportedAndTheExportGoesOn) {
+    UnwritableSettingsFile store("[OtherSet]\nOutputdatatype=4\nOutputFenge=2\n");
+    COutputTypeDlg dialog(desktop);
+    dialog.show();
+    Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(1);
+    Click(dialog, "commaButton");
+    desktop.saveAnswers = {QDir(dir.Path()).filePath("out.txt")};
+    Click(dialog, "browseButton");
+    Click(dialog, "okButton");
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList({"Output datatype Write Failed", "Output datatype Write Failed"}));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(SettingsStore::LoadOutputType().layout, 4);
 }
 
 TEST_F(OutputTypeDlg, CancelStoresNothing) {
