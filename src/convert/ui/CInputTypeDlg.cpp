@@ -10,8 +10,8 @@
 
 #include "convert/CoordinateReader.h"
 #include "platform/Desktop.h"
-#include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/InterfaceTexts.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "convert/PointLayout.h"
 #include "platform/Desktop.h"
-#include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/InterfaceTexts.h"
 
 namespace {

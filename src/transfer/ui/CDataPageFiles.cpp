@@ -3,7 +3,7 @@
 
 #include "convert/GridFile.h"
 #include "platform/Desktop.h"
-#include "settings/RecentFolders.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/FileResult.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"

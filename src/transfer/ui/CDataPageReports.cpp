@@ -3,7 +3,7 @@
 #include "platform/Desktop.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
-#include "settings/RecentFolders.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/FileResult.h"
 #include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"

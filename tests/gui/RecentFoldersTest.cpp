@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 
