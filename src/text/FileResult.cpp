@@ -20,19 +20,23 @@ FileResult WriteOutputFile(const QString& path, const std::function<bool(OutputF
 
 namespace FileMessages {
 
+namespace {
+
+// The system's two file texts; empty for Ok and Refused.
 QString Title(FileResult::Status status) {
     switch (status) {
         case FileResult::Status::Ok:
-            break;
-        case FileResult::Status::OpenFailed:
-            return QString::fromLatin1(kOpenFailed);
-        case FileResult::Status::WriteFailed:
-            return QString::fromLatin1(kWriteFailed);
         case FileResult::Status::Refused:
             break;
+        case FileResult::Status::OpenFailed:
+            return QStringLiteral("Open file failed!");
+        case FileResult::Status::WriteFailed:
+            return QStringLiteral("Write file failed!");
     }
     return {};
 }
+
+}  // namespace
 
 QString For(const FileResult& result) {
     if (result.status == FileResult::Status::Refused) {

@@ -36,18 +36,12 @@ struct FileResult {
 };
 
 // Writes `path` through an OutputFile (so a failure never replaces a good file with a half one):
-// opens it, lets `write(file)` append the bytes (false when a write failed), then commits.
+// opens it, lets `write(file)` append the bytes, then commits. When `write` returns false nothing
+// is committed and the target keeps what it held.
 FileResult WriteOutputFile(const QString& path, const std::function<bool(OutputFile&)>& write);
 
 // The system's file messages, built here and nowhere else.
 namespace FileMessages {
-
-inline constexpr const char* kOpenFailed = "Open file failed!";
-inline constexpr const char* kWriteFailed = "Write file failed!";
-
-// "Open file failed!" or "Write file failed!" by the status; the reason for Refused; empty for
-// Ok.
-QString Title(FileResult::Status status);
 
 // The message a page shows: "Open file failed!" for a file that could not be created or opened;
 // "Write file failed!", the path and the reason (when there is one) on lines of their own for a
