@@ -11,13 +11,13 @@
 #include "convert/CoordinateImport.h"
 #include "convert/CoordinateReader.h"
 #include "convert/GridFile.h"
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
-#include "grid/GridLayout.h"
-#include "grid/GridModel.h"
 
 namespace {
 
@@ -59,8 +59,8 @@ void BM_SaveGridFile(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("grid.txt"));
     const double before = PeakRssMiB();
     for (auto _ : state) {
-        const QString failure = TextFileWriter::Write(path, GridFile::Format(grid));
-        benchmark::DoNotOptimize(failure);
+        const FileResult written = TextFileWriter::Write(path, GridFile::Format(grid));
+        benchmark::DoNotOptimize(written.status);
     }
     ReportMemory(state, before);
 }
@@ -121,8 +121,8 @@ void BM_Report(benchmark::State& state) {
     const QString path = dir.filePath(QStringLiteral("report.txt"));
     const double before = PeakRssMiB();
     for (auto _ : state) {
-        const QString failure = TextFileWriter::Write(path, Format(grid));
-        benchmark::DoNotOptimize(failure);
+        const FileResult written = TextFileWriter::Write(path, Format(grid));
+        benchmark::DoNotOptimize(written.status);
     }
     ReportMemory(state, before);
 }

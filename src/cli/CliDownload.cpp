@@ -10,6 +10,7 @@
 #include "cli/CliTransferPort.h"
 #include "cli/CliValues.h"
 #include "settings/SettingsStore.h"
+#include "text/FileResult.h"
 #include "transfer/DownloadJob.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferProgress.h"
@@ -49,7 +50,7 @@ int KeepPartial(const QByteArray& received, const QString& reason, const QString
     QString message = QStringLiteral("%1\n%2 lines arrived; the end mark never came.")
                           .arg(reason)
                           .arg(RawDownloadFile::CompleteLines(received));
-    if (result.written.ok) {
+    if (result.written.Ok()) {
         PrintError(message + QStringLiteral("\nWhat arrived was saved to %1").arg(path));
         PrintSaved(path, received);
     } else {
@@ -87,12 +88,13 @@ int RunDownload(const Arguments& args) {
         folder = QDir::homePath();
     }
     if (!output.isEmpty() && QFileInfo(output).isDir()) {
-        PrintError(QStringLiteral("Open file failed!\n%1: is a folder").arg(output));
+        PrintError(FileMessages::WithPathAndReason(
+            FileResult::OpenFailed(output, QStringLiteral("is a folder"))));
         return kFailure;
     }
     QString reason;
     if (!FolderTakesFiles(folder, &reason)) {
-        PrintError(QStringLiteral("Open file failed!\n%1: %2").arg(folder, reason));
+        PrintError(FileMessages::WithPathAndReason(FileResult::OpenFailed(folder, reason)));
         return kFailure;
     }
 
@@ -149,7 +151,7 @@ int RunDownload(const Arguments& args) {
         output.isEmpty() ? RawDownloadFile::TimeStampedPath(folder, QDateTime::currentDateTime())
                          : QFileInfo(output).absoluteFilePath();
     const RawDownloadFile::SaveResult result = RawDownloadFile::WriteOrRecover(path, received);
-    if (!result.written.ok) {
+    if (!result.written.Ok()) {
         PrintError(RawDownloadFile::SaveFailedMessage(result));
         return kFailure;
     }

@@ -76,11 +76,7 @@ int RunExport(const Arguments& args) {
     if (!result.Ok()) {
         // The system's message; for a file that could not be created, the path and the reason
         // on a second line.
-        QString message = CoordinateExport::FailureMessage(result, outputPath);
-        if (result.status == CoordinateExport::Result::Status::OpenFailed) {
-            message += QStringLiteral("\n%1: %2").arg(outputPath, result.errorString);
-        }
-        PrintError(message);
+        PrintError(FileMessages::WithPathAndReason(result.file));
         return kFailure;
     }
     std::printf("%s: %d points\n",

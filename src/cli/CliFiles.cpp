@@ -7,6 +7,7 @@
 #include "convert/GridFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "text/FileResult.h"
 #include "text/TextFile.h"
 
 namespace Cli {
@@ -23,8 +24,9 @@ bool RefuseSameFile(const QString& input, const QString& output) {
 
 bool ReadGridFile(const QString& path, GridModel& grid) {
     QByteArray content;
-    if (!TextFile::ReadAll(path, &content)) {
-        PrintError(QStringLiteral("Open file failed!\n%1").arg(path));
+    const FileResult read = TextFile::ReadAll(path, &content);
+    if (!read.Ok()) {
+        PrintError(FileMessages::WithPath(read));
         return false;
     }
     GridLayout::ClearAndReset(grid);

@@ -7,6 +7,7 @@
 #include "convert/CoordinateReader.h"
 #include "convert/GridFile.h"
 #include "grid/GridModel.h"
+#include "text/FileResult.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
 
@@ -26,16 +27,17 @@ int RunImport(const Arguments& args) {
         return kFailure;
     }
     QByteArray content;
-    if (!TextFile::ReadAll(inputPath, &content)) {
-        PrintError(QString::fromLatin1(TextFileWriter::kOpenFailed) + u'\n' + inputPath);
+    const FileResult read = TextFile::ReadAll(inputPath, &content);
+    if (!read.Ok()) {
+        PrintError(FileMessages::WithPath(read));
         return kFailure;
     }
     GridModel grid;
     const int lines = CoordinateImport::Import(content, layoutNumber - 1, grid);
 
-    const QString failure = TextFileWriter::Write(outputPath, GridFile::Format(grid));
-    if (!failure.isEmpty()) {
-        PrintError(failure);
+    const FileResult written = TextFileWriter::Write(outputPath, GridFile::Format(grid));
+    if (!written.Ok()) {
+        PrintError(FileMessages::For(written));
         return kFailure;
     }
     std::printf("%d lines imported, written to %s\n", lines, outputPath.toLocal8Bit().constData());

@@ -15,6 +15,7 @@
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
 #include "plan/render/PlanPicture.h"
+#include "text/FileResult.h"
 
 namespace Cli {
 
@@ -64,13 +65,9 @@ int RunPlan(const Arguments& args) {
     view.Fit(model.Extent());
     PlanStyle style;
     style.labels = !args.IsSet("no-labels");
-    const QString failure = PlanPicture::Save(outputPath, model, view, style);
-    if (!failure.isEmpty()) {
-        QString message = failure;
-        if (failure == QLatin1String("Open file failed!")) {
-            message += u'\n' + outputPath;
-        }
-        PrintError(message);
+    const FileResult saved = PlanPicture::Save(outputPath, model, view, style);
+    if (!saved.Ok()) {
+        PrintError(FileMessages::WithPath(saved));
         return kFailure;
     }
     QString summary = QStringLiteral("%1: %2 points")

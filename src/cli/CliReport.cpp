@@ -6,6 +6,7 @@
 #include "grid/GridModel.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
+#include "text/FileResult.h"
 #include "text/TextFileWriter.h"
 
 namespace Cli {
@@ -29,9 +30,9 @@ int RunReport(const Arguments& args) {
     const QString report =
         kind == QLatin1String("da") ? DistanceAngleReport::Format(grid) : AngleReport::Format(grid);
 
-    const QString failure = TextFileWriter::Write(outputPath, report);
-    if (!failure.isEmpty()) {
-        PrintError(failure);
+    const FileResult written = TextFileWriter::Write(outputPath, report);
+    if (!written.Ok()) {
+        PrintError(FileMessages::For(written));
         return kFailure;
     }
     std::printf("%lld records written to %s\n", static_cast<long long>(report.count(u'\n')),

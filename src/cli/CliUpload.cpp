@@ -6,6 +6,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
+#include "text/FileResult.h"
 #include "text/TextFile.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
@@ -26,8 +27,9 @@ int RunUpload(const Arguments& args) {
     }
     const QString path = args.Positional().constFirst();
     QByteArray content;
-    if (!TextFile::ReadAll(path, &content)) {
-        PrintError(QStringLiteral("Open file failed!\n%1").arg(path));
+    const FileResult read = TextFile::ReadAll(path, &content);
+    if (!read.Ok()) {
+        PrintError(FileMessages::WithPath(read));
         return kFailure;
     }
 
@@ -55,7 +57,7 @@ int RunUpload(const Arguments& args) {
         case UploadJob::State::Finished:
             break;
         case UploadJob::State::FileOpenFailed:
-            PrintError(QStringLiteral("Open file failed!\n%1").arg(path));
+            PrintError(FileMessages::WithPath(FileResult::OpenFailed(path)));
             return kFailure;
         case UploadJob::State::WriteFailed:
             PrintError(QStringLiteral("The upload stopped after %1 lines sent.\n%2")

@@ -1,5 +1,6 @@
 #include "convert/CoordinateExport.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <functional>
@@ -188,8 +189,10 @@ Result Write(const GridModel& grid, const Options& options, QIODevice& device) {
     });
     Result result;
     if (!walk.Run()) {
-        result.status = Result::Status::WriteFailed;
-        result.errorString = device.errorString();
+        // A file device names its file; any other device has no path to name.
+        const auto* file = qobject_cast<const QFileDevice*>(&device);
+        result.file = FileResult::WriteFailed(file != nullptr ? file->fileName() : QString(),
+                                              device.errorString());
     }
     walk.Tally(result);
     return result;
@@ -197,27 +200,14 @@ Result Write(const GridModel& grid, const Options& options, QIODevice& device) {
 
 Result WriteFile(const GridModel& grid, const Options& options, const QString& path) {
     Result result;
-    OutputFile file(path);
-    if (!file.Open()) {
-        result.status = Result::Status::OpenFailed;
-        result.errorString = file.ErrorString();
-        return result;
-    }
-    Walk walk(grid, options, LineEnds::Disk,
-              [&file](QByteArrayView piece) { return file.Write(piece); });
-    const bool written = walk.Run();
-    walk.Tally(result);
-    if (!written) {
-        // Taken before Commit, which drops the temporary file and replaces the reason.
-        result.status = Result::Status::WriteFailed;
-        result.errorString = file.ErrorString();
-        file.Commit();
-        return result;
-    }
-    // Commit reports what only shows when the last bytes reach the disk (a full disk).
-    if (!file.Commit()) {
-        result.status = Result::Status::WriteFailed;
-        result.errorString = file.ErrorString();
+    std::optional<Walk> walk;
+    result.file = WriteOutputFile(path, [&](OutputFile& file) {
+        walk.emplace(grid, options, LineEnds::Disk,
+                     [&file](QByteArrayView piece) { return file.Write(piece); });
+        return walk->Run();
+    });
+    if (walk) {
+        walk->Tally(result);
     }
     return result;
 }
@@ -240,18 +230,6 @@ QString LeftOutMessage(const Result& result) {
             QStringLiteral("\n... and %1 more").arg(result.leftOut - result.firstLeftOut.size());
     }
     return message;
-}
-
-QString FailureMessage(const Result& result, const QString& path) {
-    switch (result.status) {
-        case Result::Status::Ok:
-            break;
-        case Result::Status::OpenFailed:
-            return QStringLiteral("Open file failed!");
-        case Result::Status::WriteFailed:
-            return QStringLiteral("Write file failed!\n%1\n%2").arg(path, result.errorString);
-    }
-    return {};
 }
 
 }  // namespace CoordinateExport

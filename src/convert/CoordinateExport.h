@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "convert/PointLayout.h"
+#include "text/FileResult.h"
 
 class GridModel;
 class QIODevice;
@@ -31,17 +32,15 @@ struct LeftOutPoint {
 };
 
 struct Result {
-    enum class Status { Ok, OpenFailed, WriteFailed };
-    Status status = Status::Ok;
+    // How writing the file went; its message is FileMessages::For(file).
+    FileResult file;
     // Points written (for a position outside the layout list: counted, none written).
     int records = 0;
     // Points left out because X, Y or Z is not a number, and the first few of them.
     int leftOut = 0;
     QList<LeftOutPoint> firstLeftOut;
-    // Why the file could not be created or written (the platform's text).
-    QString errorString;
 
-    bool Ok() const { return status == Status::Ok; }
+    bool Ok() const { return file.Ok(); }
 };
 
 // The whole file's bytes: code page, with the given line ends.
@@ -57,9 +56,5 @@ Result WriteFile(const GridModel& grid, const Options& options, const QString& p
 // How many points were written and how many left out and why, for an export that left any out;
 // an empty text when none was.
 QString LeftOutMessage(const Result& result);
-
-// The message for a failed export: "Open file failed!" when the file could not be created;
-// for a write that failed midway, "Write file failed!" with the file and the reason.
-QString FailureMessage(const Result& result, const QString& path);
 
 }  // namespace CoordinateExport

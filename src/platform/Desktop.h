@@ -30,6 +30,13 @@ public:
     virtual void ShowMessage(const QString& text, Icon icon = Icon::None,
                              const QString& caption = QString()) = 0;
 
+    // One box after the other, as an operation's result lists them (no icon, no caption).
+    void ShowMessages(const QStringList& texts) {
+        for (const QString& text : texts) {
+            ShowMessage(text);
+        }
+    }
+
     // A modal question offering `answers` as buttons, the last one also taken by Escape.
     // Returns the index of the chosen answer, -1 when none was chosen.
     // Desktops that cannot ask (the command line) answer nothing.

@@ -1,6 +1,5 @@
 #include "settings/PortTest.h"
 
-#include "platform/Desktop.h"
 #include "serial/CSerialPort.h"
 
 namespace {
@@ -52,23 +51,21 @@ QString PortTestFailureText(PortTestResult result, const PortParameters& paramet
     return {};
 }
 
-void ShowPortTestResult(Desktop& owner, PortTestResult result, const PortParameters& parameters,
+QString PortTestMessage(PortTestResult result, const PortParameters& parameters,
                         const PortError& error) {
     if (result == PortTestResult::Ok) {
-        owner.ShowMessage(QStringLiteral("OK"));
-    } else {
-        owner.ShowMessage(PortTestFailureText(result, parameters, error),
-                          Desktop::Icon::Exclamation);
+        return QStringLiteral("OK");
     }
+    return PortTestFailureText(result, parameters, error);
 }
 
-PortTestResult RunPortTest(Desktop& owner) {
-    return RunPortTest(owner, StoredPortParameters());
+PortTestOutcome RunPortTest() {
+    return RunPortTest(StoredPortParameters());
 }
 
-PortTestResult RunPortTest(Desktop& owner, const PortParameters& parameters) {
-    PortError error;
-    const PortTestResult result = ProbePort(parameters, nullptr, &error);
-    ShowPortTestResult(owner, result, parameters, error);
-    return result;
+PortTestOutcome RunPortTest(const PortParameters& parameters) {
+    PortTestOutcome outcome;
+    outcome.result = ProbePort(parameters, nullptr, &outcome.error);
+    outcome.message = PortTestMessage(outcome.result, parameters, outcome.error);
+    return outcome;
 }

@@ -6,8 +6,6 @@
 #include "serial/PortError.h"
 #include "settings/PortParameters.h"
 
-class Desktop;
-
 // The port test, shared by the "Comm set" dialog, the COM setting page and
 // `vellcomm-cli test-port`: open a fresh port, discard stale input, send "Xz", then take the
 // first bytes that arrive within 500 ms, answering as soon as they do; an ACK (0x06) first
@@ -28,12 +26,19 @@ PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply = n
 QString PortTestFailureText(PortTestResult result, const PortParameters& parameters,
                             const PortError& error = {});
 
-// The message for a finished test through `owner`: "OK" (no icon), or the failure text with the
-// exclamation icon.
-void ShowPortTestResult(Desktop& owner, PortTestResult result, const PortParameters& parameters,
+// The message for a finished test: "OK", or the failure text (pages show it with the
+// exclamation icon).
+QString PortTestMessage(PortTestResult result, const PortParameters& parameters,
                         const PortError& error);
 
-// The whole test with its messages through `owner`, on the caller's thread, with the given
-// parameters (the stored ones when none are given).
-PortTestResult RunPortTest(Desktop& owner);
-PortTestResult RunPortTest(Desktop& owner, const PortParameters& parameters);
+// A finished test and the message for it.
+struct PortTestOutcome {
+    PortTestResult result = PortTestResult::NotOpened;
+    PortError error;
+    QString message;
+};
+
+// The whole test on the caller's thread, with the given parameters (the stored ones when none
+// are given).
+PortTestOutcome RunPortTest();
+PortTestOutcome RunPortTest(const PortParameters& parameters);

@@ -52,18 +52,4 @@ void Remember(Kind kind, const QString& chosenPath) {
     }
 }
 
-QString ChooseSaveFile(Desktop& desktop, Kind kind, Desktop::FileDialogRequest request) {
-    request.startFolder = StartFolder(kind);
-    const QString chosen = desktop.ChooseSaveFile(request);
-    Remember(kind, chosen);
-    return chosen;
-}
-
-QString ChooseOpenFile(Desktop& desktop, Kind kind, Desktop::FileDialogRequest request) {
-    request.startFolder = StartFolder(kind);
-    const QString chosen = desktop.ChooseOpenFile(request);
-    Remember(kind, chosen);
-    return chosen;
-}
-
 }  // namespace RecentFolders

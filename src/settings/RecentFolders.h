@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "platform/Desktop.h"
-
 // The folder each kind of file was last chosen in, kept in the settings file under a group of
 // its own ("RecentFolders"), so every file chooser starts where its kind of file was last
 // opened or saved: else in the default save folder, else in the home folder.
@@ -17,11 +15,8 @@ QString ValueName(Kind kind);
 // The first of: the remembered folder, the default save folder, the home folder, that exists.
 QString StartFolder(Kind kind);
 // Remembers the folder of `chosenPath`; quietly does nothing when the file cannot be written
-// (a convenience never worth a message).
+// (a convenience never worth a message). The choosers that use both are in
+// settings/ui/RecentFolderChoosers.h.
 void Remember(Kind kind, const QString& chosenPath);
-
-// The desktop's choosers, started in the kind's folder; a chosen file's folder is remembered.
-QString ChooseSaveFile(Desktop& desktop, Kind kind, Desktop::FileDialogRequest request);
-QString ChooseOpenFile(Desktop& desktop, Kind kind, Desktop::FileDialogRequest request);
 
 }  // namespace RecentFolders

@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Desktop.h"
 #include "settings/IniDocument.h"
 
 // The settings live in an INI file in QSettings' format, in place of the Windows registry. A
@@ -200,13 +199,22 @@ const SerialValue* FindSerialValue(const QString& name) {
 
 // Writes one serial digit (the key is known to be open); a position that is no digit (a list
 // without selection) stores nothing.
-void WriteSerialDigit(const SerialValue& value, int position, Desktop& owner) {
+void WriteSerialDigit(const SerialValue& value, int position, SettingsStore::SaveResult& result) {
     if (!IsDigitPosition(position)) {
         return;
     }
     if (!WriteValue(kSerialGroup, QLatin1String(value.name), DigitText(position))) {
-        owner.ShowMessage(QLatin1String(value.failureMessage));
+        result.messages += QLatin1String(value.failureMessage);
     }
+}
+
+// A save refused because the group cannot be opened for writing: nothing written.
+SettingsStore::SaveResult NotOpened(const char* message) {
+    return {false, {QLatin1String(message)}};
+}
+
+SettingsStore::SaveResult Opened() {
+    return {true, {}};
 }
 
 }  // namespace
@@ -222,15 +230,15 @@ QString FilePath() {
            QStringLiteral("/VellSoft/VellComm.conf");
 }
 
-void CreateSettingsKeys(Desktop& owner) {
+SaveResult CreateSettingsKeys() {
     QString reason;
     if (!CreateGroup(kSerialGroup, &reason)) {
-        owner.ShowMessage(CreateKeyFailedMessage("Create regedit1 key failed!", reason));
-        return;
+        return {false, {CreateKeyFailedMessage("Create regedit1 key failed!", reason)}};
     }
     if (!CreateGroup(kOtherGroup, &reason)) {
-        owner.ShowMessage(CreateKeyFailedMessage("Create regedit key2 failed!", reason));
+        return {false, {CreateKeyFailedMessage("Create regedit key2 failed!", reason)}};
     }
+    return Opened();
 }
 
 SerialSettings LoadSerialSettings() {
@@ -252,24 +260,23 @@ SerialSettings LoadSerialSettings() {
     return result;
 }
 
-bool SaveSerialValue(const QString& valueName, int position, Desktop& owner) {
+SaveResult SaveSerialValue(const QString& valueName, int position) {
     const SerialValue* value = FindSerialValue(valueName);
     if (value == nullptr) {
         qWarning("SettingsStore: unknown serial value name '%s'", qPrintable(valueName));
-        return false;
+        return {};
     }
     if (!CanWrite(kSerialGroup)) {
-        owner.ShowMessage(QStringLiteral("Save Com set failed"));
-        return false;
+        return NotOpened(kSaveComSetFailed);
     }
-    WriteSerialDigit(*value, position, owner);
-    return true;
+    SaveResult result = Opened();
+    WriteSerialDigit(*value, position, result);
+    return result;
 }
 
-bool SaveSerialSettings(const SerialSettings& settings, Desktop& owner) {
+SaveResult SaveSerialSettings(const SerialSettings& settings) {
     if (!CanWrite(kSerialGroup)) {
-        owner.ShowMessage(QStringLiteral("Save Com set failed"));
-        return false;
+        return NotOpened(kSaveComSetFailed);
     }
     // The text's order: Port, Baud, StopBit, Parity, Character, Protocol. All go to the file in
     // one replacement; when it fails, each value that was to be stored reports its failure.
@@ -283,12 +290,11 @@ bool SaveSerialSettings(const SerialSettings& settings, Desktop& owner) {
             failures += QLatin1String(kSerialValues[i].failureMessage);
         }
     }
+    SaveResult result = Opened();
     if (!values.empty() && !WriteValues(kSerialGroup, values)) {
-        for (const QString& failure : failures) {
-            owner.ShowMessage(failure);
-        }
+        result.messages = failures;
     }
-    return true;
+    return result;
 }
 
 QString LoadDefaultPath() {
@@ -304,15 +310,15 @@ QString LoadDefaultPath() {
     return value.toString();
 }
 
-bool SaveDefaultPath(const QString& path, Desktop& owner) {
+SaveResult SaveDefaultPath(const QString& path) {
     if (!CanWrite(kOtherGroup)) {
-        owner.ShowMessage(QStringLiteral("Save Com set failed"));
-        return false;
+        return NotOpened(kSaveComSetFailed);
     }
+    SaveResult result = Opened();
     if (!WriteValue(kOtherGroup, QStringLiteral("Defaultpath"), path)) {
-        owner.ShowMessage(QStringLiteral("Serial Port Write Failed"));
+        result.messages += QStringLiteral("Serial Port Write Failed");
     }
-    return true;
+    return result;
 }
 
 OutputType LoadOutputType() {
@@ -328,10 +334,9 @@ OutputType LoadOutputType() {
     return result;
 }
 
-bool SaveOutputType(int layout, int separator, Desktop& owner) {
+SaveResult SaveOutputType(int layout, int separator) {
     if (!CanWrite(kOtherGroup)) {
-        owner.ShowMessage(QStringLiteral("Save User set failed"));
-        return false;
+        return NotOpened("Save User set failed");
     }
     const std::pair<const char*, int> choices[] = {{"Outputdatatype", layout},
                                                    {"OutputFenge", separator}};
@@ -341,12 +346,14 @@ bool SaveOutputType(int layout, int separator, Desktop& owner) {
             values.emplace_back(QLatin1String(name), DigitText(position));
         }
     }
+    SaveResult result = Opened();
     if (!values.empty() && !WriteValues(kOtherGroup, values)) {
+        // One message for each value that was to be stored.
         for (std::size_t i = 0; i < values.size(); ++i) {
-            owner.ShowMessage(QStringLiteral("Output datatype Write Failed"));
+            result.messages += QStringLiteral("Output datatype Write Failed");
         }
     }
-    return true;
+    return result;
 }
 
 int LoadInputType() {
@@ -357,16 +364,16 @@ int LoadInputType() {
     return DigitOrDefault(snapshot.Value(kOtherGroup, QStringLiteral("Inputdatatype")), 0);
 }
 
-bool SaveInputType(int layout, Desktop& owner) {
+SaveResult SaveInputType(int layout) {
     if (!CanWrite(kOtherGroup)) {
-        owner.ShowMessage(QStringLiteral("Save User set failed"));
-        return false;
+        return NotOpened("Save User set failed");
     }
+    SaveResult result = Opened();
     if (IsDigitPosition(layout) &&
         !WriteValue(kOtherGroup, QStringLiteral("Inputdatatype"), DigitText(layout))) {
-        owner.ShowMessage(QStringLiteral("Input datatype Write Failed"));
+        result.messages += QStringLiteral("Input datatype Write Failed");
     }
-    return true;
+    return result;
 }
 
 QVariant LoadValue(const QString& group, const QString& name) {

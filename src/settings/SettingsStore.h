@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-class Desktop;
-
 // The six stored serial list positions.
 struct SerialSettings {
     int port = 0;         // "1".."8": position 0 is COM1
@@ -20,14 +18,14 @@ struct SerialSettings {
 
 // The persistent settings: an INI file (QSettings) with the groups "ComStatus" (serial link)
 // and "OtherSet" (default path, export and import choices). Nothing is cached: every reader
-// reads the file when it needs a value, every writer writes at once. Messages go through the
-// desktop given as owner. The file is the one named by VELLCOMM_CONFIG, else the user's config
-// folder's VellSoft/VellComm.conf.
+// reads the file when it needs a value, every writer writes at once. The store shows nothing: a
+// save returns the system's messages for its caller to show. The file is the one named by
+// VELLCOMM_CONFIG, else the user's config folder's VellSoft/VellComm.conf.
 //
 // As with registry keys, the groups exist only once CreateSettingsKeys has
 // made them (the COM setting page does at start-up). Until then every Load gives the defaults
-// without a message, and every Save shows "Save Com set failed" / "Save User set failed", writes
-// nothing and returns false. Tests of dialogs that save call CreateSettingsKeys first.
+// without a message, and every Save gives "Save Com set failed" / "Save User set failed", writes
+// nothing and is not `opened`. Tests of dialogs that save call CreateSettingsKeys first.
 // A value that is missing, not exactly one digit, or of another form reads as its default; a
 // position that is not a single digit (a list without selection) is not stored. The default path
 // defaults to the home folder ("C:\" on Windows) and is kept whole, however long.
@@ -35,24 +33,41 @@ namespace SettingsStore {
 
 QString FilePath();
 
-void CreateSettingsKeys(Desktop& owner);
+// What a save (or the creation of the groups) did.
+struct SaveResult {
+    // The group could be opened for writing: the caller goes on as after a save, even when a
+    // value then failed to reach the file (its message says so).
+    bool opened = false;
+    // The system's messages for the caller to show, one box each, in this order; none when
+    // everything was stored.
+    QStringList messages;
+
+    bool Ok() const { return opened && messages.isEmpty(); }
+};
+
+// Shown when a group cannot be opened for writing, and by pages for a port mapping not stored.
+inline constexpr const char* kSaveComSetFailed = "Save Com set failed";
+
+// Makes the two groups when missing; not `opened`, with the message naming the file and the
+// reason, when one cannot be made.
+SaveResult CreateSettingsKeys();
 
 SerialSettings LoadSerialSettings();
-bool SaveSerialValue(const QString& valueName, int position, Desktop& owner);
-bool SaveSerialSettings(const SerialSettings& settings, Desktop& owner);
+SaveResult SaveSerialValue(const QString& valueName, int position);
+SaveResult SaveSerialSettings(const SerialSettings& settings);
 
 QString LoadDefaultPath();
-bool SaveDefaultPath(const QString& path, Desktop& owner);
+SaveResult SaveDefaultPath(const QString& path);
 
 struct OutputType {
     int layout = 0;
     int separator = 0;
 };
 OutputType LoadOutputType();
-bool SaveOutputType(int layout, int separator, Desktop& owner);
+SaveResult SaveOutputType(int layout, int separator);
 
 int LoadInputType();
-bool SaveInputType(int layout, Desktop& owner);
+SaveResult SaveInputType(int layout);
 
 // Any value of any group as the file holds it now (for example group "Ports", name "COM1");
 // an invalid QVariant when the file, the group or the value is missing.

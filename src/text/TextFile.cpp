@@ -11,14 +11,14 @@ QByteArray ToDiskLineEnds(QByteArrayView text) {
     return out;
 }
 
-bool ReadAll(const QString& path, QByteArray* content) {
+FileResult ReadAll(const QString& path, QByteArray* content) {
     content->clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return false;
+        return FileResult::OpenFailed(path, file.errorString());
     }
     *content = file.readAll();
-    return true;
+    return FileResult::Done(path);
 }
 
 }  // namespace TextFile

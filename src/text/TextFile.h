@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "text/FileResult.h"
+
 // Text files of the system are code-page bytes with CR LF line ends on disk. Lines in memory end
 // with a bare LF; these helpers do the conversion explicitly in both directions.
 namespace TextFile {
@@ -57,7 +59,7 @@ void ForEachLine(View content, Take&& take) {
     }
 }
 
-// Reads a whole file. Returns false (and leaves `content` empty) when it cannot be opened.
-bool ReadAll(const QString& path, QByteArray* content);
+// Reads a whole file. OpenFailed (and `content` left empty) when it cannot be opened.
+FileResult ReadAll(const QString& path, QByteArray* content);
 
 }  // namespace TextFile

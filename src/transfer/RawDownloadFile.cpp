@@ -45,20 +45,9 @@ QString TimeStampedPath(const QString& folder, const QDateTime& localTime, const
     return path;
 }
 
-WriteResult Write(const QString& path, QByteArrayView received) {
-    WriteResult result;
-    OutputFile file(path);
-    if (!file.Open()) {
-        result.error = file.ErrorString();
-        return result;
-    }
-    result.created = true;
-    file.Write(FileBytes(received));
-    result.ok = file.Commit();
-    if (!result.ok) {
-        result.error = file.ErrorString();
-    }
-    return result;
+FileResult Write(const QString& path, QByteArrayView received) {
+    return WriteOutputFile(
+        path, [received](OutputFile& file) { return file.Write(FileBytes(received)); });
 }
 
 QString PartialPath(const QString& chosenPath, const QString& folder, const QDateTime& localTime) {
@@ -78,9 +67,8 @@ QString RecoveryFolder() {
 
 SaveResult WriteOrRecover(const QString& path, QByteArrayView received, bool partial) {
     SaveResult result;
-    result.path = path;
     result.written = Write(path, received);
-    if (result.written.ok) {
+    if (result.written.Ok()) {
         return result;
     }
     const QString folder = RecoveryFolder();
@@ -90,20 +78,17 @@ SaveResult WriteOrRecover(const QString& path, QByteArrayView received, bool par
     }
     const QString recovered = TimeStampedPath(folder, QDateTime::currentDateTime(),
                                               partial ? QStringLiteral("-partial") : QString());
-    const WriteResult second = Write(recovered, received);
-    if (second.ok) {
+    const FileResult second = Write(recovered, received);
+    if (second.Ok()) {
         result.recoveredPath = recovered;
     } else {
-        result.recoveryError = recovered + QStringLiteral(": ") + second.error;
+        result.recoveryError = recovered + QStringLiteral(": ") + second.reason;
     }
     return result;
 }
 
 QString SaveFailedMessage(const SaveResult& result) {
-    QString message = QStringLiteral("%1\n\n%2\n%3")
-                          .arg(result.written.created ? QStringLiteral("Write file failed!")
-                                                      : QStringLiteral("Open file failed!"),
-                               result.path, result.written.error);
+    QString message = FileMessages::Detailed(result.written);
     if (!result.recoveredPath.isEmpty()) {
         message +=
             QStringLiteral("\n\nThe received data was saved to:\n%1").arg(result.recoveredPath);

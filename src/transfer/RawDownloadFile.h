@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "text/FileResult.h"
+
 // The raw download file: the received lines as the instrument sent them, with CR LF line ends.
 namespace RawDownloadFile {
 
@@ -27,19 +29,12 @@ QString PartialPath(const QString& chosenPath, const QString& folder, const QDat
 // ~/.local/share/vellcomm/recovered (the user's data folder).
 QString RecoveryFolder();
 
-struct WriteResult {
-    bool ok = false;
-    bool created = false;  // false: the file could not even be created
-    QString error;         // the system's reason, when not ok
-};
-
 // Writes the raw file for `received` to `path`, replacing an existing file only once every byte
 // is written, so a failed save never leaves a half file behind.
-WriteResult Write(const QString& path, QByteArrayView received);
+FileResult Write(const QString& path, QByteArrayView received);
 
 struct SaveResult {
-    QString path;           // where the bytes were to go
-    WriteResult written;    // how that went
+    FileResult written;     // writing where the bytes were to go (its path), and how that went
     QString recoveredPath;  // when that failed: where the bytes went instead (empty: nowhere)
     QString recoveryError;  // ...or why they could not go there either
 };

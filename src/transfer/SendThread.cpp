@@ -48,7 +48,7 @@ PortError SendThread::Error() const {
 SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
                                    std::atomic<int>& sentLines, UploadPauses pauses) {
     QByteArray content;
-    if (!TextFile::ReadAll(path, &content)) {
+    if (!TextFile::ReadAll(path, &content).Ok()) {
         port.PurgeQueues();
         port.ClosePort();
         return Result::FileOpenFailed;

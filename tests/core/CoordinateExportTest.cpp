@@ -12,9 +12,9 @@
 
 #include "convert/CoordinateExport.h"
 #include "convert/Dxf.h"
-#include "support/TestDirs.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "support/TestDirs.h"
 
 namespace {
 
@@ -297,22 +297,22 @@ TEST(CoordinateExportFailure, RefusedWriteEndsTheExport) {
     FillingDevice device(1000);
     const CoordinateExport::Result result =
         CoordinateExport::Write(BigGrid(), {PointLayout::Dxf, ","}, device);
-    EXPECT_EQ(result.status, CoordinateExport::Result::Status::WriteFailed);
-    EXPECT_EQ(result.errorString, QStringLiteral("No space left on device"));
+    EXPECT_EQ(result.file.status, FileResult::Status::WriteFailed);
+    EXPECT_EQ(result.file.reason, QStringLiteral("No space left on device"));
 }
 
 TEST(CoordinateExportFailure, FullDisk) {
     const CoordinateExport::Result result =
         CoordinateExport::WriteFile(BigGrid(), {PointLayout::PtXYZCode, ","}, "/dev/full");
-    EXPECT_EQ(result.status, CoordinateExport::Result::Status::WriteFailed);
-    EXPECT_FALSE(result.errorString.isEmpty());
+    EXPECT_EQ(result.file.status, FileResult::Status::WriteFailed);
+    EXPECT_FALSE(result.file.reason.isEmpty());
 }
 
 TEST(CoordinateExportFailure, FolderThatDoesNotExist) {
     QTemporaryDir dir;
     const CoordinateExport::Result result = CoordinateExport::WriteFile(
         BigGrid(), {PointLayout::PtXYZCode, ","}, dir.filePath("missing/out.txt"));
-    EXPECT_EQ(result.status, CoordinateExport::Result::Status::OpenFailed);
+    EXPECT_EQ(result.file.status, FileResult::Status::OpenFailed);
 }
 
 // A file size limit makes the write fail midway on an ordinary file, as a full disk would.
@@ -348,7 +348,7 @@ TEST(CoordinateExportFailure, FailedWriteKeepsThePreviousFile) {
         const FileSizeLimit limit(64 * 1024);
         result = CoordinateExport::WriteFile(BigGrid(), {PointLayout::Dxf, ","}, path);
     }
-    EXPECT_EQ(result.status, CoordinateExport::Result::Status::WriteFailed);
+    EXPECT_EQ(result.file.status, FileResult::Status::WriteFailed);
     EXPECT_EQ(ReadFileBytes(path), QByteArray("good file\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"points.txt"});
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "settings/SettingsStore.h"
-#include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 
 namespace {
@@ -28,22 +27,6 @@ public:
 
 private:
     QByteArray m_previous;
-};
-
-// A settings file that can be read but never replaced, even by root: its name is so long that
-// the temporary file QSettings writes beside it (name + ".XXXXXX") exceeds the 255-byte limit.
-class UnwritableSettingsFile {
-public:
-    explicit UnwritableSettingsFile(const QByteArray& content)
-        : m_path(m_dir.filePath(QString(250, u'v'))), m_config(m_path) {
-        WriteBytes(m_path, content);
-    }
-    QString Path() const { return m_path; }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_path;
-    ScopedConfigPath m_config;
 };
 
 const QByteArray kFullStore =
@@ -88,9 +71,7 @@ TEST(SettingsStore, ValuesInAFileWithoutTheGroupsAreNotRead) {
 
 TEST(SettingsStore, CreateKeysMakesBothGroupsAndWritesNoValue) {
     ScopedSettingsFile settings;
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
-    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     const QByteArray file = ReadFileBytes(settings.Path());
     EXPECT_TRUE(file.contains("[ComStatus]"));
     EXPECT_TRUE(file.contains("[OtherSet]"));
@@ -106,18 +87,15 @@ TEST(SettingsStore, CreateKeysMakesBothGroupsAndWritesNoValue) {
 TEST(SettingsStore, CreatingExistingKeysChangesNothing) {
     ScopedSettingsFile settings;
     WriteBytes(settings.Path(), kFullStore);
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
-    SettingsStore::CreateSettingsKeys(desktop);
-    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
+    EXPECT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     EXPECT_EQ(ReadFileBytes(settings.Path()), kFullStore);
 }
 
 TEST(SettingsStore, CreateKeysKeepsOtherGroupsOfTheFile) {
     ScopedSettingsFile settings;
     WriteBytes(settings.Path(), "[Ports]\nCOM1=/dev/pts/7\n");
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
+    EXPECT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     const QByteArray file = ReadFileBytes(settings.Path());
     EXPECT_TRUE(file.contains("COM1=/dev/pts/7")) << file.constData();
     EXPECT_TRUE(file.contains("[ComStatus]"));
@@ -128,10 +106,10 @@ TEST(SettingsStore, WorksUnderTheApplicationsRealName) {
     const QString previous = QCoreApplication::applicationName();
     QCoreApplication::setApplicationName(QStringLiteral("VelL_Vavirura930/940"));
     ScopedSettingsFile settings;
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
-    EXPECT_TRUE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 4, desktop));
-    EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.MessageTexts().join(u'|').toStdString();
+    ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
+    const SettingsStore::SaveResult saved =
+        SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 4);
+    EXPECT_TRUE(saved.Ok()) << saved.messages.join(u'|').toStdString();
     EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 4);
     QCoreApplication::setApplicationName(previous);
 }
@@ -164,10 +142,8 @@ class SaveSerialValueTest : public ::testing::TestWithParam<SerialValueRow> {};
 TEST_P(SaveSerialValueTest, StoresOneDigitAndReadsBack) {
     const SerialValueRow& row = GetParam();
     ScopedSettingsFile settings;
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
-    EXPECT_TRUE(SettingsStore::SaveSerialValue(QLatin1String(row.name), row.position, desktop));
-    EXPECT_TRUE(desktop.messages.isEmpty());
+    ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
+    EXPECT_TRUE(SettingsStore::SaveSerialValue(QLatin1String(row.name), row.position).Ok());
     const QByteArray line = QByteArray(row.name) + '=' + QByteArray::number(row.position) + '\n';
     EXPECT_TRUE(ReadFileBytes(settings.Path()).contains(line));
     EXPECT_EQ(SettingsStore::LoadSerialSettings().*row.field, row.position);
@@ -185,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsStore, SaveSerialSettingsRoundTrip) {
     ScopedSettingsFile settings;
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
+    ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     SerialSettings s;
     s.port = 3;
     s.baud = 5;
@@ -194,8 +169,7 @@ TEST(SettingsStore, SaveSerialSettingsRoundTrip) {
     s.stopBits = 1;
     s.parity = 2;
     s.flowControl = 1;
-    EXPECT_TRUE(SettingsStore::SaveSerialSettings(s, desktop));
-    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(SettingsStore::SaveSerialSettings(s).Ok());
     const SerialSettings r = SettingsStore::LoadSerialSettings();
     EXPECT_EQ(r.port, 3);
     EXPECT_EQ(r.baud, 5);
@@ -207,12 +181,10 @@ TEST(SettingsStore, SaveSerialSettingsRoundTrip) {
 
 TEST(SettingsStore, OtherValuesRoundTrip) {
     ScopedSettingsFile settings;
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
-    EXPECT_TRUE(SettingsStore::SaveOutputType(5, 1, desktop));
-    EXPECT_TRUE(SettingsStore::SaveInputType(4, desktop));
-    EXPECT_TRUE(SettingsStore::SaveDefaultPath(QStringLiteral("/home/u/Survey, 2024"), desktop));
-    EXPECT_TRUE(desktop.messages.isEmpty());
+    ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
+    EXPECT_TRUE(SettingsStore::SaveOutputType(5, 1).Ok());
+    EXPECT_TRUE(SettingsStore::SaveInputType(4).Ok());
+    EXPECT_TRUE(SettingsStore::SaveDefaultPath(QStringLiteral("/home/u/Survey, 2024")).Ok());
     EXPECT_EQ(SettingsStore::LoadOutputType().layout, 5);
     EXPECT_EQ(SettingsStore::LoadOutputType().separator, 1);
     EXPECT_EQ(SettingsStore::LoadInputType(), 4);
@@ -225,21 +197,19 @@ TEST(SettingsStore, OtherValuesRoundTrip) {
 
 TEST(SettingsStore, LongDefaultPathIsKeptWhole) {
     ScopedSettingsFile settings;
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
+    ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     QString path = QStringLiteral("/data");
     while (path.size() < 300) {
         path += QStringLiteral("/a-rather-long-folder-name");
     }
-    EXPECT_TRUE(SettingsStore::SaveDefaultPath(path, desktop));
+    EXPECT_TRUE(SettingsStore::SaveDefaultPath(path).Ok());
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), path);
 }
 
 TEST(SettingsStore, WritesKeepTheOtherValues) {
     ScopedSettingsFile settings;
     WriteBytes(settings.Path(), kFullStore + "\n[Ports]\nCOM1=/dev/pts/3\n");
-    ScriptedDesktop desktop;
-    EXPECT_TRUE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 6, desktop));
+    EXPECT_TRUE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 6).Ok());
     const SerialSettings s = SettingsStore::LoadSerialSettings();
     EXPECT_EQ(s.baud, 6);
     EXPECT_EQ(s.port, 2);
@@ -314,23 +284,40 @@ TEST(SettingsStore, DigitsOutsideTheListsAreReadAsStored) {
     EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 8);
 }
 
-TEST(SettingsStore, SavingWithoutKeysShowsOpenFailureAndWritesNothing) {
+// Each save on a file whose groups were never made: not opened, and the one message it gives.
+struct NotOpenedRow {
+    const char* label;
+    SettingsStore::SaveResult (*save)();
+    const char* message;
+};
+
+class SaveWithoutKeysTest : public ::testing::TestWithParam<NotOpenedRow> {};
+
+TEST_P(SaveWithoutKeysTest, GivesTheOpenFailureAndWritesNothing) {
     ScopedSettingsFile settings;
-    ScriptedDesktop desktop;
-    EXPECT_FALSE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 3, desktop));
-    EXPECT_FALSE(SettingsStore::SaveSerialSettings(SerialSettings{}, desktop));
-    EXPECT_FALSE(SettingsStore::SaveDefaultPath(QStringLiteral("/tmp"), desktop));
-    EXPECT_FALSE(SettingsStore::SaveOutputType(1, 1, desktop));
-    EXPECT_FALSE(SettingsStore::SaveInputType(1, desktop));
-    EXPECT_EQ(desktop.MessageTexts(),
-              QStringList({"Save Com set failed", "Save Com set failed", "Save Com set failed",
-                           "Save User set failed", "Save User set failed"}));
-    for (const auto& m : desktop.messages) {
-        EXPECT_EQ(m.caption, Desktop::ApplicationTitle());
-        EXPECT_EQ(m.icon, Desktop::Icon::None);
-    }
+    const SettingsStore::SaveResult saved = GetParam().save();
+    EXPECT_FALSE(saved.opened);
+    EXPECT_EQ(saved.messages, QStringList{QLatin1String(GetParam().message)});
     EXPECT_FALSE(QFileInfo::exists(settings.Path()));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SaveWithoutKeysTest,
+    ::testing::Values(
+        NotOpenedRow{"SerialValue",
+                     [] { return SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 3); },
+                     "Save Com set failed"},
+        NotOpenedRow{"SerialSettings",
+                     [] { return SettingsStore::SaveSerialSettings(SerialSettings{}); },
+                     "Save Com set failed"},
+        NotOpenedRow{"DefaultPath",
+                     [] { return SettingsStore::SaveDefaultPath(QStringLiteral("/tmp")); },
+                     "Save Com set failed"},
+        NotOpenedRow{"OutputType", [] { return SettingsStore::SaveOutputType(1, 1); },
+                     "Save User set failed"},
+        NotOpenedRow{"InputType", [] { return SettingsStore::SaveInputType(1); },
+                     "Save User set failed"}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 // Stores that cannot be written even by root: a folder where the file should be, and a path
 // under a regular file.
@@ -348,11 +335,11 @@ TEST_P(UnusableStoreTest, CreateFailsOnceAndEverythingReadsAsDefault) {
         path = dir.filePath(QStringLiteral("plain/VellComm.conf"));
     }
     ScopedConfigPath config(path);
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
+    const SettingsStore::SaveResult created = SettingsStore::CreateSettingsKeys();
+    EXPECT_FALSE(created.opened);
     // The classic first line, then the file and why it cannot be used.
-    ASSERT_EQ(desktop.messages.size(), 1);
-    const QStringList lines = desktop.messages.first().text.split(u'\n');
+    ASSERT_EQ(created.messages.size(), 1);
+    const QStringList lines = created.messages.first().split(u'\n');
     EXPECT_EQ(lines.first(), "Create regedit1 key failed!");
     ASSERT_GE(lines.size(), 4);
     EXPECT_EQ(lines.at(2), path);
@@ -360,9 +347,10 @@ TEST_P(UnusableStoreTest, CreateFailsOnceAndEverythingReadsAsDefault) {
     ExpectDefaults(SettingsStore::LoadSerialSettings());
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
 
-    desktop.messages.clear();
-    EXPECT_FALSE(SettingsStore::SaveSerialValue(QStringLiteral("Port"), 1, desktop));
-    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Save Com set failed"});
+    const SettingsStore::SaveResult saved =
+        SettingsStore::SaveSerialValue(QStringLiteral("Port"), 1);
+    EXPECT_FALSE(saved.opened);
+    EXPECT_EQ(saved.messages, QStringList{"Save Com set failed"});
     ExpectDefaults(SettingsStore::LoadSerialSettings());
 }
 
@@ -370,39 +358,37 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnusableStoreTest, ::testing::Values("Folder", "
 
 TEST(SettingsStore, SecondKeyFailureShowsItsOwnMessage) {
     UnwritableSettingsFile store("[ComStatus]\nPort=1\n");
-    ScriptedDesktop desktop;
-    SettingsStore::CreateSettingsKeys(desktop);
-    ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_TRUE(desktop.messages.first().text.startsWith("Create regedit key2 failed!\n\n" +
-                                                         SettingsStore::FilePath() + u'\n'))
-        << desktop.messages.first().text.toStdString();
+    const SettingsStore::SaveResult created = SettingsStore::CreateSettingsKeys();
+    EXPECT_FALSE(created.opened);
+    ASSERT_EQ(created.messages.size(), 1);
+    EXPECT_TRUE(created.messages.first().startsWith("Create regedit key2 failed!\n\n" +
+                                                    SettingsStore::FilePath() + u'\n'))
+        << created.messages.first().toStdString();
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QDir::homePath());
 }
 
-TEST(SettingsStore, FailedValueWritesShowTheirMessagesAndKeepOldValues) {
+// The group opens but the file cannot be replaced: each save still counts as opened (the caller
+// goes on) and gives the messages of the values that did not reach the file, in order.
+TEST(SettingsStore, FailedValueWritesGiveTheirMessagesAndKeepOldValues) {
     UnwritableSettingsFile store(kFullStore);
-    ScriptedDesktop desktop;
-
-    EXPECT_TRUE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 6, desktop));
-    EXPECT_EQ(desktop.MessageTexts(), QStringList{"Serial Baud Write Failed"});
+    const auto expect = [](const SettingsStore::SaveResult& saved, const QStringList& messages) {
+        EXPECT_TRUE(saved.opened);
+        EXPECT_EQ(saved.messages, messages);
+    };
+    expect(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 6), {"Serial Baud Write Failed"});
     EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 3);
 
-    desktop.messages.clear();
     SerialSettings s;
     s.port = 7;
-    EXPECT_TRUE(SettingsStore::SaveSerialSettings(s, desktop));
-    EXPECT_EQ(desktop.MessageTexts(),
-              QStringList({"Serial Port Write Failed", "Serial Baud Write Failed",
-                           "Serial Stopbits Write Failed", "Serial Parity Write Failed",
-                           "Serial Character Write Failed", "Serial Protocol Write Failed"}));
-
-    desktop.messages.clear();
-    EXPECT_TRUE(SettingsStore::SaveDefaultPath(QStringLiteral("/elsewhere"), desktop));
-    EXPECT_TRUE(SettingsStore::SaveOutputType(1, 1, desktop));
-    EXPECT_TRUE(SettingsStore::SaveInputType(1, desktop));
-    EXPECT_EQ(desktop.MessageTexts(),
-              QStringList({"Serial Port Write Failed", "Output datatype Write Failed",
-                           "Output datatype Write Failed", "Input datatype Write Failed"}));
+    expect(SettingsStore::SaveSerialSettings(s),
+           {"Serial Port Write Failed", "Serial Baud Write Failed", "Serial Stopbits Write Failed",
+            "Serial Parity Write Failed", "Serial Character Write Failed",
+            "Serial Protocol Write Failed"});
+    expect(SettingsStore::SaveDefaultPath(QStringLiteral("/elsewhere")),
+           {"Serial Port Write Failed"});
+    expect(SettingsStore::SaveOutputType(1, 1),
+           {"Output datatype Write Failed", "Output datatype Write Failed"});
+    expect(SettingsStore::SaveInputType(1), {"Input datatype Write Failed"});
 
     // The file and every later reader keep the old values.
     EXPECT_EQ(ReadFileBytes(store.Path()), kFullStore);
@@ -418,13 +404,11 @@ TEST(SettingsStore, FailedValueWritesShowTheirMessagesAndKeepOldValues) {
 TEST(SettingsStore, PositionsThatAreNoDigitStoreNothing) {
     ScopedSettingsFile settings;
     WriteBytes(settings.Path(), kFullStore);
-    ScriptedDesktop desktop;
     SerialSettings s;
     s.port = -1;  // a list without a selection
     s.baud = 10;
     s.dataBits = 1;
-    EXPECT_TRUE(SettingsStore::SaveSerialSettings(s, desktop));
-    EXPECT_TRUE(desktop.messages.isEmpty());
+    EXPECT_TRUE(SettingsStore::SaveSerialSettings(s).Ok());
     const SerialSettings r = SettingsStore::LoadSerialSettings();
     EXPECT_EQ(r.port, 2);
     EXPECT_EQ(r.baud, 3);

@@ -22,8 +22,8 @@
 
 #include "app/CMainFrame.h"
 #include "platform/ui/QtDesktop.h"
-#include "settings/PortDevice.h"
 #include "serial/PortListing.h"
+#include "settings/PortDevice.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSetDlg.h"
 #include "settings/ui/CComSettingLists.h"
@@ -160,6 +160,19 @@ TEST_F(ComSettingUiTest, PageThatCannotStoreSaysSoAndKeepsTheChoice) {
     EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 0);
 }
 
+// The store opens but its file cannot be replaced: the message is shown, and the box shows the
+// chosen folder all the same.
+TEST_F(ComSettingUiTest, BrowseThatCannotStoreSaysSoAndShowsTheChosenFolder) {
+    UnwritableSettingsFile store("[ComStatus]\nPort=1\n[OtherSet]\nDefaultpath=/srv/survey\n");
+    CComSettingPage page(m_desktop);
+    ASSERT_TRUE(m_desktop.messages.isEmpty());
+    m_desktop.folderAnswers << QStringLiteral("/data/elsewhere");
+    QTest::mouseClick(Find<QPushButton>(page, "browseButton"), Qt::LeftButton);
+    EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"Serial Port Write Failed"});
+    EXPECT_EQ(Find<QLineEdit>(page, "defaultPathEdit")->text(), QStringLiteral("/data/elsewhere"));
+    EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/srv/survey"));
+}
+
 TEST_F(ComSettingUiTest, BrowseStoresAndShowsTheChosenFolder) {
     CComSettingPage page(m_desktop);
     m_desktop.folderAnswers << QStringLiteral("/data/Survey 2024");
@@ -183,7 +196,7 @@ TEST_F(ComSettingUiTest, PageShowsTheStoredValuesEachTimeItIsShown) {
     SerialSettings changed = SettingsStore::LoadSerialSettings();
     changed.baud = 4;
     changed.port = 2;
-    ASSERT_TRUE(SettingsStore::SaveSerialSettings(changed, m_desktop));
+    ASSERT_TRUE(SettingsStore::SaveSerialSettings(changed).Ok());
     page.hide();
     page.show();
     EXPECT_EQ(page.Lists()->BaudList()->currentText(), QStringLiteral("19200"));
@@ -472,7 +485,7 @@ TEST_F(ComSettingUiTest, DialogStoresOnOkOnly) {
 }
 
 TEST_F(ComSettingUiTest, DialogEnterIsOk) {
-    SettingsStore::CreateSettingsKeys(m_desktop);
+    SettingsStore::CreateSettingsKeys();
     CComSetDlg dialog(m_desktop);
     dialog.show();
     dialog.Lists()->BaudList()->setCurrentIndex(6);

@@ -23,7 +23,7 @@ namespace {
 class DataPageExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsStore::CreateSettingsKeys(desktop);
+        SettingsStore::CreateSettingsKeys();
         // A station, a measurement from it, an angle record (skipped) and an A point.
         const char* const rows[][7] = {{"C", "1", "STN", "1000", "2000", "50", "1.5"},
                                        {"E", "2", "", "90", "90", "1.5", "100"},

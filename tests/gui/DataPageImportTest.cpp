@@ -19,7 +19,7 @@ namespace {
 
 class DataPageImport : public ::testing::Test {
 protected:
-    void SetUp() override { SettingsStore::CreateSettingsKeys(desktop); }
+    void SetUp() override { SettingsStore::CreateSettingsKeys(); }
 
     // Runs Coor Import; `answer` works the Input data type dialog once it is up.
     void Import(const std::function<void(CInputTypeDlg&)>& answer) {

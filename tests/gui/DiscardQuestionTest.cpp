@@ -39,7 +39,7 @@ const Command kCommands[] = {
 
 class DiscardQuestionTest : public ::testing::TestWithParam<Command> {
 protected:
-    void SetUp() override { SettingsStore::CreateSettingsKeys(desktop); }
+    void SetUp() override { SettingsStore::CreateSettingsKeys(); }
 
     // A cell typed by hand, through the grid's editor path.
     void TypeIntoACell() {

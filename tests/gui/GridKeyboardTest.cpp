@@ -25,7 +25,7 @@ namespace {
 class GridKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsStore::CreateSettingsKeys(desktop);
+        SettingsStore::CreateSettingsKeys();
         page.resize(900, 560);
         page.show();
         QApplication::setActiveWindow(&page);

@@ -16,8 +16,8 @@ namespace {
 class InputTypeDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsStore::CreateSettingsKeys(desktop);  // as the COM setting page does at start
-        ASSERT_TRUE(desktop.messages.isEmpty());
+        // As the COM setting page does at start.
+        ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     }
 
     template <typename T>
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(InputTypeDlg, ShowsTheLayoutsTheStoredChoiceAndThePrompt) {
-    ASSERT_TRUE(SettingsStore::SaveInputType(3, desktop));
+    ASSERT_TRUE(SettingsStore::SaveInputType(3).Ok());
     CInputTypeDlg dialog(desktop);
     EXPECT_EQ(dialog.windowTitle(), "Import NEZ data");
     EXPECT_EQ(Child<QPushButton>(dialog, "browseButton")->text(), "Browse");

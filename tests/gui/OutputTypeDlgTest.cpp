@@ -21,8 +21,8 @@ namespace {
 class OutputTypeDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsStore::CreateSettingsKeys(desktop);  // as the COM setting page does at start
-        ASSERT_TRUE(desktop.messages.isEmpty());
+        // As the COM setting page does at start.
+        ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     }
 
     template <typename T>
@@ -93,8 +93,8 @@ void PrintTo(const StoredCase& c, std::ostream* os) {
 class StoredChoices : public OutputTypeDlg, public ::testing::WithParamInterface<StoredCase> {};
 
 TEST_P(StoredChoices, ArePreselected) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(GetParam().storedLayout, GetParam().storedSeparator,
-                                              desktop));
+    ASSERT_TRUE(
+        SettingsStore::SaveOutputType(GetParam().storedLayout, GetParam().storedSeparator).Ok());
     COutputTypeDlg dialog(desktop);
     EXPECT_EQ(Child<QComboBox>(dialog, "layoutList")->currentIndex(), GetParam().shownLayout);
     EXPECT_TRUE(Child<QRadioButton>(dialog, GetParam().checkedButton)->isChecked());
@@ -220,7 +220,7 @@ TEST_F(OutputTypeDlg, OkWithAChosenFileStoresAndCloses) {
 }
 
 TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1, desktop));
+    ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1).Ok());
     COutputTypeDlg dialog(desktop);
     dialog.show();
     ASSERT_EQ(Child<QComboBox>(dialog, "layoutList")->currentIndex(), -1);
@@ -248,8 +248,25 @@ TEST_F(OutputTypeDlg, SettingsThatCannotBeWrittenKeepTheDialogOpen) {
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
+// The store opens but its file cannot be replaced: each value's message is shown and the export
+// goes on, the stored choice unchanged.
+TEST_F(OutputTypeDlg, ChoiceThatDoesNotReachTheFileIsReportedAndTheExportGoesOn) {
+    UnwritableSettingsFile store("[OtherSet]\nOutputdatatype=4\nOutputFenge=2\n");
+    COutputTypeDlg dialog(desktop);
+    dialog.show();
+    Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(1);
+    Click(dialog, "commaButton");
+    desktop.saveAnswers = {QDir(dir.Path()).filePath("out.txt")};
+    Click(dialog, "browseButton");
+    Click(dialog, "okButton");
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList({"Output datatype Write Failed", "Output datatype Write Failed"}));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(SettingsStore::LoadOutputType().layout, 4);
+}
+
 TEST_F(OutputTypeDlg, CancelStoresNothing) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(1, 0, desktop));
+    ASSERT_TRUE(SettingsStore::SaveOutputType(1, 0).Ok());
     COutputTypeDlg dialog(desktop);
     dialog.show();
     Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(3);

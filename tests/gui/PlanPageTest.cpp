@@ -155,7 +155,7 @@ TEST_F(PlanPageTest, SavedPictureShowsThePointsAtTheirPixels) {
     style.labels = false;
     style.stationLines = false;
     const QString path = dir.FilePath("plan.png");
-    ASSERT_EQ(PlanPicture::Save(path, model, view, style), QString());
+    ASSERT_TRUE(PlanPicture::Save(path, model, view, style).Ok());
     const QImage image(path);
     ASSERT_EQ(image.size(), QSize(320, 240));
 

@@ -81,7 +81,7 @@ TEST_F(StatusBarTest, WithoutAProgramForTheFileItSaysSoThere) {
 }
 
 TEST_F(StatusBarTest, EachKindOfFileStartsInTheFolderLastUsedForIt) {
-    SettingsStore::CreateSettingsKeys(desktop);
+    SettingsStore::CreateSettingsKeys();
     ASSERT_TRUE(QDir(dir.Path()).mkpath(QStringLiteral("grids")));
     const QString grids = dir.FilePath(QStringLiteral("grids"));
     desktop.saveAnswers = {grids + QStringLiteral("/survey.txt")};

@@ -144,7 +144,7 @@ TEST_F(TransferDialogsTest, UploadNeedsAChosenFileBeforeOk) {
 // Rset runs the port parameter dialog over this one and then shows what is stored: the new
 // port after OK there, the old one when it was closed without OK. The file and Edit stay.
 TEST_F(TransferDialogsTest, RsetShowsWhatThePortParameterDialogStored) {
-    SettingsStore::CreateSettingsKeys(m_desktop);
+    SettingsStore::CreateSettingsKeys();
     CUploadDlg dialog(m_desktop);
     dialog.show();
     m_desktop.openAnswers = {"/jobs/pts.txt"};

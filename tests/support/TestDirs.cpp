@@ -17,7 +17,7 @@ void ScopedCurrentDir::WriteFile(const QString& name, const QByteArray& bytes) c
     }
 }
 
-ScopedSettingsFile::ScopedSettingsFile() : m_path(m_dir.filePath(QStringLiteral("VellComm.conf"))) {
+ScopedSettingsFile::ScopedSettingsFile(const QString& fileName) : m_path(m_dir.filePath(fileName)) {
     m_hadPrevious = qEnvironmentVariableIsSet("VELLCOMM_CONFIG");
     m_previous = qgetenv("VELLCOMM_CONFIG");
     qputenv("VELLCOMM_CONFIG", m_path.toLocal8Bit());
@@ -28,6 +28,14 @@ ScopedSettingsFile::~ScopedSettingsFile() {
         qputenv("VELLCOMM_CONFIG", m_previous);
     } else {
         qunsetenv("VELLCOMM_CONFIG");
+    }
+}
+
+UnwritableSettingsFile::UnwritableSettingsFile(const QByteArray& content)
+    : ScopedSettingsFile(QString(250, u'v')) {
+    QFile file(Path());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(content);
     }
 }
 

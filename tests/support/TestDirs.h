@@ -27,7 +27,8 @@ private:
 // Points VELLCOMM_CONFIG at a settings file in a fresh temporary folder while the object lives.
 class ScopedSettingsFile {
 public:
-    ScopedSettingsFile();
+    ScopedSettingsFile() : ScopedSettingsFile(QStringLiteral("VellComm.conf")) {}
+    explicit ScopedSettingsFile(const QString& fileName);
     ~ScopedSettingsFile();
     ScopedSettingsFile(const ScopedSettingsFile&) = delete;
     ScopedSettingsFile& operator=(const ScopedSettingsFile&) = delete;
@@ -39,6 +40,14 @@ private:
     QString m_path;
     QByteArray m_previous;
     bool m_hadPrevious = false;
+};
+
+// A settings file holding `content` that can be read but never replaced, even by root: its name
+// is so long that the temporary file written beside it (name + ".XXXXXX") exceeds the 255-byte
+// limit of a file name.
+class UnwritableSettingsFile : public ScopedSettingsFile {
+public:
+    explicit UnwritableSettingsFile(const QByteArray& content);
 };
 
 // Reads a whole file's bytes (empty when it cannot be read).

@@ -11,7 +11,6 @@
 #include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
 #include "support/CliRun.h"
-#include "support/ScriptedDesktop.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
 
@@ -41,18 +40,9 @@ TEST_P(PortTestReplyTest, ShowsTheMessageForTheReply) {
     ASSERT_TRUE(standIn.Start({"--probe", row.probe, "--probes", "1"}));
     ASSERT_TRUE(StandIn::MapPort(1, standIn.DevicePath()));  // the stored default port is COM1
 
-    ScriptedDesktop desktop;
-    EXPECT_EQ(RunPortTest(desktop), row.result);
-    ASSERT_EQ(desktop.messages.size(), 1);
-    const auto& message = desktop.messages.first();
-    EXPECT_EQ(message.caption, Desktop::ApplicationTitle());
-    if (row.result == PortTestResult::Ok) {
-        EXPECT_EQ(message.text, QStringLiteral("OK"));
-        EXPECT_EQ(message.icon, Desktop::Icon::None);
-    } else {
-        EXPECT_EQ(message.text, kFalse);
-        EXPECT_EQ(message.icon, Desktop::Icon::Exclamation);
-    }
+    const PortTestOutcome outcome = RunPortTest();
+    EXPECT_EQ(outcome.result, row.result);
+    EXPECT_EQ(outcome.message, row.result == PortTestResult::Ok ? QStringLiteral("OK") : kFalse);
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
 }
 
@@ -132,9 +122,9 @@ TEST(PortTest, UsesTheStoredPortAndParameters) {
     EXPECT_EQ(request.parity, 2);
     EXPECT_EQ(request.stopBits, 2);
     EXPECT_TRUE(request.device.isEmpty());
-    ScriptedDesktop desktop;
-    EXPECT_EQ(RunPortTest(desktop), PortTestResult::Ok);
-    EXPECT_EQ(desktop.MessageTexts(), QStringList{"OK"});
+    const PortTestOutcome outcome = RunPortTest();
+    EXPECT_EQ(outcome.result, PortTestResult::Ok);
+    EXPECT_EQ(outcome.message, "OK");
 }
 
 TEST(PortTest, PortHeldByAnotherProgramNamesTheStoredPort) {
@@ -143,13 +133,11 @@ TEST(PortTest, PortHeldByAnotherProgramNamesTheStoredPort) {
     ASSERT_TRUE(holder.Start({QStringLiteral("--busy")}));
     WriteSettings(settings.Path(),
                   "[ComStatus]\nPort=1\n[Ports]\nCOM2=" + holder.DevicePath().toLocal8Bit() + "\n");
-    ScriptedDesktop desktop;
-    EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
-    ASSERT_EQ(desktop.messages.size(), 1);
-    const QString text = desktop.messages.first().text;
+    const PortTestOutcome outcome = RunPortTest();
+    EXPECT_EQ(outcome.result, PortTestResult::NotOpened);
+    const QString& text = outcome.message;
     EXPECT_TRUE(text.startsWith("COM2 doesn't exist or be\nopened by another program!\n\n"));
     EXPECT_TRUE(text.contains("(vell-instrument)")) << text.toStdString();
-    EXPECT_EQ(desktop.messages.first().icon, Desktop::Icon::Exclamation);
 }
 
 TEST(PortTest, PortHeldByARunningTransferFails) {
@@ -159,10 +147,9 @@ TEST(PortTest, PortHeldByARunningTransferFails) {
     ASSERT_TRUE(StandIn::MapPort(1, standIn.DevicePath()));
     CSerialPort transfer;
     ASSERT_TRUE(transfer.OpenFirstOf(PortDevice::DevicesForPort(1), 9600, 8, 0, 0));
-    ScriptedDesktop desktop;
-    EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
-    ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+    const PortTestOutcome outcome = RunPortTest();
+    EXPECT_EQ(outcome.result, PortTestResult::NotOpened);
+    EXPECT_TRUE(outcome.message.startsWith(
         "COM1 doesn't exist or be\nopened by another program!\n\nDevice or resource busy"));
     EXPECT_TRUE(transfer.IsOpen());
 }
@@ -170,10 +157,9 @@ TEST(PortTest, PortHeldByARunningTransferFails) {
 TEST(PortTest, MissingDeviceNamesThePort) {
     ScopedSettingsFile settings;
     WriteSettings(settings.Path(), "[ComStatus]\nPort=7\n[Ports]\nCOM8=/nonexistent/tty\n");
-    ScriptedDesktop desktop;
-    EXPECT_EQ(RunPortTest(desktop), PortTestResult::NotOpened);
-    ASSERT_EQ(desktop.messages.size(), 1);
-    EXPECT_TRUE(desktop.messages.first().text.startsWith(
+    const PortTestOutcome outcome = RunPortTest();
+    EXPECT_EQ(outcome.result, PortTestResult::NotOpened);
+    EXPECT_TRUE(outcome.message.startsWith(
         "COM8 doesn't exist or be\nopened by another program!\n\nNo such file or directory: "
         "looked for /nonexistent/tty."));
 }

@@ -46,10 +46,10 @@ TEST(RawDownloadFile, SavesInTheSameMinuteDoNotOverwriteEachOther) {
     QTemporaryDir dir;
     const QDateTime when(QDate(2024, 12, 31), QTime(23, 59));
     const QString first = RawDownloadFile::TimeStampedPath(dir.path(), when);
-    ASSERT_TRUE(RawDownloadFile::Write(first, "first\r\n").ok);
+    ASSERT_TRUE(RawDownloadFile::Write(first, "first\r\n").Ok());
     const QString second = RawDownloadFile::TimeStampedPath(dir.path(), when);
     EXPECT_EQ(second, dir.path() + "/31-12-2024-23-59-2.raw");
-    ASSERT_TRUE(RawDownloadFile::Write(second, "second\r\n").ok);
+    ASSERT_TRUE(RawDownloadFile::Write(second, "second\r\n").Ok());
     EXPECT_EQ(RawDownloadFile::TimeStampedPath(dir.path(), when),
               dir.path() + "/31-12-2024-23-59-3.raw");
     EXPECT_EQ(ReadFileBytes(first), "first\r\n");
@@ -59,17 +59,15 @@ TEST(RawDownloadFile, WriteReportsWhatWentWrong) {
     QTemporaryDir dir;
     const auto missingFolder =
         RawDownloadFile::Write(dir.filePath("no/such/folder/x.raw"), "a\r\n");
-    EXPECT_FALSE(missingFolder.ok);
-    EXPECT_FALSE(missingFolder.created);
-    EXPECT_FALSE(missingFolder.error.isEmpty());
+    EXPECT_EQ(missingFolder.status, FileResult::Status::OpenFailed);
+    EXPECT_FALSE(missingFolder.reason.isEmpty());
 
     const auto fullDisk = RawDownloadFile::Write(QStringLiteral("/dev/full"), "a\r\n");
-    EXPECT_FALSE(fullDisk.ok);
-    EXPECT_TRUE(fullDisk.created);
+    EXPECT_EQ(fullDisk.status, FileResult::Status::WriteFailed);
 
     const QString good = dir.filePath("good.raw");
     const auto written = RawDownloadFile::Write(good, "1,A\r\n\x04");
-    EXPECT_TRUE(written.ok);
+    EXPECT_TRUE(written.Ok());
     EXPECT_EQ(ReadFileBytes(good), "1,A\r\n");
 }
 

@@ -141,7 +141,7 @@ TEST(DownloadJob, CloseDuringADownloadTwoHundredTimes) {
         const QString path = dir.filePath(QStringLiteral("d%1.raw.partial").arg(i));
         const RawDownloadFile::SaveResult saved =
             RawDownloadFile::WriteOrRecover(path, job.Received(), true);
-        ASSERT_TRUE(saved.written.ok);
+        ASSERT_TRUE(saved.written.Ok());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         ASSERT_EQ(file.readAll(), sent);

@@ -10,8 +10,8 @@
 
 #include "convert/CoordinateReader.h"
 #include "platform/Desktop.h"
-#include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/InterfaceTexts.h"
 
 namespace {
@@ -104,7 +104,9 @@ void CInputTypeDlg::OnBrowse() {
 
 void CInputTypeDlg::OnOK() {
     m_nLayout = m_layoutList->currentIndex();
-    if (!SettingsStore::SaveInputType(m_nLayout, m_desktop)) {
+    const SettingsStore::SaveResult saved = SettingsStore::SaveInputType(m_nLayout);
+    m_desktop.ShowMessages(saved.messages);
+    if (!saved.opened) {
         return;  // the store said why; the dialog stays open
     }
     // The path box holds its prompt until a file was chosen.

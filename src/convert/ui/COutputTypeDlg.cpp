@@ -12,8 +12,8 @@
 
 #include "convert/PointLayout.h"
 #include "platform/Desktop.h"
-#include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/InterfaceTexts.h"
 
 namespace {
@@ -161,8 +161,13 @@ void COutputTypeDlg::accept() {
     m_nLayout = m_layoutList->currentIndex();
     m_nSeparator = m_commaButton->isChecked() ? 0 : (m_spaceButton->isChecked() ? 1 : 2);
     // With no layout selected nothing is stored: there is no position to store.
-    if (m_nLayout >= 0 && !SettingsStore::SaveOutputType(m_nLayout, m_nSeparator, m_desktop)) {
-        return;  // "Save User set failed" was shown; the dialog stays open
+    if (m_nLayout >= 0) {
+        const SettingsStore::SaveResult saved =
+            SettingsStore::SaveOutputType(m_nLayout, m_nSeparator);
+        m_desktop.ShowMessages(saved.messages);
+        if (!saved.opened) {
+            return;  // "Save User set failed" was shown; the dialog stays open
+        }
     }
     if (!QDir::isAbsolutePath(m_strPath)) {
         m_desktop.ShowMessage(kNoPathYet, Desktop::Icon::Exclamation);

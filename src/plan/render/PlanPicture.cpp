@@ -9,8 +9,8 @@
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
+#include "text/FileResult.h"
 #include "text/OutputFile.h"
-#include "text/TextFileWriter.h"
 
 namespace PlanPicture {
 
@@ -31,8 +31,8 @@ Format FormatOf(const QString& path) {
     return Format::Unknown;
 }
 
-QString Save(const QString& path, const PlanModel& model, const PlanView& view,
-             const PlanStyle& style) {
+FileResult Save(const QString& path, const PlanModel& model, const PlanView& view,
+                const PlanStyle& style) {
     const Format format = FormatOf(path);
     const QSize size = view.Size().toSize();
     QByteArray bytes;
@@ -41,9 +41,9 @@ QString Save(const QString& path, const PlanModel& model, const PlanView& view,
         // thread pool, for nothing.
         QImage image(size, QImage::Format_RGB32);
         if (image.isNull()) {
-            return QStringLiteral("The picture is too large: %1x%2")
-                .arg(size.width())
-                .arg(size.height());
+            return FileResult::Refused(path, QStringLiteral("The picture is too large: %1x%2")
+                                                 .arg(size.width())
+                                                 .arg(size.height()));
         }
         QPainter painter(&image);
         PaintPlan(painter, model, view, style);
@@ -66,17 +66,10 @@ QString Save(const QString& path, const PlanModel& model, const PlanView& view,
         PaintPlan(painter, model, view, vector);
         painter.end();
     } else {
-        return QStringLiteral("A plan picture is a .png or .svg file: %1").arg(path);
+        return FileResult::Refused(
+            path, QStringLiteral("A plan picture is a .png or .svg file: %1").arg(path));
     }
-
-    OutputFile file(path);
-    if (!file.Open()) {
-        return QString::fromLatin1(TextFileWriter::kOpenFailed);
-    }
-    if (!file.Write(bytes) || !file.Commit()) {
-        return TextFileWriter::WriteFailedMessage(path, file.ErrorString());
-    }
-    return {};
+    return WriteOutputFile(path, [&bytes](OutputFile& file) { return file.Write(bytes); });
 }
 
 QString LeftOutText(int count) {

@@ -3,6 +3,8 @@
 #include <QSize>
 #include <QString>
 
+#include "text/FileResult.h"
+
 class PlanModel;
 class PlanView;
 struct PlanStyle;
@@ -16,10 +18,10 @@ enum class Format { Png, Svg, Unknown };
 Format FormatOf(const QString& path);
 
 // Draws `view` (its size is the picture's) into a PNG or SVG file by the name's extension. The
-// file is replaced only once the whole picture is written. Returns an empty text on success,
-// otherwise the message to show.
-QString Save(const QString& path, const PlanModel& model, const PlanView& view,
-             const PlanStyle& style);
+// file is replaced only once the whole picture is written. A name of another kind, or a picture
+// too large to draw, is refused before any file is touched.
+FileResult Save(const QString& path, const PlanModel& model, const PlanView& view,
+                const PlanStyle& style);
 
 // The line under the plan for records left out: "3 records without coordinates"; empty for 0.
 QString LeftOutText(int count);

@@ -19,6 +19,7 @@
 #include "plan/ui/PlanCanvas.h"
 #include "platform/Desktop.h"
 #include "platform/FileFilters.h"
+#include "text/FileResult.h"
 
 namespace {
 
@@ -179,9 +180,9 @@ void PlanPage::SavePicture() {
         return;
     }
     path = WithDefaultExtension(path, request.defaultExtension);
-    const QString failure = PlanPicture::Save(path, Model(), m_canvas->View(), m_canvas->Style());
-    if (!failure.isEmpty()) {
-        m_desktop.ShowMessage(failure, Desktop::Icon::Exclamation);
+    const FileResult saved = PlanPicture::Save(path, Model(), m_canvas->View(), m_canvas->Style());
+    if (!saved.Ok()) {
+        m_desktop.ShowMessage(FileMessages::For(saved), Desktop::Icon::Exclamation);
     }
 }
 

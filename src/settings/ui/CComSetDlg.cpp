@@ -45,14 +45,16 @@ CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
 }
 
 void CComSetDlg::accept() {
-    if (!SettingsStore::SaveSerialSettings(m_lists->Selection(), m_desktop)) {
+    const SettingsStore::SaveResult saved = SettingsStore::SaveSerialSettings(m_lists->Selection());
+    m_desktop.ShowMessages(saved.messages);
+    if (!saved.opened) {
         return;  // "Save Com set failed" was shown; nothing stored, the dialog stays
     }
     const QMap<int, QString> devices = m_lists->PendingDevices();
     for (auto it = devices.cbegin(); it != devices.cend(); ++it) {
         if (!SettingsStore::SaveValue(QStringLiteral("Ports"),
                                       QStringLiteral("COM%1").arg(it.key()), it.value())) {
-            m_desktop.ShowMessage(QStringLiteral("Save Com set failed"));
+            m_desktop.ShowMessage(QString::fromLatin1(SettingsStore::kSaveComSetFailed));
         }
     }
     QDialog::accept();

@@ -18,7 +18,7 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CComSettingPage"));
     // The keys exist before anything on the page reads them.
-    SettingsStore::CreateSettingsKeys(m_desktop);
+    m_desktop.ShowMessages(SettingsStore::CreateSettingsKeys().messages);
 
     m_lists = new CComSettingLists(CComSettingLists::Shape::TwoColumns);
     m_comTestButton = new QPushButton(LookupText(Texts::kComTest), this);
@@ -71,13 +71,13 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
 
 void CComSettingPage::OnListChanged(const QString& valueName, int position) {
     // The list keeps the user's choice on screen whatever the store says.
-    SettingsStore::SaveSerialValue(valueName, position, m_desktop);
+    m_desktop.ShowMessages(SettingsStore::SaveSerialValue(valueName, position).messages);
 }
 
 void CComSettingPage::OnDeviceChosen(int com, const QString& path) {
     if (!SettingsStore::SaveValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(com),
                                   path)) {
-        m_desktop.ShowMessage(QStringLiteral("Save Com set failed"));
+        m_desktop.ShowMessage(QString::fromLatin1(SettingsStore::kSaveComSetFailed));
     }
     m_lists->RefreshPortDevices();
 }
@@ -89,7 +89,9 @@ void CComSettingPage::OnBrowse() {
     }
     // When the key cannot be opened the box keeps the previous folder; when only the write
     // fails it shows the chosen one.
-    if (SettingsStore::SaveDefaultPath(folder, m_desktop)) {
+    const SettingsStore::SaveResult saved = SettingsStore::SaveDefaultPath(folder);
+    m_desktop.ShowMessages(saved.messages);
+    if (saved.opened) {
         m_defaultPath->setText(folder);
     }
 }

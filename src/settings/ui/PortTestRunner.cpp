@@ -42,6 +42,8 @@ void PortTestRunner::Done(PortTestResult result, const PortError& error) {
     if (m_button) {
         m_button->setEnabled(true);
     }
-    ShowPortTestResult(m_desktop, result, m_parameters, error);
+    m_desktop.ShowMessage(
+        PortTestMessage(result, m_parameters, error),
+        result == PortTestResult::Ok ? Desktop::Icon::None : Desktop::Icon::Exclamation);
     Q_EMIT finished(result, error);
 }

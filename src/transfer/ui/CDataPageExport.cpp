@@ -2,6 +2,7 @@
 #include "convert/CoordinateExport.h"
 #include "convert/ui/COutputTypeDlg.h"
 #include "platform/Desktop.h"
+#include "text/FileResult.h"
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ExportCoordinates() {
@@ -14,8 +15,7 @@ void CDataPage::ExportCoordinates() {
     const CoordinateExport::Result result =
         CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());
     if (!result.Ok()) {
-        m_desktop.ShowMessage(CoordinateExport::FailureMessage(result, dialog.Path()),
-                              Desktop::Icon::Exclamation);
+        m_desktop.ShowMessage(FileMessages::For(result.file), Desktop::Icon::Exclamation);
         return;
     }
     // Points the format had no place for are named before the file is handed on.

@@ -3,7 +3,8 @@
 
 #include "convert/GridFile.h"
 #include "platform/Desktop.h"
-#include "settings/RecentFolders.h"
+#include "settings/ui/RecentFolderChoosers.h"
+#include "text/FileResult.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
@@ -29,9 +30,9 @@ void CDataPage::OpenGridFile() {
         return;
     }
     QByteArray content;
-    if (!TextFile::ReadAll(path, &content)) {
-        m_desktop.ShowMessage(QString::fromLatin1(TextFileWriter::kOpenFailed),
-                              Desktop::Icon::Exclamation);
+    const FileResult read = TextFile::ReadAll(path, &content);
+    if (!read.Ok()) {
+        m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
         return;
     }
     // Only now, with the file in hand, may the records on screen go.
@@ -51,9 +52,9 @@ void CDataPage::SaveGridFile() {
     if (path.isEmpty()) {
         return;
     }
-    const QString failure = TextFileWriter::Write(path, GridFile::Format(m_gridModel));
-    if (!failure.isEmpty()) {
-        m_desktop.ShowMessage(failure, Desktop::Icon::Exclamation);
+    const FileResult written = TextFileWriter::Write(path, GridFile::Format(m_gridModel));
+    if (!written.Ok()) {
+        m_desktop.ShowMessage(FileMessages::For(written), Desktop::Icon::Exclamation);
         return;
     }
     m_gridModel.EditState().MarkSaved();

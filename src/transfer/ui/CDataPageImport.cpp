@@ -4,8 +4,8 @@
 #include "convert/CoordinateImport.h"
 #include "convert/ui/CInputTypeDlg.h"
 #include "platform/Desktop.h"
+#include "text/FileResult.h"
 #include "text/TextFile.h"
-#include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ImportCoordinates() {
@@ -17,10 +17,10 @@ void CDataPage::ImportCoordinates() {
         return;
     }
     QByteArray content;
-    if (!TextFile::ReadAll(dialog.m_strPath, &content)) {
+    const FileResult read = TextFile::ReadAll(dialog.m_strPath, &content);
+    if (!read.Ok()) {
         // The grid keeps what it showed: nothing was read that could replace it.
-        m_desktop.ShowMessage(QString::fromLatin1(TextFileWriter::kOpenFailed),
-                              Desktop::Icon::Exclamation);
+        m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
         return;
     }
     CoordinateImport::Import(content, dialog.m_nLayout, m_gridModel);

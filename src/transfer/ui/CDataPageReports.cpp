@@ -3,7 +3,8 @@
 #include "platform/Desktop.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
-#include "settings/RecentFolders.h"
+#include "settings/ui/RecentFolderChoosers.h"
+#include "text/FileResult.h"
 #include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
 
@@ -23,9 +24,9 @@ QString WriteReport(Desktop& desktop, const GridModel& grid, ReportFormat format
         return {};
     }
     const QString text = format(grid);
-    const QString failure = TextFileWriter::Write(path, text);
-    if (!failure.isEmpty()) {
-        desktop.ShowMessage(failure, Desktop::Icon::Exclamation);
+    const FileResult written = TextFileWriter::Write(path, text);
+    if (!written.Ok()) {
+        desktop.ShowMessage(FileMessages::For(written), Desktop::Icon::Exclamation);
         return {};  // nothing complete to show
     }
     *lines = text.count(u'\n') + (text.isEmpty() || text.endsWith(u'\n') ? 0 : 1);

@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "settings/PortParameters.h"
 #include "settings/SettingsStore.h"
+#include "text/FileResult.h"
 #include "transfer/DownloadGrid.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferProgress.h"
@@ -119,7 +120,7 @@ void CDataPage::ShowUploadTick() {
         // The thread has closed the port already; the progress row keeps its last state.
         m_timer->stop();
         SetTransferRunning(false);
-        m_desktop.ShowMessage(QStringLiteral("Open file failed!\n\n%1").arg(m_upload.Path()),
+        m_desktop.ShowMessage(FileMessages::Detailed(FileResult::OpenFailed(m_upload.Path())),
                               Desktop::Icon::Exclamation);
         return;
     }
@@ -180,7 +181,7 @@ void CDataPage::AutoSaveDownload(const QByteArray& received) {
                                                                 QDateTime::currentDateTime())
                              : m_savePath;
     const RawDownloadFile::SaveResult result = RawDownloadFile::WriteOrRecover(path, received);
-    if (!result.written.ok) {
+    if (!result.written.Ok()) {
         m_gridModel.EditState().MarkEdited();  // the records are nowhere else yet
         m_desktop.ShowMessage(RawDownloadFile::SaveFailedMessage(result) +
                                   QStringLiteral("\n\nThe received records are in the grid: "
@@ -206,7 +207,7 @@ void CDataPage::KeepPartialDownload(const QByteArray& received, const QString& r
     QString message = QStringLiteral("%1 lines arrived; the end mark never came.\n%2\n\n")
                           .arg(RawDownloadFile::CompleteLines(received))
                           .arg(reason);
-    if (result.written.ok) {
+    if (result.written.Ok()) {
         message += QStringLiteral("What arrived was saved to:\n%1").arg(path);
     } else {
         message += RawDownloadFile::SaveFailedMessage(result);

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Desktop.h"
-#include "settings/RecentFolders.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/InterfaceTexts.h"
 #include "transfer/ui/SerialParameterGroup.h"
 #include "transfer/ui/TransferDialogParts.h"

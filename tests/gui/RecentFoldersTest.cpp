@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 
@@ -29,8 +29,8 @@ protected:
 TEST_F(RecentFoldersTest, StartsInTheHomeFolderThenTheDefaultFolderThenTheLastOneUsed) {
     EXPECT_EQ(RecentFolders::StartFolder(Kind::GridFile), QDir::homePath());
 
-    SettingsStore::CreateSettingsKeys(desktop);
-    ASSERT_TRUE(SettingsStore::SaveDefaultPath(Folder("default"), desktop));
+    SettingsStore::CreateSettingsKeys();
+    ASSERT_TRUE(SettingsStore::SaveDefaultPath(Folder("default")).Ok());
     EXPECT_EQ(RecentFolders::StartFolder(Kind::GridFile), Folder("default"));
 
     desktop.saveAnswers = {Folder("grids") + QStringLiteral("/survey.txt")};
