@@ -87,6 +87,10 @@ struct ProbeRow {
     QByteArray reply;
 };
 
+void PrintTo(const ProbeRow& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StandInProbeTest : public StandInTest, public ::testing::WithParamInterface<ProbeRow> {};
 
 TEST_P(StandInProbeTest, AnswersTheProbe) {
@@ -218,23 +222,22 @@ TEST_F(StandInTest, ReceivesUntilEotWithLineTimes) {
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn));
     port.SendBytes("1,P1,10.000\r\n", 13);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     port.SendBytes("2,P2\r\n", 6);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     port.SendBytes("\x04", 1);
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
     port.ClosePort();
 
     EXPECT_EQ(ReadFileBytes(received), QByteArray("1,P1,10.000\r\n2,P2\r\n\x04"));
-    const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');
+    const QList<StandIn::LineTime> rows = StandIn::ReadTimes(times);
     ASSERT_EQ(rows.size(), 3);
-    const auto ms = [&](int row) { return rows[row].split('\t')[0].toDouble(); };
-    EXPECT_EQ(rows[0].split('\t')[1], "1");
-    EXPECT_EQ(rows[1].split('\t')[1], "2");
-    EXPECT_EQ(rows[2].split('\t')[1], "EOT");
-    EXPECT_LT(ms(0), 50);
-    EXPECT_NEAR(ms(1), 400, 250);
-    EXPECT_NEAR(ms(2), 1400, 300);
+    EXPECT_EQ(rows[0].what, "1");
+    EXPECT_EQ(rows[1].what, "2");
+    EXPECT_EQ(rows[2].what, "EOT");
+    EXPECT_LT(rows[0].ms, 50);
+    EXPECT_NEAR(rows[1].ms, 300, 200);
+    EXPECT_NEAR(rows[2].ms, 900, 300);
 }
 
 TEST_F(StandInTest, ReceiveEndsWithStatus4WhenClosedBeforeEot) {
