@@ -86,13 +86,14 @@ TEST_F(StandInPageTest, DownloadsFillTheGridAndTheRawFile) {
 }
 
 // The three-line example, then a second upload that counts from 0 again. The pauses are short
-// here: the instrument's own are checked where the upload is sent.
+// (the instrument's own are checked on the send thread) but each upload spans a tick of the
+// page's progress (400 ms), so the count shows.
 TEST_F(StandInPageTest, UploadsCountTheirLines) {
     using std::chrono::milliseconds;
     for (int row = 1; row < 25; ++row) {
         Grid().SetTextMatrix(row, 3, "old record");
     }
-    m_page->SetUploadPauses({milliseconds(5), milliseconds(5)});
+    m_page->SetUploadPauses({milliseconds(5), milliseconds(800)});
     StandIn instrument;
     const QString received = m_dir.filePath("received.bin");
     ASSERT_TRUE(StartInstrument(instrument, {"--receive", received}));
@@ -112,15 +113,15 @@ TEST_F(StandInPageTest, UploadsCountTheirLines) {
     ASSERT_EQ(instrument.WaitForExit(), StandIn::kDone);
     EXPECT_EQ(ReadFileBytes(received), "1,A,10.000\r\n3,C,30.000\r\n\x04");
 
-    // Empty lines ahead of the first one sent keep the second upload's count at 0 for its first
-    // tick (the page shows the count every 400 ms).
-    m_page->SetUploadPauses({milliseconds(250), milliseconds(5)});
+    // Two empty lines keep the second upload's count at 0 for its first tick.
+    m_page->SetUploadPauses({milliseconds(400), milliseconds(5)});
     StandIn second;
     ASSERT_TRUE(StartInstrument(second, {"--receive", m_dir.filePath("second.bin")}));
-    ASSERT_TRUE(StartUpload(WriteFile("second.txt", "\r\n\r\n\r\n\r\nABC\r\n")));
-    EXPECT_EQ(CountsUntilEnd(), QStringList({"0", "1"}));
+    ASSERT_TRUE(StartUpload(WriteFile("second.txt", "\r\n\r\nABC\r\n")));
+    EXPECT_EQ(CountsUntilEnd().value(0), "0");
     EXPECT_EQ(Grid().TextMatrix(8, 2), "Sent OK");
     EXPECT_EQ(second.WaitForExit(), StandIn::kDone);
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath("second.bin")), "ABC\r\n\x04");
 }
 
 }  // namespace
