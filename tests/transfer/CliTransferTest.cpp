@@ -189,8 +189,9 @@ TEST_F(CliTransferTest, EndWithoutTheEndMarkWritesThePartialFile) {
         Start(QStringList{"download", "--device", instrument.DevicePath(), "-o", raw} + c.extra,
               /*onTerminal=*/c.terminate);
         if (c.terminate) {
-            // The progress counts the lines; the rest of the bytes came with them.
-            ASSERT_TRUE(m_terminal.WaitForReceived("Downloading:", 10s));
+            // Both line ends have come once the progress counts 1 ("Downloading: *--> 1", the
+            // line ends less one); the rest of the bytes came right behind them.
+            ASSERT_TRUE(m_terminal.WaitForReceived("> 1", 10s));
             std::this_thread::sleep_for(200ms);
             ::kill(static_cast<pid_t>(m_cli.processId()), SIGTERM);
         }
