@@ -39,14 +39,19 @@ QByteArray ReadUntil(CSerialPort& port, char stop, int timeoutMs) {
     return received;
 }
 
-// The port test's exchange: "Xz", purge, 500 ms, the reply.
+// The port test's exchange: "Xz", purge, then the reply: at most ten bytes, the first within
+// 500 ms, the rest until the line has been quiet for 100 ms.
 QByteArray Probe(CSerialPort& port) {
     port.SendBytes("Xz", 2);
     port.PurgeQueues();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    char buffer[10] = {};
-    const int n = port.ReadAvailable(buffer, 10);
-    return QByteArray(buffer, n);
+    QByteArray reply;
+    char buffer[10];
+    int waitMs = 500;
+    while (reply.size() < 10 && port.WaitForInput(waitMs)) {
+        reply.append(buffer, port.ReadAvailable(buffer, 10 - static_cast<int>(reply.size())));
+        waitMs = 100;
+    }
+    return reply;
 }
 
 class StandInTest : public ::testing::Test {
