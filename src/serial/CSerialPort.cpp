@@ -52,6 +52,7 @@ struct CSerialPort::Impl {
     termios original{};
     int baudRate = 0;
     int bitsPerByte = 10;
+    milliseconds writeLimit = CSerialPort::kWriteLimit;
     PortError lastError;
     UucpLock uucpLock;
     // A byte taken to tell a hang-up from input the driver had not yet counted; handed out first.
@@ -380,7 +381,7 @@ int CSerialPort::SendBytes(const char* bytes, int count) {
         return 0;
     }
     // A failure is kept in LastError(); the count is what was handed over, as before.
-    Send(bytes, count);
+    Send(bytes, count, WriteLimit());
     return count;
 }
 
@@ -450,6 +451,16 @@ PortError CSerialPort::Send(const char* bytes, int count, milliseconds limit, bo
 PortError CSerialPort::LastError() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->lastError;
+}
+
+void CSerialPort::SetWriteLimit(milliseconds limit) {
+    std::lock_guard lock(m_impl->mutex);
+    m_impl->writeLimit = limit;
+}
+
+milliseconds CSerialPort::WriteLimit() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->writeLimit;
 }
 
 int CSerialPort::ReadAvailable(char* buffer, int maxCount) {

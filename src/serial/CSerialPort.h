@@ -36,9 +36,9 @@
 // - Baud rates are the standard termios speeds (300 to 921600); another rate fails to open.
 // - SendBytes returns once the bytes have left the port (the driver's queue and transmitter are
 //   empty, and the line has had the time to carry them at the port's baud rate and framing),
-//   at most 5 s after it began (the write limit), so a PurgeQueues right after it discards
-//   nothing that was sent, and a pause after it is a pause on the line. ClosePort from another
-//   thread ends it at once.
+//   at most 5 s after it began (the write limit, SetWriteLimit), so a PurgeQueues right after it
+//   discards nothing that was sent, and a pause after it is a pause on the line. ClosePort from
+//   another thread ends it at once.
 // - WaitForInput on a line that hung up (device unplugged, stand-in gone) sleeps out its time
 //   and returns false, so a receive loop does not spin.
 // - Exclusive: flock(LOCK_EX|LOCK_NB) (stops root and this process too), a device already in
@@ -90,6 +90,9 @@ public:
                    bool* closed = nullptr);
     // The reason the last failing operation gave.
     PortError LastError() const;
+    // The limit SendBytes (and the upload) gives a write; kWriteLimit unless set.
+    void SetWriteLimit(std::chrono::milliseconds limit);
+    std::chrono::milliseconds WriteLimit() const;
 
     bool IsOpen() const;
     QString DevicePath() const;

@@ -17,8 +17,10 @@ namespace {
 // The owner's pid from a lock file: ten-column ASCII (the usual form) or a binary int (the
 // oldest form); 0 when the bytes are neither.
 qint64 ParsePid(const QByteArray& bytes) {
+    // A binary pid holds a NUL byte, and the number parser would stop there: "12\0\0" is the
+    // binary 12849, not 12.
     bool ok = false;
-    const qint64 pid = bytes.trimmed().toLongLong(&ok);
+    const qint64 pid = bytes.contains('\0') ? 0 : bytes.trimmed().toLongLong(&ok);
     if (ok) {
         return pid > 0 ? pid : 0;
     }

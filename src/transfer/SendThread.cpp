@@ -60,7 +60,7 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
     // A failed write ends the upload; a write cut short by a Close is a stop.
     auto send = [&](const char* bytes, int count, Result* end) {
         bool closed = false;
-        const PortError error = port.Send(bytes, count, CSerialPort::kWriteLimit, &closed);
+        const PortError error = port.Send(bytes, count, port.WriteLimit(), &closed);
         if (closed || m_stop.IsSet()) {
             *end = Result::Stopped;
             return false;

@@ -37,6 +37,10 @@ struct GuardCase {
     int expectSaves;
 };
 
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DiscardGuardTest : public ::testing::TestWithParam<GuardCase> {};
 
 TEST_P(DiscardGuardTest, AsksOnlyAboutUnsavedContentAndGoesAheadOnlyWhenItIsSafe) {
@@ -83,6 +87,10 @@ struct ParseCase {
     const char* text;
     QList<QStringList> rows;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClipboardParseTest : public ::testing::TestWithParam<ParseCase> {};
 

@@ -21,6 +21,10 @@ struct ErrnoRow {
     const char* says;  // a piece of the explanation
 };
 
+void PrintTo(const ErrnoRow& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PortErrorTableTest : public ::testing::TestWithParam<ErrnoRow> {};
 
 TEST_P(PortErrorTableTest, MapsAndExplains) {

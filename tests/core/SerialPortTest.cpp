@@ -115,6 +115,10 @@ struct BadParameters {
     int stopBits;
 };
 
+void PrintTo(const BadParameters& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class SerialPortRefusesTest : public SerialPortTest,
                               public ::testing::WithParamInterface<BadParameters> {};
 
@@ -154,6 +158,10 @@ struct LineRow {
     tcflag_t parityBits;
     bool twoStopBits;
 };
+
+void PrintTo(const LineRow& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The pure set-up on a termios record: every bit the row names.
 class LineSettingsTest : public ::testing::TestWithParam<LineRow> {};
@@ -269,7 +277,7 @@ TEST_F(SerialPortTest, SendLastsAsLongAsTheLineNeedsForTheBytes) {
 
 TEST_F(SerialPortTest, SendsALargeBufferWhileTheFarEndReads) {
     CSerialPort port;
-    ASSERT_TRUE(Open(port, 115200));
+    ASSERT_TRUE(Open(port, 921600));  // the fastest line: the send lasts the bytes' line time
     QByteArray bytes;
     for (int i = 0; i < 20000; ++i) {
         bytes.append(static_cast<char>('A' + i % 26));
@@ -402,15 +410,19 @@ TEST_F(SerialPortTest, CloseFromAnotherThreadEndsABlockedSendAtOnce) {
     EXPECT_LT(took.load(), 2000);
 }
 
+// Nobody reads the far end: the write gives up at the limit (shortened here from its 5 s) and
+// says why.
 TEST_F(SerialPortTest, SendGivesUpAfterTheWriteLimit) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
+    port.SetWriteLimit(std::chrono::milliseconds(300));
     const QByteArray bytes(1 << 20, 'z');
     const auto start = Clock::now();
     EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
     const long long took = MillisecondsSince(start);
-    EXPECT_GE(took, 4900);
-    EXPECT_LT(took, 7000);
+    EXPECT_GE(took, 290);
+    EXPECT_LT(took, 3000);
+    EXPECT_EQ(port.LastError().fault, PortFault::WriteLimit);
     EXPECT_TRUE(port.ClosePort());
 }
 
@@ -446,12 +458,11 @@ TEST_F(SerialPortTest, ManyOpensAndClosesLeakNoDescriptor) {
 TEST_F(SerialPortTest, ReaderThreadAndClosingThreadRaceSafely) {
     CSerialPort port;
     std::atomic<bool> stop{false};
-    std::atomic<int> bytes{0};
     std::thread reader([&] {
         char buffer[128];
         while (!stop) {
             if (port.WaitForInput(5)) {
-                bytes += port.ReadAvailable(buffer, 128);
+                port.ReadAvailable(buffer, 128);
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -474,7 +485,6 @@ TEST_F(SerialPortTest, ReaderThreadAndClosingThreadRaceSafely) {
     reader.join();
     writer.join();
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_GE(bytes.load(), 0);
 }
 
 TEST_F(SerialPortTest, OpenPortMapsThePortNumberThroughTheSettingsFile) {

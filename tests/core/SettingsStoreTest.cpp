@@ -137,6 +137,10 @@ struct SerialValueRow {
     int SerialSettings::*field;
 };
 
+void PrintTo(const SerialValueRow& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveSerialValueTest : public ::testing::TestWithParam<SerialValueRow> {};
 
 TEST_P(SaveSerialValueTest, StoresOneDigitAndReadsBack) {
@@ -233,6 +237,10 @@ struct OddValueRow {
     const char* label;
     QByteArray line;
 };
+
+void PrintTo(const OddValueRow& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class OddValueTest : public ::testing::TestWithParam<OddValueRow> {};
 
@@ -424,6 +432,10 @@ struct ConversionRow {
     int parity;
     int stopBits;
 };
+
+void PrintTo(const ConversionRow& c, std::ostream* os) {
+    *os << "Position" << c.position;
+}
 
 class ConversionTest : public ::testing::TestWithParam<ConversionRow> {};
 

@@ -75,6 +75,10 @@ struct NumberCase {
     std::optional<double> value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WholeCellNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(WholeCellNumberTest, ReadsOnlyWholeFiniteNumbers) {

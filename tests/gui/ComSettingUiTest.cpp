@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -20,7 +19,6 @@
 
 #include <memory>
 
-#include "app/CMainFrame.h"
 #include "platform/ui/QtDesktop.h"
 #include "serial/PortListing.h"
 #include "settings/PortDevice.h"
@@ -113,6 +111,10 @@ struct ListRow {
     int SerialSettings::*field;
     QByteArray line;
 };
+
+void PrintTo(const ListRow& c, std::ostream* os) {
+    *os << c.list;
+}
 
 class PageListTest : public ComSettingUiTest, public ::testing::WithParamInterface<ListRow> {};
 
@@ -500,6 +502,10 @@ struct DismissRow {
     bool escape;
 };
 
+void PrintTo(const DismissRow& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DialogDismissTest : public ComSettingUiTest,
                           public ::testing::WithParamInterface<DismissRow> {};
 
@@ -565,37 +571,4 @@ TEST_F(ComSettingUiTest, DialogPortTestUsesTheValuesShown) {
     EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"OK"});
     EXPECT_TRUE(dialog.isVisible());
     dialog.close();
-}
-
-// Screenshots for people to look at: set VELLCOMM_SCREENSHOT_DIR to a folder to get
-// com-setting-page.png, comm-set-dialog.png and main-window-setting-tab.png there.
-TEST_F(ComSettingUiTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("VELLCOMM_SCREENSHOT_DIR");
-    if (folder.isEmpty()) {
-        GTEST_SKIP() << "VELLCOMM_SCREENSHOT_DIR not set";
-    }
-    WriteSettings(m_settings.Path(),
-                  "[ComStatus]\nPort=0\nBaud=6\nCharacter=0\n[OtherSet]\n"
-                  "Defaultpath=/home/surveyor/Survey/2024\n[Ports]\n"
-                  "COM1=/dev/pts/3\n");
-    CComSettingPage page(m_desktop);
-    page.resize(760, 520);
-    page.show();
-    QTest::qWait(50);
-    EXPECT_TRUE(page.grab().save(folder + QStringLiteral("/com-setting-page.png")));
-
-    CComSetDlg dialog(m_desktop);
-    dialog.show();
-    QTest::qWait(50);
-    EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/comm-set-dialog.png")));
-    dialog.close();
-
-    CMainFrame frame(m_desktop);
-    frame.resize(900, 600);
-    frame.show();
-    auto* tabs = frame.findChild<QTabWidget*>(QStringLiteral("tabControl"));
-    ASSERT_NE(tabs, nullptr);
-    tabs->setCurrentIndex(1);
-    QTest::qWait(50);
-    EXPECT_TRUE(frame.grab().save(folder + QStringLiteral("/main-window-setting-tab.png")));
 }

@@ -25,6 +25,10 @@ struct Command {
     std::function<void(CDataPage&)> run;
 };
 
+void PrintTo(const Command& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void ClickButton(CDataPage& page, const char* name) {
     QTest::mouseClick(page.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
 }

@@ -3,7 +3,6 @@
 
 #include "TransferPageFixture.h"
 #include "serial/CSerialPort.h"
-#include "support/ArrivalTiming.h"
 #include "support/StandIn.h"
 
 namespace {
@@ -86,15 +85,18 @@ TEST_F(StandInPageTest, DownloadsFillTheGridAndTheRawFile) {
     }
 }
 
-// The three-line example, then a second upload that counts from 0 again.
-TEST_F(StandInPageTest, UploadsCountTheirLinesAndKeepThePauses) {
+// The three-line example, then a second upload that counts from 0 again. The pauses are short
+// (the instrument's own are checked on the send thread) but each upload spans a tick of the
+// page's progress (400 ms), so the count shows.
+TEST_F(StandInPageTest, UploadsCountTheirLines) {
+    using std::chrono::milliseconds;
     for (int row = 1; row < 25; ++row) {
         Grid().SetTextMatrix(row, 3, "old record");
     }
+    m_page->SetUploadPauses({milliseconds(5), milliseconds(800)});
     StandIn instrument;
     const QString received = m_dir.filePath("received.bin");
-    const QString times = m_dir.filePath("times.txt");
-    ASSERT_TRUE(StartInstrument(instrument, {"--receive", received, "--times", times}));
+    ASSERT_TRUE(StartInstrument(instrument, {"--receive", received}));
     ASSERT_TRUE(StartUpload(WriteFile("points.txt", "1,A,10.000\r\n\r\n3,C,30.000\r\n")));
     EXPECT_EQ(Grid().Rows(), 24);  // rows 1-23 emptied; titles and numbers stay
     EXPECT_EQ(Grid().TextMatrix(5, 3), "");
@@ -110,21 +112,16 @@ TEST_F(StandInPageTest, UploadsCountTheirLinesAndKeepThePauses) {
     EXPECT_FALSE(PageTimer()->isActive());
     ASSERT_EQ(instrument.WaitForExit(), StandIn::kDone);
     EXPECT_EQ(ReadFileBytes(received), "1,A,10.000\r\n3,C,30.000\r\n\x04");
-    const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');
-    ASSERT_EQ(rows.size(), 3);
-    const double line1 = rows[0].split('\t')[0].toDouble();
-    const double line2 = rows[1].split('\t')[0].toDouble();
-    const double eot = rows[2].split('\t')[0].toDouble();
-    EXPECT_GE(line2 - line1, AtLeastMs(std::chrono::milliseconds(400)));
-    EXPECT_GE(eot - line2, AtLeastMs(std::chrono::milliseconds(1000)));
 
-    // Two empty lines keep the second upload's count at 0 for its first ticks.
+    // Two empty lines keep the second upload's count at 0 for its first tick.
+    m_page->SetUploadPauses({milliseconds(400), milliseconds(5)});
     StandIn second;
     ASSERT_TRUE(StartInstrument(second, {"--receive", m_dir.filePath("second.bin")}));
     ASSERT_TRUE(StartUpload(WriteFile("second.txt", "\r\n\r\nABC\r\n")));
-    EXPECT_EQ(CountsUntilEnd(), QStringList({"0", "1"}));
+    EXPECT_EQ(CountsUntilEnd().value(0), "0");
     EXPECT_EQ(Grid().TextMatrix(8, 2), "Sent OK");
     EXPECT_EQ(second.WaitForExit(), StandIn::kDone);
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath("second.bin")), "ABC\r\n\x04");
 }
 
 }  // namespace
@@ -138,8 +135,8 @@ namespace {
 TEST_F(StandInPageTest, KillingTheInstrumentHalfWayKeepsWhatArrived) {
     QByteArray records;
     for (int i = 1; i <= 1000; ++i) {
-        records += QByteArray::number(i) + ",A" + QByteArray::number(i) +
-                   ",100.000,200.000,10.000\n";
+        records +=
+            QByteArray::number(i) + ",A" + QByteArray::number(i) + ",100.000,200.000,10.000\n";
     }
     const QString file = m_dir.filePath("records.txt");
     ASSERT_TRUE(StandIn::WriteFile(file, records));
@@ -164,8 +161,8 @@ TEST_F(StandInPageTest, KillingTheInstrumentHalfWayKeepsWhatArrived) {
     EXPECT_TRUE(sent.startsWith(kept));
     EXPECT_LT(kept.size(), sent.size());
     const int lines = kept.count("\r\n");
-    EXPECT_TRUE(text.startsWith(QStringLiteral("%1 lines arrived; the end mark never came.\n")
-                                    .arg(lines)));
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("%1 lines arrived; the end mark never came.\n").arg(lines)));
     EXPECT_TRUE(text.contains("The instrument was disconnected"));
     EXPECT_EQ(Grid().Rows(), lines + 1);
 

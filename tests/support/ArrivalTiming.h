@@ -7,8 +7,3 @@
 // pause the sender kept. Gaps measured at the far end are therefore checked against the pause
 // less this slack; a missing pause still shows as a gap of a few milliseconds.
 inline constexpr std::chrono::milliseconds kLateReadSlack{150};
-
-// `pause` less the slack, in the milliseconds the stand-in's time file uses.
-inline constexpr double AtLeastMs(std::chrono::milliseconds pause) {
-    return static_cast<double>((pause - kLateReadSlack).count());
-}

@@ -73,3 +73,19 @@ bool StandIn::WriteFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
 }
+
+QList<StandIn::LineTime> StandIn::ReadTimes(const QString& path) {
+    QFile file(path);
+    QList<LineTime> rows;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return rows;
+    }
+    // "MS<TAB>WHAT" a line.
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab > 0) {
+            rows.append({line.left(tab).toDouble(), line.mid(tab + 1)});
+        }
+    }
+    return rows;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,15 @@ public:
     static bool MapPort(int port, const QString& device);
     // Writes bytes to a file (for --send, --send-raw); true when all were written.
     static bool WriteFile(const QString& path, const QByteArray& bytes);
+
+    // A row of the file --times writes: when a received line (or the EOT) arrived, in
+    // milliseconds from the first byte, and which: "1", "2", ... or "EOT".
+    struct LineTime {
+        double ms = 0;
+        QByteArray what;
+    };
+    // The rows of a times file in order; none when it cannot be read.
+    static QList<LineTime> ReadTimes(const QString& path);
 
 private:
     QProcess m_process;

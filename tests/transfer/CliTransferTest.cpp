@@ -9,7 +9,6 @@
 #include <csignal>
 
 #include "serial/CSerialPort.h"
-#include "support/ArrivalTiming.h"
 #include "support/InstrumentPty.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
@@ -187,16 +186,25 @@ TEST_F(CliTransferTest, EndWithoutTheEndMarkWritesThePartialFile) {
             QStringList{"--send-raw", Temp("cut.bin", cut), "--baud", "115200", "--pause", "100"} +
             c.instrument));
         const QString raw = m_dir.filePath(QStringLiteral("%1.raw").arg(c.name));
-        Start(QStringList{"download", "--device", instrument.DevicePath(), "-o", raw} + c.extra);
+        Start(QStringList{"download", "--device", instrument.DevicePath(), "-o", raw} + c.extra,
+              /*onTerminal=*/c.terminate);
         if (c.terminate) {
-            std::this_thread::sleep_for(1500ms);  // the bytes have come by then
+            // Both line ends have come once the progress counts 1 ("Downloading: *--> 1", the
+            // line ends less one); the rest of the bytes came right behind them.
+            ASSERT_TRUE(m_terminal.WaitForReceived("> 1", 10s));
+            std::this_thread::sleep_for(200ms);
             ::kill(static_cast<pid_t>(m_cli.processId()), SIGTERM);
         }
         EXPECT_EQ(Finish(), 1);
         EXPECT_FALSE(QFile::exists(raw));
         EXPECT_EQ(ReadFileBytes(raw + ".partial"), cut);
+        const QByteArray lastWords = "2 lines arrived; the end mark never came.";
+        if (c.terminate) {  // its standard error was the terminal
+            EXPECT_TRUE(m_terminal.WaitForReceived(lastWords, 2s));
+            m_stderr = m_terminal.Received();
+        }
         EXPECT_TRUE(m_stderr.contains(c.says)) << m_stderr.constData();
-        EXPECT_TRUE(m_stderr.contains("2 lines arrived; the end mark never came."));
+        EXPECT_TRUE(m_stderr.contains(lastWords));
         instrument.Terminate();
     }
 }
@@ -240,35 +248,25 @@ TEST_F(CliTransferTest, PortHeldByAnotherProgramIsNamed) {
     EXPECT_TRUE(m_stderr.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"));
 }
 
-TEST_F(CliTransferTest, UploadFramesShortAndLongLinesAndKeepsThePauses) {
+// The command keeps the instrument's pauses (about 1.4 s for one line); they, and the framing of
+// short and long lines, are checked on the send thread itself.
+TEST_F(CliTransferTest, UploadSendsTheLinesAndTheEndMark) {
     const QString received = m_dir.filePath("received.bin");
-    const QString times = m_dir.filePath("times.txt");
-    StartInstrument({"--receive", received, "--times", times});
-    const QString file = Temp("points.txt", "AB\r\n" + QByteArray(150, 'x') + "\r\n");
+    StartInstrument({"--receive", received});
+    const QString file = Temp("points.txt", kLine1);
     EXPECT_EQ(Run({"upload", "--port", "1", file}), 0);
-    EXPECT_EQ(m_stdout, "2 lines sent\n");
+    EXPECT_EQ(m_stdout, "1 lines sent\n");
     EXPECT_TRUE(m_stderr.isEmpty());
     ASSERT_EQ(m_instrument.WaitForExit(), StandIn::kDone);
-    EXPECT_EQ(ReadFileBytes(received),
-              QByteArray(99, 'x') + "\r\n" + QByteArray(51, 'x') + "\r\n\x04");
-
-    // "MS<TAB>N" per line, "MS<TAB>EOT" last.
-    const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');
-    ASSERT_EQ(rows.size(), 3);
-    const double line1 = rows[0].split('\t')[0].toDouble();
-    const double line2 = rows[1].split('\t')[0].toDouble();
-    const double eot = rows[2].split('\t')[0].toDouble();
-    EXPECT_EQ(rows[2].split('\t')[1], "EOT");
-    EXPECT_GE(line2 - line1, AtLeastMs(std::chrono::milliseconds(400)));
-    EXPECT_GE(eot - line2, AtLeastMs(std::chrono::milliseconds(1000)));
+    EXPECT_EQ(ReadFileBytes(received), kLine1 + "\x04");
 }
 
 TEST_F(CliTransferTest, UploadOfAMissingFileOpensNoPort) {
-    StartInstrument({"--receive", m_dir.filePath("received.bin"), "--timeout", "2"});
+    StartInstrument({"--receive", m_dir.filePath("received.bin")});
     const QString missing = m_dir.filePath("gone.txt");
     EXPECT_EQ(Run({"upload", "--port", "1", missing}), 1);
     EXPECT_EQ(m_stderr, "Open file failed!\n" + missing.toLocal8Bit() + "\n");
-    EXPECT_EQ(m_instrument.WaitForExit(), StandIn::kTimedOut);  // no session ever began
+    EXPECT_EQ(m_instrument.Terminate(), StandIn::kTerminated);  // no session ever began
 }
 
 TEST_F(CliTransferTest, UsageErrorsExitWithTwo) {

@@ -31,6 +31,10 @@ struct ReplyRow {
     QByteArray reply;
 };
 
+void PrintTo(const ReplyRow& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PortTestReplyTest : public ::testing::TestWithParam<ReplyRow> {};
 
 TEST_P(PortTestReplyTest, ShowsTheMessageForTheReply) {
@@ -62,6 +66,10 @@ struct DelayRow {
     const char* delayMs;
     PortTestResult result;
 };
+
+void PrintTo(const DelayRow& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PortTestDelayTest : public ::testing::TestWithParam<DelayRow> {};
 
@@ -216,6 +224,10 @@ struct UsageRow {
     const char* name;
     QStringList arguments;
 };
+
+void PrintTo(const UsageRow& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CliTestPortUsageTest : public ::testing::TestWithParam<UsageRow> {};
 

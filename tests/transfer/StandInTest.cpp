@@ -39,14 +39,19 @@ QByteArray ReadUntil(CSerialPort& port, char stop, int timeoutMs) {
     return received;
 }
 
-// The port test's exchange: "Xz", purge, 500 ms, the reply.
+// The port test's exchange: "Xz", purge, then the reply: at most ten bytes, the first within
+// 500 ms, the rest until the line has been quiet for 100 ms.
 QByteArray Probe(CSerialPort& port) {
     port.SendBytes("Xz", 2);
     port.PurgeQueues();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    char buffer[10] = {};
-    const int n = port.ReadAvailable(buffer, 10);
-    return QByteArray(buffer, n);
+    QByteArray reply;
+    char buffer[10];
+    int waitMs = 500;
+    while (reply.size() < 10 && port.WaitForInput(waitMs)) {
+        reply.append(buffer, port.ReadAvailable(buffer, 10 - static_cast<int>(reply.size())));
+        waitMs = 100;
+    }
+    return reply;
 }
 
 class StandInTest : public ::testing::Test {
@@ -86,6 +91,10 @@ struct ProbeRow {
     const char* option;
     QByteArray reply;
 };
+
+void PrintTo(const ProbeRow& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class StandInProbeTest : public StandInTest, public ::testing::WithParamInterface<ProbeRow> {};
 
@@ -218,23 +227,22 @@ TEST_F(StandInTest, ReceivesUntilEotWithLineTimes) {
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn));
     port.SendBytes("1,P1,10.000\r\n", 13);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     port.SendBytes("2,P2\r\n", 6);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     port.SendBytes("\x04", 1);
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
     port.ClosePort();
 
     EXPECT_EQ(ReadFileBytes(received), QByteArray("1,P1,10.000\r\n2,P2\r\n\x04"));
-    const QList<QByteArray> rows = ReadFileBytes(times).trimmed().split('\n');
+    const QList<StandIn::LineTime> rows = StandIn::ReadTimes(times);
     ASSERT_EQ(rows.size(), 3);
-    const auto ms = [&](int row) { return rows[row].split('\t')[0].toDouble(); };
-    EXPECT_EQ(rows[0].split('\t')[1], "1");
-    EXPECT_EQ(rows[1].split('\t')[1], "2");
-    EXPECT_EQ(rows[2].split('\t')[1], "EOT");
-    EXPECT_LT(ms(0), 50);
-    EXPECT_NEAR(ms(1), 400, 250);
-    EXPECT_NEAR(ms(2), 1400, 300);
+    EXPECT_EQ(rows[0].what, "1");
+    EXPECT_EQ(rows[1].what, "2");
+    EXPECT_EQ(rows[2].what, "EOT");
+    EXPECT_LT(rows[0].ms, 50);
+    EXPECT_NEAR(rows[1].ms, 300, 200);
+    EXPECT_NEAR(rows[2].ms, 900, 300);
 }
 
 TEST_F(StandInTest, ReceiveEndsWithStatus4WhenClosedBeforeEot) {

@@ -46,6 +46,10 @@ struct DownloadRow {
     qsizetype completeLines;
 };
 
+void PrintTo(const DownloadRow& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DownloadJobTest : public ::testing::TestWithParam<DownloadRow> {
 protected:
     InstrumentPty m_instrument;

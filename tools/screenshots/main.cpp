@@ -16,6 +16,7 @@
 #include "grid/GridModel.h"
 #include "platform/ui/QtDesktop.h"
 #include "settings/ui/CComSetDlg.h"
+#include "settings/ui/CComSettingPage.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {
@@ -143,6 +144,11 @@ int main(int argc, char* argv[]) {
     CComSetDlg commSet(desktop);
     ok &= Save(commSet, folder, QStringLiteral("comm-set"));
     commSet.close();
+
+    // The setting page alone, at the size it has in the window.
+    CComSettingPage settingPage(desktop);
+    settingPage.resize(760, 520);
+    ok &= Save(settingPage, folder, QStringLiteral("com-setting-page"));
 
     CAboutDlg about;
     ok &= Save(about, folder, QStringLiteral("about"));

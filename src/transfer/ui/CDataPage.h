@@ -33,6 +33,8 @@ public:
     bool IsTransferRunning() const { return m_transferRunning; }
     // Bytes received by the current (or last stopped) download, not yet handed over.
     qsizetype ReceivedSize() const { return m_download.ReceivedSize(); }
+    // The pauses of the next uploads: the instrument's by default; tests shorten them.
+    void SetUploadPauses(UploadPauses pauses) { m_uploadPauses = pauses; }
 
     // Asks before unsaved grid content is thrown away (Discard / Save... / Cancel); true when
     // the caller may go ahead.
@@ -115,6 +117,7 @@ private:
     QString m_savePath;
     DownloadJob m_download;
     UploadJob m_upload;
+    UploadPauses m_uploadPauses;
     // Since the running transfer started, for its status line.
     QElapsedTimer m_transferClock;
 };

@@ -56,7 +56,7 @@ void CDataPage::OnUpload() {
         return;
     }
     const PortParameters port = StoredPortParameters();
-    if (!m_upload.Start(port, dialog.m_uploadFile)) {
+    if (!m_upload.Start(port, dialog.m_uploadFile, m_uploadPauses)) {
         m_desktop.ShowMessage(PortNotOpenedMessage(port, m_upload.LastError()),
                               Desktop::Icon::Exclamation);
         return;
