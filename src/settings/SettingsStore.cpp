@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "settings/IniDocument.h"
+#include "text/FileResult.h"
+#include "text/OutputFile.h"
 
 // The settings live in an INI file in QSettings' format, in place of the Windows registry. A
 // registry key is a group; "creating" a key writes the marker value below into its group, because
@@ -20,7 +21,7 @@
 //
 // Nothing is cached: every operation reads the file's bytes once, now (IniDocument reads them
 // line by line); every change takes the bytes under a lock file, rewrites only the lines of the
-// values it sets and replaces the file atomically (QSaveFile), so a failed write keeps the old
+// values it sets and replaces the file atomically (OutputFile), so a failed write keeps the old
 // file and every line the store does not write stays as it was.
 
 namespace {
@@ -104,14 +105,11 @@ bool WriteValues(const QString& group, const NamedTexts& values, QString* reason
     for (const auto& [name, text] : values) {
         document.SetValue(group, name, text);
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(document.Bytes()) != document.Bytes().size()) {
-        const QString why = out.errorString();
-        out.cancelWriting();
-        return fail(why);
-    }
-    if (!out.commit()) {
-        return fail(out.errorString());
+    const QByteArray bytes = document.Bytes();
+    const FileResult written =
+        WriteOutputFile(path, [&bytes](OutputFile& out) { return out.Write(bytes); });
+    if (!written.Ok()) {
+        return fail(written.reason);
     }
     return true;
 }
