@@ -11,36 +11,7 @@ ReceiveThread::~ReceiveThread() {
 }
 
 bool ReceiveThread::Start(CSerialPort& port, ReceivedText& text, ReceivedText& copy) {
-    if (m_thread.joinable()) {
-        return false;
-    }
-    m_stop.Reset();
-    m_ended.Reset();
-    m_result = Result::Running;
-    {
-        std::lock_guard lock(m_errorMutex);
-        m_error = {};
-    }
-    m_thread = std::thread([this, &port, &text, &copy] {
-        m_result = Run(port, text, copy);
-        m_ended.Set();
-    });
-    return true;
-}
-
-void ReceiveThread::RequestStop() {
-    m_stop.Set();
-}
-
-void ReceiveThread::Join() {
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
-
-PortError ReceiveThread::Error() const {
-    std::lock_guard lock(m_errorMutex);
-    return m_error;
+    return Launch([this, &port, &text, &copy] { return Run(port, text, copy); });
 }
 
 ReceiveThread::Result ReceiveThread::Run(CSerialPort& port, ReceivedText& text,
@@ -63,8 +34,7 @@ ReceiveThread::Result ReceiveThread::Run(CSerialPort& port, ReceivedText& text,
             }
             const PortError error = port.LastError();
             if (input == CSerialPort::Input::HungUp || error.fault == PortFault::HungUp) {
-                std::lock_guard lock(m_errorMutex);
-                m_error = error;
+                SetError(error);
                 result = Result::HungUp;
                 break;
             }

@@ -12,37 +12,12 @@ SendThread::~SendThread() {
 
 bool SendThread::Start(CSerialPort& port, const QString& path, std::atomic<int>& sentLines,
                        UploadPauses pauses) {
-    if (m_thread.joinable()) {
+    if (IsStarted()) {
         return false;
     }
-    m_stop.Reset();
-    m_ended.Reset();
-    m_result = Result::Running;
     m_linesSent = 0;
-    {
-        std::lock_guard lock(m_errorMutex);
-        m_error = {};
-    }
-    m_thread = std::thread([this, &port, path, &sentLines, pauses] {
-        m_result = Run(port, path, sentLines, pauses);
-        m_ended.Set();
-    });
-    return true;
-}
-
-void SendThread::RequestStop() {
-    m_stop.Set();
-}
-
-void SendThread::Join() {
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
-
-PortError SendThread::Error() const {
-    std::lock_guard lock(m_errorMutex);
-    return m_error;
+    return Launch(
+        [this, &port, path, &sentLines, pauses] { return Run(port, path, sentLines, pauses); });
 }
 
 SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
@@ -66,10 +41,7 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
             return false;
         }
         if (error) {
-            {
-                std::lock_guard lock(m_errorMutex);
-                m_error = error;
-            }
+            SetError(error);
             port.ClosePort();
             *end = Result::WriteFailed;
             return false;

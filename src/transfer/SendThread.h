@@ -4,11 +4,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
-#include <thread>
 
-#include "serial/PortError.h"
-#include "transfer/ThreadEvent.h"
+#include "transfer/PortWorker.h"
 
 class CSerialPort;
 
@@ -27,40 +24,27 @@ struct UploadPauses {
 // The pauses are waits that RequestStop cuts short, and the thread sends nothing once a stop was
 // requested or the port was closed. A write that fails (a hang-up, a line error, bytes held past
 // the write limit) ends the upload at once with WriteFailed; that line is not counted. It touches
-// no window: a file that cannot be read shows in Result(), for the owner to report.
-class SendThread {
+// no window: a file that cannot be read shows in Outcome(), for the owner to report.
+
+// WriteFailed: a write failed or the line hung up; Error() says why, and the port is closed.
+enum class SendResult { None, Running, Finished, FileOpenFailed, Stopped, WriteFailed };
+
+class SendThread : public PortWorker<SendResult> {
 public:
-    // WriteFailed: a write failed or the line hung up; Error() says why, and the port is closed.
-    enum class Result { None, Running, Finished, FileOpenFailed, Stopped, WriteFailed };
+    using Result = SendResult;
 
     SendThread() = default;
     ~SendThread();
-    SendThread(const SendThread&) = delete;
-    SendThread& operator=(const SendThread&) = delete;
 
     // Starts sending `path`; false (and nothing started) while a previous thread is not joined.
     bool Start(CSerialPort& port, const QString& path, std::atomic<int>& sentLines,
                UploadPauses pauses = {});
-    void RequestStop();
-    void Join();
-    bool IsStarted() const { return m_thread.joinable(); }
-    // Waits at most `timeout` for the thread to end; true once it has.
-    bool WaitForEnd(std::chrono::milliseconds timeout) { return m_ended.WaitFor(timeout); }
-    Result Outcome() const { return m_result.load(); }
     // Lines sent by the last run; unlike `sentLines` it keeps its value once the upload ends.
     int LinesSent() const { return m_linesSent.load(); }
-    // The reason of a WriteFailed end.
-    PortError Error() const;
 
 private:
     Result Run(CSerialPort& port, const QString& path, std::atomic<int>& sentLines,
                UploadPauses pauses);
 
-    std::thread m_thread;
-    ThreadEvent m_stop;
-    ThreadEvent m_ended;
-    std::atomic<Result> m_result{Result::None};
     std::atomic<int> m_linesSent{0};
-    mutable std::mutex m_errorMutex;
-    PortError m_error;
 };
