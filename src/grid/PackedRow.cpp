@@ -92,8 +92,12 @@ void PackedRow::Rebuild(int cells, int firstChanged, std::span<const QStringView
     uint32_t end = 0;
     for (int col = 0; col < cells; ++col) {
         const QStringView cell = cellText(col);
-        std::memcpy(text + end, cell.utf16(), static_cast<size_t>(cell.size()) * sizeof(char16_t));
-        end += static_cast<uint32_t>(cell.size());
+        // An empty view may have no data at all, and memcpy wants a real pointer even for 0 bytes.
+        if (!cell.isEmpty()) {
+            std::memcpy(text + end, cell.utf16(),
+                        static_cast<size_t>(cell.size()) * sizeof(char16_t));
+            end += static_cast<uint32_t>(cell.size());
+        }
         Write32(block.get() + 2 + 2 * col, end);
     }
     m_block = std::move(block);
