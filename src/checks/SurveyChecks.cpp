@@ -482,10 +482,12 @@ QString RowsText(const std::vector<int>& rows) {
             text += QStringLiteral(", ");
         }
         text += QString::number(rows[i]);
-        if (end > i) {
+        if (end >= i + 2) {
             text += QLatin1Char('-') + QString::number(rows[end]);
+            i = end + 1;
+        } else {
+            ++i;  // two in a row read better listed
         }
-        i = end + 1;
     }
     return text;
 }

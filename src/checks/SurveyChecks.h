@@ -73,7 +73,7 @@ Report Run(const GridModel& grid, const CheckTolerances& tolerances);
 const char* SeverityName(Severity severity);
 // "duplicate-number", "before-station", ... as the JSON output names them.
 const char* KindName(Kind kind);
-// "3", "3, 9", "2-5, 9": rows in ascending order, runs joined.
+// "3", "3, 4", "2-5, 9": rows in ascending order, runs of three or more joined.
 QString RowsText(const std::vector<int>& rows);
 // "All checks passed" or "3 checks need a look" (notes need none).
 QString StatusText(const Report& report);

@@ -39,7 +39,7 @@ TEST_F(CliCheck, OneLinePerFindingAndExitOneOnErrors) {
     const CliRun run = RunCli({"check", "faulty.raw"});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_EQ(run.out.toStdString(),
-              "error: rows 2-3: Point P17 measured from station ST2 is 0.034 m from its given "
+              "error: rows 2, 3: Point P17 measured from station ST2 is 0.034 m from its given "
               "position (tolerance 0.020 m) and 0.000 m from its given height (tolerance 0.030 "
               "m)\n"
               "warning: row 4: Target height 15 m of point P18 is outside 0.000-5.000 m\n"

@@ -287,7 +287,7 @@ TEST(SurveyChecks, JsonCarriesKindSeverityRowsPointAndFigures) {
 TEST(SurveyChecks, RowsTextJoinsRuns) {
     EXPECT_EQ(SurveyChecks::RowsText({}), QString());
     EXPECT_EQ(SurveyChecks::RowsText({3}), QStringLiteral("3"));
-    EXPECT_EQ(SurveyChecks::RowsText({2, 3, 4, 5, 9, 11, 12}), QStringLiteral("2-5, 9, 11-12"));
+    EXPECT_EQ(SurveyChecks::RowsText({2, 3, 4, 5, 9, 11, 12}), QStringLiteral("2-5, 9, 11, 12"));
 }
 
 TEST(CheckSettings, StoredValuesReadBackAndBadOnesFallBack) {
