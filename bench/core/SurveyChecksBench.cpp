@@ -78,6 +78,25 @@ void BM_Checks(benchmark::State& state) {
     state.counters["rows"] = kRows;
 }
 
+// What the window pays to hand the checks a copy of the grid they can read on another thread.
+void BM_CopyForChecks(benchmark::State& state) {
+    const GridModel& grid = Survey();
+    for (auto _ : state) {
+        GridModel copy;
+        GridModel::BulkUpdate bulk(copy);
+        copy.SetCols(8);
+        copy.SetRows(grid.Rows());
+        QStringView cells[7];
+        for (int row = 1; row < grid.Rows(); ++row) {
+            for (int col = 1; col <= 7; ++col) {
+                cells[col - 1] = grid.CellText(row, col);
+            }
+            copy.SetRowTexts(row, 1, cells);
+        }
+        benchmark::DoNotOptimize(copy.Rows());
+    }
+}
+
 void BM_ExportWalkForComparison(benchmark::State& state) {
     const GridModel& grid = Survey();
     for (auto _ : state) {
@@ -92,6 +111,7 @@ double Fastest(const std::vector<double>& runs) {
 }
 
 BENCHMARK(BM_Checks)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_CopyForChecks)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ExportWalkForComparison)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);

@@ -13,8 +13,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "checks/CheckTolerances.h"
+#include "checks/ChecksRunner.h"
 #include "checks/render/ChecksPdf.h"
 #include "grid/GridModel.h"
 #include "platform/Desktop.h"
@@ -106,10 +108,12 @@ ChecksPanel::ChecksPanel(GridModel& grid, QItemSelectionModel& gridSelection, De
     connect(&m_gridSelection, &QItemSelectionModel::currentChanged, this,
             &ChecksPanel::SelectFindingsOfGridRow);
 
+    m_runner = new ChecksRunner(this);
+    connect(m_runner, &ChecksRunner::finished, this, &ChecksPanel::TakeRun);
     m_runTimer = new QTimer(this);
     m_runTimer->setObjectName(QStringLiteral("checksRunTimer"));
     m_runTimer->setSingleShot(true);
-    connect(m_runTimer, &QTimer::timeout, this, &ChecksPanel::RunNow);
+    connect(m_runTimer, &QTimer::timeout, this, &ChecksPanel::StartRun);
     // Every way the grid changes: cell edits, downloads, Open, Clear, Coor Import.
     connect(&m_grid, &QAbstractItemModel::dataChanged, this, &ChecksPanel::ScheduleRun);
     connect(&m_grid, &QAbstractItemModel::modelReset, this, &ChecksPanel::ScheduleRun);
@@ -158,24 +162,49 @@ QString ChecksPanel::StatusText() const {
 
 void ChecksPanel::ScheduleRun() {
     m_stale = true;
-    // A large grid that keeps changing (an upload's progress row) must not keep the window
-    // busy: the pause is at least four times what the last run took.
-    m_runTimer->start(std::max(kRunDelayMs, 4 * m_lastRunMs));
+    ++m_changes;
+    // Edits come in bursts; a grid that keeps changing (an upload's progress row) must not keep
+    // the window busy copying it: the pause is at least four times what the last copy took.
+    m_runTimer->start(std::max(kRunDelayMs, 4 * m_lastStartMs));
 }
 
-void ChecksPanel::RunNow() {
-    m_runTimer->stop();
-    QElapsedTimer clock;
-    clock.start();
+CheckTolerances ChecksPanel::Tolerances() const {
     CheckTolerances tolerances;
     tolerances.horizontal = m_horizontal->value();
     tolerances.height = m_height->value();
     tolerances.maxDistance = m_maxDistance->value();
     tolerances.minHeight = m_minHeight->value();
     tolerances.maxHeight = m_maxHeight->value();
-    m_report = SurveyChecks::Run(m_grid, tolerances);
-    m_lastRunMs = static_cast<int>(clock.elapsed());
+    return tolerances;
+}
+
+void ChecksPanel::StartRun() {
+    QElapsedTimer clock;
+    clock.start();
+    m_changesAtStart = m_changes;
+    m_lastStarted = m_runner->Start(m_grid, Tolerances());
+    m_lastStartMs = static_cast<int>(clock.elapsed());
+}
+
+void ChecksPanel::TakeRun() {
+    std::optional<ChecksRunner::Result> result = m_runner->TakeResult();
+    if (!result || result->request <= m_shown) {
+        return;
+    }
+    m_shown = result->request;
+    m_report = std::move(result->report);
+    // Findings of an older run are shown too (better than none), but a newer one is on its way.
+    m_stale = result->request != m_lastStarted || m_changes != m_changesAtStart;
+    ShowFindings();
+    Q_EMIT checked();
+}
+
+void ChecksPanel::RunNow() {
+    m_runTimer->stop();
+    m_report = SurveyChecks::Run(m_grid, Tolerances());
     m_stale = false;
+    // Whatever the thread is still working on is older than this.
+    m_shown = m_lastStarted;
     ShowFindings();
     Q_EMIT checked();
 }
@@ -211,15 +240,9 @@ void ChecksPanel::ShowFindings() {
 void ChecksPanel::TolerancesEdited() {
     m_minHeight->setMaximum(m_maxHeight->value());
     m_maxHeight->setMinimum(m_minHeight->value());
-    CheckTolerances tolerances;
-    tolerances.horizontal = m_horizontal->value();
-    tolerances.height = m_height->value();
-    tolerances.maxDistance = m_maxDistance->value();
-    tolerances.minHeight = m_minHeight->value();
-    tolerances.maxHeight = m_maxHeight->value();
     // Kept for the next start and the command line; a file that will not take them changes
     // nothing here.
-    CheckSettings::Save(tolerances);
+    CheckSettings::Save(Tolerances());
     RunNow();
 }
 

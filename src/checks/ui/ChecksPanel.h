@@ -2,10 +2,12 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 #include "checks/SurveyChecks.h"
 
+class ChecksRunner;
 class Desktop;
 class GridModel;
 class QDoubleSpinBox;
@@ -16,7 +18,8 @@ class QTableWidget;
 class QTimer;
 
 // The "Checks" panel: the survey checks over the grid, run again shortly after every change
-// (download, Open, Coor Import, Clear, an edit), with the tolerances they hold the data to.
+// (download, Open, Coor Import, Clear, an edit) on a thread of their own (ChecksRunner), with
+// the tolerances they hold the data to.
 // Selecting a finding selects its rows in the grid (and so its points in the plan); moving in
 // the grid selects the findings about the current row. "Save checks report..." writes a PDF.
 class ChecksPanel : public QWidget {
@@ -36,6 +39,7 @@ public:
     QString StatusText() const;
 
 public Q_SLOTS:
+    // Runs the checks here and now, on this thread (a tolerance changed, a report is wanted).
     void RunNow();
     void SaveReport();
 
@@ -49,6 +53,9 @@ Q_SIGNALS:
 
 private:
     void ScheduleRun();
+    void StartRun();
+    void TakeRun();
+    CheckTolerances Tolerances() const;
     void ShowFindings();
     void TolerancesEdited();
     void SelectGridRowsOfFindings();
@@ -60,7 +67,17 @@ private:
     Desktop& m_desktop;
     SurveyChecks::Report m_report;
     bool m_stale = true;
-    int m_lastRunMs = 0;
+    // What the window paid for the last start (the copy of the grid), for the pause before the
+    // next.
+    int m_lastStartMs = 0;
+    ChecksRunner* m_runner = nullptr;
+    // Grid changes seen, and how many there were when the latest run was started.
+    std::uint64_t m_changes = 0;
+    std::uint64_t m_changesAtStart = 0;
+    // The latest run started, and the latest whose findings are shown (or older than a run made
+    // here meanwhile): results of runs up to it are no news.
+    std::uint64_t m_lastStarted = 0;
+    std::uint64_t m_shown = 0;
     // Set while the panel moves the grid's selection, so that move does not come back here.
     bool m_selecting = false;
     QTimer* m_runTimer = nullptr;
