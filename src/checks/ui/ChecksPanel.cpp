@@ -123,6 +123,10 @@ ChecksPanel::ChecksPanel(GridModel& grid, QItemSelectionModel& gridSelection, De
     RunNow();
 }
 
+QSize ChecksPanel::sizeHint() const {
+    return {QWidget::sizeHint().width(), 190};
+}
+
 QDoubleSpinBox* ChecksPanel::AddSpin(double maximum, double value, const char* name) {
     auto* spin = new QDoubleSpinBox(this);
     spin->setObjectName(QLatin1String(name));

@@ -38,6 +38,9 @@ public:
     // grid holds no point.
     QString StatusText() const;
 
+    // Low enough that the grid above keeps most of the window; the user can drag it taller.
+    QSize sizeHint() const override;
+
 public Q_SLOTS:
     // Runs the checks here and now, on this thread (a tolerance changed, a report is wanted).
     void RunNow();
