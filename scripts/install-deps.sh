@@ -9,6 +9,7 @@ packages=(
     python3 python3-ezdxf
     xvfb xauth fonts-noto-cjk
     desktop-file-utils appstream man-db bash-completion file dpkg-dev lintian librsvg2-bin
+    poppler-utils
 )
 
 missing=()

@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QMenuBar>
 
 #include "app/AppResources.h"
 #include "app/CAboutDlg.h"
 #include "app/CDUNEView.h"
 #include "app/MainStatusBar.h"
+#include "checks/ui/ChecksPanel.h"
+#include "plan/ui/PlanPage.h"
 #include "transfer/ui/CDataPage.h"
+#include "transfer/ui/CMSFlexGrid.h"
 
 CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent) : QMainWindow(parent) {
     InitAppResources();
@@ -21,11 +25,38 @@ CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent) : QMainWindow(parent) 
             &MainStatusBar::ShowFileWritten);
     connect(m_view->DataPage(), &CDataPage::TransferStatus, m_statusBar,
             &MainStatusBar::ShowTransfer);
+    BuildChecksPanel(desktop);
     BuildMenus();
     setWindowTitle(Caption());
     setWindowIcon(QIcon(QStringLiteral(":/vellcomm.png")));
     // At least the classic size, and wide enough for every grid column side by side.
     resize(sizeHint().expandedTo(QSize(860, 560)));
+}
+
+// The checks sit under the tabs, so a finding and its rows (or its point in the plan) are in
+// view together.
+void CMainFrame::BuildChecksPanel(Desktop& desktop) {
+    CDataPage* page = m_view->DataPage();
+    CMSFlexGrid* grid = page->GridView();
+    m_checks = new ChecksPanel(page->Grid(), *grid->selectionModel(), desktop);
+    m_checksDock = new QDockWidget(QStringLiteral("Checks"), this);
+    m_checksDock->setObjectName(QStringLiteral("checksDock"));
+    m_checksDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                              QDockWidget::DockWidgetFloatable);
+    m_checksDock->setWidget(m_checks);
+    addDockWidget(Qt::BottomDockWidgetArea, m_checksDock);
+    auto showChecks = [this] {
+        m_view->Plan()->SetMarkedRows(m_checks->MarkedRows());
+        m_statusBar->ShowChecks(m_checks->StatusText());
+    };
+    connect(m_checks, &ChecksPanel::checked, this, showChecks);
+    showChecks();
+    connect(m_checks, &ChecksPanel::reportWritten, m_statusBar, &MainStatusBar::ShowFileWritten);
+    // A finding chosen brings its first row into the grid's view.
+    connect(m_checks, &ChecksPanel::rowChosen, grid, [grid](int row) {
+        QAbstractItemView* view = grid;  // scrollTo is public on the view's base
+        view->scrollTo(grid->model()->index(row - 1, 1));
+    });
 }
 
 void CMainFrame::BuildMenus() {
@@ -40,6 +71,9 @@ void CMainFrame::BuildMenus() {
         ->setObjectName(QStringLiteral("actionNotepad"));
     tool->addAction(QStringLiteral("Calc"), m_view, &CDUNEView::OnToolCalc)
         ->setObjectName(QStringLiteral("actionCalc"));
+    QAction* checks = m_checksDock->toggleViewAction();
+    checks->setObjectName(QStringLiteral("actionChecks"));
+    tool->addAction(checks);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));

@@ -3,8 +3,10 @@
 #include <QMainWindow>
 
 class CDUNEView;
+class ChecksPanel;
 class Desktop;
 class MainStatusBar;
+class QDockWidget;
 
 // The main window: a menu bar (File, Tool, Help) over the tabbed view and a status bar that
 // tells what the last command wrote and how a transfer goes; no tool bar.
@@ -18,6 +20,7 @@ public:
 
     CDUNEView* View() const { return m_view; }
     MainStatusBar* StatusBar() const { return m_statusBar; }
+    ChecksPanel* Checks() const { return m_checks; }
 
 public Q_SLOTS:
     void OnAppAbout();
@@ -28,7 +31,10 @@ protected:
 
 private:
     void BuildMenus();
+    void BuildChecksPanel(Desktop& desktop);
 
     CDUNEView* m_view = nullptr;
     MainStatusBar* m_statusBar = nullptr;
+    QDockWidget* m_checksDock = nullptr;
+    ChecksPanel* m_checks = nullptr;
 };

@@ -23,6 +23,9 @@ MainStatusBar::MainStatusBar(Desktop& desktop, QWidget* parent)
     addWidget(m_message, 1);
     addWidget(m_openFolder);
     addPermanentWidget(m_transfer);
+    m_checks = new QLabel(this);
+    m_checks->setObjectName(QStringLiteral("checksStatus"));
+    addPermanentWidget(m_checks);
     connect(m_openFolder, &QPushButton::clicked, this, &MainStatusBar::OpenFolder);
 }
 
@@ -45,6 +48,14 @@ void MainStatusBar::ShowFileWritten(const QString& summary, const QString& path,
 
 void MainStatusBar::ShowTransfer(const QString& text) {
     m_transfer->setText(text);
+}
+
+QString MainStatusBar::ChecksText() const {
+    return m_checks->text();
+}
+
+void MainStatusBar::ShowChecks(const QString& text) {
+    m_checks->setText(text);
 }
 
 void MainStatusBar::OpenFolder() {

@@ -16,10 +16,13 @@ public:
 
     QString Message() const;
     QString TransferText() const;
+    QString ChecksText() const;
 
 public Q_SLOTS:
     void ShowFileWritten(const QString& summary, const QString& path, bool opened);
     void ShowTransfer(const QString& text);
+    // What the survey checks say of the grid: "3 checks need a look", "All checks passed".
+    void ShowChecks(const QString& text);
     void OpenFolder();
 
 private:
@@ -27,5 +30,6 @@ private:
     QLabel* m_message = nullptr;
     QPushButton* m_openFolder = nullptr;
     QLabel* m_transfer = nullptr;
+    QLabel* m_checks = nullptr;
     QString m_folder;
 };

@@ -62,6 +62,17 @@ const std::vector<Command>& Commands() {
          "plan: exactly one INPUT file is needed",
          RunPlan,
          /*draws=*/true},
+        {"check",
+         {{"json"},
+          {"tolerance-xy", nullptr, "METRES"},
+          {"tolerance-z", nullptr, "METRES"},
+          {"max-distance", nullptr, "METRES"},
+          {"min-height", nullptr, "METRES"},
+          {"max-height", nullptr, "METRES"}},
+         1,
+         1,
+         "check: exactly one INPUT file is needed",
+         RunCheck},
     };
     return commands;
 }

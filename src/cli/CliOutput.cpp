@@ -28,6 +28,8 @@ const char* UsageText() {
            "  vellcomm-cli test-port [--port N | --device PATH]\n"
            "  vellcomm-cli ports\n"
            "  vellcomm-cli plan INPUT -o OUTPUT.png|OUTPUT.svg [--size WxH] [--no-labels]\n"
+           "  vellcomm-cli check INPUT [--json] [--tolerance-xy M] [--tolerance-z M]\n"
+           "                     [--max-distance M] [--min-height M] [--max-height M]\n"
            "  vellcomm-cli --help | --version\n";
 }
 

@@ -97,6 +97,10 @@ private:
     }
 
     void AppendPoint(const SurveyPoints::Point& point) {
+        if (!point.HasTruePosition() && !WritesAnyText()) {
+            LeaveOut(point);
+            return;
+        }
         switch (m_layout) {
             case PointLayout::Dxf:
                 switch (Dxf::FitPoint(point.fields, m_drawn)) {
@@ -119,6 +123,19 @@ private:
             default:
                 AppendRecord(point.fields, point.recordNumber);
                 return;
+        }
+    }
+
+    // The coordinate layouts have a place for any text, a made-up position included.
+    bool WritesAnyText() const {
+        switch (m_layout) {
+            case PointLayout::Dxf:
+            case PointLayout::GeoJson:
+            case PointLayout::LandXml:
+            case PointLayout::Csv:
+                return false;
+            default:
+                return true;
         }
     }
 
@@ -145,7 +162,7 @@ private:
 
     void LeaveOut(const SurveyPoints::Point& point) {
         if (m_leftOut++ < kLeftOutNamed) {
-            m_firstLeftOut.append(LeftOutPoint{point.row, point.fields.number});
+            m_firstLeftOut.append(LeftOutPoint{point.row, point.fields.number, point.madeUp});
         }
     }
 
@@ -224,6 +241,18 @@ QString LeftOutMessage(const Result& result) {
     for (const LeftOutPoint& point : result.firstLeftOut) {
         message += QStringLiteral("\nRow %1, point %2")
                        .arg(QString::number(point.row), CodePage::Decode(point.number));
+        switch (point.madeUp) {
+            case SurveyPoints::MadeUp::No:
+                break;
+            case SurveyPoints::MadeUp::StationNotANumber:
+                message += QStringLiteral(
+                    ": measured from a station whose X, Y or Z is not a "
+                    "number");
+                break;
+            case SurveyPoints::MadeUp::ReadingNotANumber:
+                message += QStringLiteral(": an angle or the distance is not a number");
+                break;
+        }
     }
     if (result.leftOut > result.firstLeftOut.size()) {
         message +=

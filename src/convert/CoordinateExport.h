@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "convert/PointLayout.h"
+#include "convert/SurveyPoints.h"
 #include "text/FileResult.h"
 
 class GridModel;
@@ -14,8 +15,9 @@ class QIODevice;
 // The coordinate export: the grid's points (SurveyPoints.h: station, B and A rows as they stand,
 // measurements reduced from the latest station) written in one of the layouts, as DXF, or as
 // GeoJSON, LandXML or CSV for other programs. The grid is only read. The coordinate layouts
-// write every point; the others leave out a point whose X, Y or Z is not a number, and say so
-// in the result.
+// write every point; the others leave out a point whose X, Y or Z is not a number, or whose
+// position is made up (a measurement from a station without coordinates, or with an angle or
+// distance that is not a number), and say so in the result.
 namespace CoordinateExport {
 
 struct Options {
@@ -29,6 +31,9 @@ struct Options {
 struct LeftOutPoint {
     int row = 0;
     QByteArray number;
+    // Why a measured point's position is made up; MadeUp::No for a point whose own X, Y or Z is
+    // not a number.
+    SurveyPoints::MadeUp madeUp = SurveyPoints::MadeUp::No;
 };
 
 struct Result {

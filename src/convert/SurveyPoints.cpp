@@ -88,6 +88,12 @@ double Walker::Number(int row, int col) {
 }
 
 // The point number of a row; an empty one is the number of points before it.
+double Walker::Number(int row, int col, bool& whole) {
+    Encode(row, col, m_scratch);
+    whole = WholeCellNumber(m_scratch).has_value();
+    return CellNumber(m_scratch);
+}
+
 void Walker::EncodePointNumber(int row) {
     EncodeTrailing(row, 2, m_point.fields.number);
     if (m_point.fields.number.isEmpty()) {
@@ -117,6 +123,7 @@ bool Walker::TakeRow(int row) {
                 m_point.kind = Kind::Backsight;
                 m_point.stationRow = -1;
             }
+            m_point.madeUp = MadeUp::No;
             break;
         case RowKind::APoint:
             EncodePointNumber(row);
@@ -126,6 +133,7 @@ bool Walker::TakeRow(int row) {
             EncodeLeading(row, 5, fields.z);
             m_point.kind = Kind::Coordinate;
             m_point.stationRow = -1;
+            m_point.madeUp = MadeUp::No;
             break;
         case RowKind::Measurement:
             Reduce(row);
@@ -144,6 +152,8 @@ void Walker::TakeStation(int row) {
     m_stationX = CellNumber(m_point.fields.x);
     m_stationY = CellNumber(m_point.fields.y);
     m_stationZ = CellNumber(m_point.fields.z);
+    m_stationNumeric = WholeCellNumber(m_point.fields.x) && WholeCellNumber(m_point.fields.y) &&
+                       WholeCellNumber(m_point.fields.z);
     m_instrumentHeight = Number(row, 7);
 }
 
@@ -151,10 +161,13 @@ void Walker::TakeStation(int row) {
 // earlier exports to the last bit.
 void Walker::Reduce(int row) {
     const CSurveyCalc calc;
-    const double zenith = Number(row, 4);
-    const double direction = Number(row, 5);
+    bool zenithWhole = false;
+    bool directionWhole = false;
+    bool slopeWhole = false;
+    const double zenith = Number(row, 4, zenithWhole);
+    const double direction = Number(row, 5, directionWhole);
     const double targetHeight = Number(row, 6);
-    const double slope = Number(row, 7);
+    const double slope = Number(row, 7, slopeWhole);
     const double horizontal = calc.HorizontalPart(slope, zenith);
     const double x = (std::cos(calc.DegToRad(direction)) * horizontal) + m_stationX;
     const double y = (std::sin(calc.DegToRad(direction)) * horizontal) + m_stationY;
@@ -165,6 +178,13 @@ void Walker::Reduce(int row) {
     SetFixed3(m_point.fields.x, x);
     SetFixed3(m_point.fields.y, y);
     SetFixed3(m_point.fields.z, z);
+    if (!m_stationNumeric) {
+        m_point.madeUp = MadeUp::StationNotANumber;
+    } else if (!zenithWhole || !directionWhole || !slopeWhole) {
+        m_point.madeUp = MadeUp::ReadingNotANumber;
+    } else {
+        m_point.madeUp = MadeUp::No;
+    }
 }
 
 void Walker::SetFixed3(QByteArray& field, double value) {

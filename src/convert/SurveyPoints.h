@@ -19,6 +19,11 @@ namespace SurveyPoints {
 
 enum class Kind { Station, Backsight, Coordinate, Measured };
 
+// Why a measured point's reduced position is made up rather than measured: its station's X, Y
+// or Z is not a number, or its own zenith angle, direction or slope distance is not one (either
+// reads as 0, so the point lands near the origin or on its station).
+enum class MadeUp { No, StationNotANumber, ReadingNotANumber };
+
 struct Point {
     Kind kind = Kind::Coordinate;
     // The grid row the point comes from.
@@ -33,6 +38,11 @@ struct Point {
     // measured point's coordinates as "%.3f". An empty point number is the count of points
     // before it.
     PointFields fields;
+    // The coordinate layouts write a made-up position as they always have; every output that
+    // needs a true position (GIS, DXF, the plan) leaves the point out.
+    MadeUp madeUp = MadeUp::No;
+
+    bool HasTruePosition() const { return madeUp == MadeUp::No; }
 };
 
 // "station", "backsight", "coordinate" or "measured".
@@ -54,6 +64,8 @@ private:
     void EncodeLeading(int row, int col, QByteArray& out) const;
     void EncodeTrailing(int row, int col, QByteArray& out) const;
     double Number(int row, int col);
+    // The same, and whether the whole cell is one number.
+    double Number(int row, int col, bool& whole);
     void EncodePointNumber(int row);
     bool TakeRow(int row);
     void TakeStation(int row);
@@ -66,6 +78,8 @@ private:
     QByteArray m_scratch;
     RecordBuffer m_number;
     int m_stationRow = -1;
+    // Before any station the origin stands in, as the coordinate export has always done.
+    bool m_stationNumeric = true;
     double m_stationX = 0;
     double m_stationY = 0;
     double m_stationZ = 0;

@@ -19,7 +19,9 @@ void PlanModel::Load(const GridModel& grid) {
         const SurveyPoints::Point& p = walker.Current();
         const std::optional<double> north = WholeCellNumber(p.fields.x);
         const std::optional<double> east = WholeCellNumber(p.fields.y);
-        if (!north || !east) {
+        // A made-up position (a station without coordinates, readings that are not numbers) is
+        // no place to draw a point.
+        if (!p.HasTruePosition() || !north || !east) {
             ++m_leftOut;
             continue;
         }

@@ -24,7 +24,8 @@ struct PlanPoint {
 
 // The grid's points as the coordinate export yields them, ready to draw: positions, kinds,
 // which station each measured point was reduced from, the extent, and a spatial index. Points
-// whose X or Y is not a number have no place in a plan; they are left out and counted.
+// whose X or Y is not a number, or whose position is made up (SurveyPoints::MadeUp), have no
+// place in a plan; they are left out and counted.
 class PlanModel {
 public:
     PlanModel() = default;
@@ -40,7 +41,7 @@ public:
     double East(int i) const { return m_east[static_cast<size_t>(i)]; }
     double North(int i) const { return m_north[static_cast<size_t>(i)]; }
 
-    // Records the export walks whose X or Y is not a number.
+    // Records the export walks whose X or Y is not a number, or whose position is made up.
     int LeftOut() const { return m_leftOut; }
     // The extent of all points; all zero when there are none.
     const PlanExtent& Extent() const { return m_extent; }

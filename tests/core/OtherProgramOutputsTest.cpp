@@ -350,6 +350,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Row 13, point 点3\nRow 14, point 点4\n... and 2 more"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Measurements from a station without coordinates, or with readings that are not numbers, have
+// no true position: every output for other programs leaves them out and names why; the
+// coordinate layouts write them as they always have.
+TEST(MadeUpPositions, LeftOutOfEveryOutputThatNeedsAPosition) {
+    GridModel grid;
+    FillGrid(grid, {
+                       {"C", "ST1", "", "1000", "2000", "50", "1.5"},
+                       {"E", "P1", "", "90", "90", "1.5", "100"},  // the one true measurement
+                       {"E", "P2", "", "90", "abc", "1.5", "100"},
+                       {"C", "ST2", "", "", "2000", "50", "1.5"},  // X empty
+                       {"E", "P3", "", "90", "90", "1.5", "100"},
+                   });
+    for (const PointLayout layout :
+         {PointLayout::Dxf, PointLayout::GeoJson, PointLayout::LandXml, PointLayout::Csv}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        CoordinateExport::Result result;
+        const QByteArray file = ExportAs(grid, layout, &result);
+        EXPECT_EQ(result.records, 2);  // ST1 and P1
+        EXPECT_EQ(result.leftOut, 3);
+        EXPECT_FALSE(file.contains("P2"));
+        EXPECT_FALSE(file.contains("P3"));
+        EXPECT_EQ(CoordinateExport::LeftOutMessage(result).toStdString(),
+                  "2 points written, 3 left out: X, Y or Z is not a number.\n"
+                  "Row 3, point P2: an angle or the distance is not a number\n"
+                  "Row 4, point ST2\n"
+                  "Row 5, point P3: measured from a station whose X, Y or Z is not a number");
+    }
+    CoordinateExport::Result result;
+    const QByteArray file = ExportAs(grid, PointLayout::PtXYZCode, &result);
+    EXPECT_EQ(result.records, 5);
+    EXPECT_EQ(result.leftOut, 0);
+    EXPECT_EQ(file.toStdString(),
+              "ST1,1000,2000,50,\r\nP1,1000.000,2100.000,50.000,\r\n"
+              "P2,1100.000,2000.000,50.000,\r\nST2,,2000,50,\r\nP3,0.000,2100.000,50.000,\r\n");
+}
+
 // The coordinate layouts have a place for any text: they leave nothing out.
 TEST_F(OtherProgramOutputs, CoordinateLayoutsWriteEveryPoint) {
     CoordinateExport::Result result;

@@ -29,12 +29,12 @@ TEST(PlanModel, PointsKindsStationsAndLeftOut) {
                        {"A", "K1", "abc", "7", "9"},                   // X not a number
                        {"A", "K2", "50", "12.5m", "9"},                // Y not a whole number
                        {"C", "ST2", "", "x", "0", "0", "0"},           // station without X
-                       {"E", "P2", "", "90", "90", "0", "2"},          // from ST2: no line
+                       {"E", "P2", "", "90", "90", "0", "2"},          // from ST2: made up
                        {"A", "K3", "60", "300", "9"},                  //
                    });
     const PlanModel model(grid);
-    ASSERT_EQ(model.Count(), 5);
-    EXPECT_EQ(model.LeftOut(), 3);
+    ASSERT_EQ(model.Count(), 4);
+    EXPECT_EQ(model.LeftOut(), 4);
 
     struct Expected {
         Kind kind;
@@ -45,8 +45,9 @@ TEST(PlanModel, PointsKindsStationsAndLeftOut) {
         const char* number;
     };
     const std::vector<Expected> expected = {
-        {Kind::Station, 1, -1, 100, 200, "ST1"},  {Kind::Backsight, 2, -1, 110, 200, "BS"},
-        {Kind::Measured, 3, 0, 110, 200, "P1"},   {Kind::Measured, 7, -1, 0, 2, "P2"},
+        {Kind::Station, 1, -1, 100, 200, "ST1"},
+        {Kind::Backsight, 2, -1, 110, 200, "BS"},
+        {Kind::Measured, 3, 0, 110, 200, "P1"},
         {Kind::Coordinate, 8, -1, 60, 300, "K3"},
     };
     for (int i = 0; i < model.Count(); ++i) {
@@ -61,12 +62,13 @@ TEST(PlanModel, PointsKindsStationsAndLeftOut) {
         EXPECT_EQ(model.PointAtRow(e.row), i);
     }
     EXPECT_EQ(model.PointAtRow(4), -1);  // left out
+    EXPECT_EQ(model.PointAtRow(7), -1);
     EXPECT_EQ(model.PointAtRow(99), -1);
 
     const PlanExtent& extent = model.Extent();
-    EXPECT_DOUBLE_EQ(extent.minNorth, 0);
+    EXPECT_DOUBLE_EQ(extent.minNorth, 60);
     EXPECT_DOUBLE_EQ(extent.maxNorth, 110);
-    EXPECT_DOUBLE_EQ(extent.minEast, 2);
+    EXPECT_DOUBLE_EQ(extent.minEast, 200);
     EXPECT_DOUBLE_EQ(extent.maxEast, 300);
     // Stations are drawn last, on top.
     EXPECT_EQ(model.DrawOrder().back(), 0);

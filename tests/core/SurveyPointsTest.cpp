@@ -69,6 +69,92 @@ TEST(SurveyPointsTest, WalksKindsStationsAndNumbers) {
     }
 }
 
+struct MadeUpCase {
+    const char* name;
+    Cells station;  // empty: no station row
+    Cells measurement;
+    SurveyPoints::MadeUp madeUp;
+    const char* x;  // what the coordinate layouts keep writing
+};
+
+void PrintTo(const MadeUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MadeUpPositions : public ::testing::TestWithParam<MadeUpCase> {};
+
+// A measurement's position is made up when its station or its own readings hold no number; the
+// reduction itself goes on as it always has (missing numbers read as 0).
+TEST_P(MadeUpPositions, SaysWhyAndKeepsTheOldReduction) {
+    std::vector<Cells> rows;
+    if (!GetParam().station.empty()) {
+        rows.push_back(GetParam().station);
+    }
+    rows.push_back(GetParam().measurement);
+    GridModel grid;
+    FillGrid(grid, rows);
+    SurveyPoints::Walker walker(grid);
+    const SurveyPoints::Point* measured = nullptr;
+    while (walker.Next()) {
+        if (walker.Current().kind == SurveyPoints::Kind::Measured) {
+            measured = &walker.Current();
+            break;
+        }
+    }
+    ASSERT_NE(measured, nullptr);
+    EXPECT_EQ(measured->madeUp, GetParam().madeUp);
+    EXPECT_EQ(measured->HasTruePosition(), GetParam().madeUp == SurveyPoints::MadeUp::No);
+    EXPECT_EQ(measured->fields.x, GetParam().x);
+}
+
+using M = SurveyPoints::MadeUp;
+INSTANTIATE_TEST_SUITE_P(
+    Table, MadeUpPositions,
+    ::testing::Values(
+        MadeUpCase{"Measured",
+                   {"C", "S", "", "100", "0", "5", "1.5"},
+                   {"E", "P", "", "90", "0", "1.5", "10"},
+                   M::No,
+                   "110.000"},
+        MadeUpCase{"BeforeAnyStation", {}, {"E", "P", "", "90", "0", "1.5", "10"}, M::No, "10.000"},
+        MadeUpCase{"StationXWord",
+                   {"C", "S", "", "abc", "0", "5", "1.5"},
+                   {"E", "P", "", "90", "0", "1.5", "10"},
+                   M::StationNotANumber,
+                   "10.000"},
+        MadeUpCase{"StationZEmpty",
+                   {"C", "S", "", "100", "0", "", "1.5"},
+                   {"E", "P", "", "90", "0", "1.5", "10"},
+                   M::StationNotANumber,
+                   "110.000"},
+        MadeUpCase{"StationYWithUnit",
+                   {"C", "S", "", "100", "7m", "5", "1.5"},
+                   {"E", "P", "", "90", "0", "1.5", "10"},
+                   M::StationNotANumber,
+                   "110.000"},
+        MadeUpCase{"ZenithWord",
+                   {"C", "S", "", "100", "0", "5", "1.5"},
+                   {"E", "P", "", "x", "0", "1.5", "10"},
+                   M::ReadingNotANumber,
+                   "100.000"},
+        MadeUpCase{"DirectionEmpty",
+                   {"C", "S", "", "100", "0", "5", "1.5"},
+                   {"E", "P", "", "90", "", "1.5", "10"},
+                   M::ReadingNotANumber,
+                   "110.000"},
+        MadeUpCase{"DistanceNan",
+                   {"C", "S", "", "100", "0", "5", "1.5"},
+                   {"E", "P", "", "90", "0", "1.5", "nan"},
+                   M::ReadingNotANumber,
+                   "nan"},
+        // The heights only move Z; an empty one has always read as 0.
+        MadeUpCase{"TargetHeightEmpty",
+                   {"C", "S", "", "100", "0", "5", ""},
+                   {"E", "P", "", "90", "0", "", "10"},
+                   M::No,
+                   "110.000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct NumberCase {
     const char* name;
     const char* text;

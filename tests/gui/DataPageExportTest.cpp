@@ -86,6 +86,21 @@ TEST_F(DataPageExport, WritesTheFileAndOpensIt) {
     EXPECT_EQ(desktop.openedFiles, QStringList{path});
 }
 
+// The export goes ahead with check errors outstanding, and its message says so.
+TEST_F(DataPageExport, SaysWhenChecksFoundErrors) {
+    page.Grid().SetTextMatrix(2, 7, QStringLiteral("0"));  // a zero distance
+    QStringList summaries;
+    QObject::connect(&page, &CDataPage::FileWritten,
+                     [&](const QString& summary, const QString&, bool) { summaries << summary; });
+    const QString path = dir.FilePath("points.txt");
+    Export(Choose(0, "commaButton", path));
+    ASSERT_EQ(summaries.size(), 1);
+    EXPECT_EQ(
+        summaries[0],
+        QStringLiteral("3 points written to %1; 1 check error outstanding (see Checks)").arg(path));
+    EXPECT_EQ(desktop.openedFiles, QStringList{path});
+}
+
 TEST_F(DataPageExport, DxfDrawing) {
     const QString path = dir.FilePath("plan.dxf");
     Export(Choose(5, "commaButton", path));

@@ -125,6 +125,7 @@ bool SaveEverydayShots(const QString& folder) {
 }  // namespace
 
 bool SavePlanShots(CMainFrame& frame, const QString& folder);
+bool SaveChecksShots(CMainFrame& frame, const QString& folder);
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -140,6 +141,7 @@ int main(int argc, char* argv[]) {
     frame.View()->TabControl()->setCurrentIndex(1);
     ok &= Save(frame, folder, QStringLiteral("main-setting-page"));
     ok &= SavePlanShots(frame, folder);
+    ok &= SaveChecksShots(frame, folder);
 
     CComSetDlg commSet(desktop);
     ok &= Save(commSet, folder, QStringLiteral("comm-set"));

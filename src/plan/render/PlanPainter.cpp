@@ -163,6 +163,12 @@ void PaintNorthArrow(QPainter& painter, const PlanView& view, const QFont& font)
 
 }  // namespace
 
+void PaintFindingMark(QPainter& painter, QPointF at) {
+    painter.setPen(QPen(QColor(0xd0, 0x10, 0x10), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(at, kSymbolRadius + 5, kSymbolRadius + 5);
+}
+
 void PaintSymbol(QPainter& painter, Kind kind, QPointF at, bool highlighted) {
     const double r = highlighted ? kSymbolRadius + 3 : kSymbolRadius;
     const QColor colour = highlighted ? QColor(0xff, 0x8c, 0x00) : KindColour(kind);
@@ -252,6 +258,12 @@ PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanVi
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
             sprites.Stamp(painter, model.Point(*it).kind,
                           view.ToScreen(model.East(*it), model.North(*it)));
+        }
+    }
+
+    for (const int i : style.marked) {
+        if (i >= 0 && i < model.Count()) {
+            PaintFindingMark(painter, view.ToScreen(model.East(i), model.North(i)));
         }
     }
 

@@ -18,6 +18,8 @@ struct PlanStyle {
     bool vectorSymbols = false;
     // Point indices drawn highlighted, over everything else.
     std::vector<int> selected;
+    // Point indices the survey checks found something about: ringed in red.
+    std::vector<int> marked;
 };
 
 struct PlanFrameStats {
@@ -36,6 +38,9 @@ PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanVi
 // One symbol, highlighted or not: a triangle for a station, a square for a backsight or a
 // coordinate record, a circle for a measured point.
 void PaintSymbol(QPainter& painter, SurveyPoints::Kind kind, QPointF at, bool highlighted);
+
+// The ring around a point the survey checks found something about.
+void PaintFindingMark(QPainter& painter, QPointF at);
 
 // Pixels from a symbol's centre to its edge.
 inline constexpr double kSymbolRadius = 4;

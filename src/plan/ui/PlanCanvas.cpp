@@ -33,6 +33,7 @@ void PlanCanvas::SetModel(const PlanModel* model) {
     m_model = model;
     m_hovered = -1;
     m_style.selected.clear();
+    m_style.marked.clear();
     // A view the user moved stays, unless none of the new points would be in it (another file
     // opened, say).
     if (m_model != nullptr && !m_model->Empty() &&
@@ -45,6 +46,11 @@ void PlanCanvas::SetModel(const PlanModel* model) {
 
 void PlanCanvas::SetSelected(std::vector<int> points) {
     m_style.selected = std::move(points);
+    Redraw();
+}
+
+void PlanCanvas::SetMarked(std::vector<int> points) {
+    m_style.marked = std::move(points);
     Redraw();
 }
 

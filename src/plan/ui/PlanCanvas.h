@@ -21,6 +21,8 @@ public:
     // The model must outlive the canvas or be replaced first; nullptr shows nothing.
     void SetModel(const PlanModel* model);
     void SetSelected(std::vector<int> points);
+    // Points the survey checks found something about, ringed.
+    void SetMarked(std::vector<int> points);
     void SetLabels(bool on);
     void SetStationLines(bool on);
 

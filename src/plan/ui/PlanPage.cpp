@@ -135,7 +135,26 @@ void PlanPage::Reload() {
     m_model = std::move(model);
     m_stale = false;
     m_leftOutLabel->setText(PlanPicture::LeftOutText(m_model->LeftOut()));
+    ShowMarks();
     ShowGridSelection();
+}
+
+void PlanPage::SetMarkedRows(const std::vector<int>& rows) {
+    m_markedRows = rows;
+    if (!m_stale) {
+        ShowMarks();
+    }
+}
+
+void PlanPage::ShowMarks() {
+    std::vector<int> points;
+    for (const int row : m_markedRows) {
+        const int point = m_model->PointAtRow(row);
+        if (point >= 0) {
+            points.push_back(point);
+        }
+    }
+    m_canvas->SetMarked(std::move(points));
 }
 
 void PlanPage::ShowGridSelection() {

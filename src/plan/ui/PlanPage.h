@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class Desktop;
 class GridModel;
@@ -31,6 +32,8 @@ public:
 
 public Q_SLOTS:
     void SavePicture();
+    // Grid rows the survey checks found something about: their points are ringed.
+    void SetMarkedRows(const std::vector<int>& rows);
 
 Q_SIGNALS:
     // A point was clicked; its grid row is now the grid's current cell.
@@ -45,6 +48,7 @@ private:
     void Reload();
     void ShowGridSelection();
     void SelectRowOf(int point);
+    void ShowMarks();
 
     GridModel& m_grid;
     QItemSelectionModel& m_gridSelection;
@@ -59,4 +63,5 @@ private:
     QCheckBox* m_linesCheck = nullptr;
     QCheckBox* m_labelsCheck = nullptr;
     QLabel* m_leftOutLabel = nullptr;
+    std::vector<int> m_markedRows;
 };

@@ -1,4 +1,6 @@
 // The data page's coordinate export (context menu "Coor Export").
+#include "checks/CheckTolerances.h"
+#include "checks/SurveyChecks.h"
 #include "convert/CoordinateExport.h"
 #include "convert/ui/COutputTypeDlg.h"
 #include "platform/Desktop.h"
@@ -23,7 +25,15 @@ void CDataPage::ExportCoordinates() {
     if (!leftOut.isEmpty()) {
         m_desktop.ShowMessage(leftOut, Desktop::Icon::Information);
     }
-    ReportFileWritten(
-        QStringLiteral("%1 points written to %2").arg(result.records).arg(dialog.Path()),
-        dialog.Path());
+    QString summary =
+        QStringLiteral("%1 points written to %2").arg(result.records).arg(dialog.Path());
+    // Not a reason to refuse the export, but worth saying before the file goes out.
+    const int errors =
+        SurveyChecks::Run(m_gridModel, CheckSettings::Load()).Count(SurveyChecks::Severity::Error);
+    if (errors > 0) {
+        summary += errors == 1
+                       ? QStringLiteral("; 1 check error outstanding (see Checks)")
+                       : QStringLiteral("; %1 check errors outstanding (see Checks)").arg(errors);
+    }
+    ReportFileWritten(summary, dialog.Path());
 }
