@@ -131,12 +131,11 @@ def main():
             return 1
         with open(dxf_path, "rb") as drawing:
             raw = drawing.read()
-        check(raw.startswith(b"0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n"), "header")
+        check(raw.startswith(b"0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCIRCLE\r\n"), "header")
         check(raw.endswith(b"0\r\nENDSEC\r\n0\r\nEOF"), "trailer without a line feed after EOF")
         check(b"\n" not in raw.replace(b"\r\n", b""), "every line feed is CR LF")
 
-        # The file has only an ENTITIES section and writes "Circle" in mixed case: the strict
-        # reader (ezdxf.readfile) refuses both, the recovering one reads it as CAD programs do.
+        # The file has only an ENTITIES section: read it as CAD programs do.
         doc, auditor = recover.readfile(dxf_path)
         check(not auditor.has_errors, "ezdxf audit errors: %s" % auditor.errors)
 

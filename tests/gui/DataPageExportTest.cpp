@@ -91,10 +91,10 @@ TEST_F(DataPageExport, DxfDrawing) {
     Export(Choose(5, "commaButton", path));
     const QByteArray drawing = ReadFileBytes(path);
     EXPECT_TRUE(
-        drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n8\r\nNOKTA\r\n"
+        drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCIRCLE\r\n8\r\nNOKTA\r\n"
                            "10\r\n2000\r\n20\r\n1000\r\n30\r\n50\r\n"));
     EXPECT_TRUE(drawing.endsWith("\r\n50\r\n45\r\n0\r\nENDSEC\r\n0\r\nEOF"));
-    EXPECT_EQ(drawing.count("Circle\r\n"), 3);
+    EXPECT_EQ(drawing.count("CIRCLE\r\n"), 3);
     EXPECT_EQ(desktop.openedFiles, QStringList{path});
 }
 
