@@ -33,6 +33,7 @@ expected=(
     share/man/man1/vell-instrument.1.gz
     share/bash-completion/completions/vellcomm-cli
     share/vellcomm/translations/COM_LANGUAGE.zh_CN.ini
+    share/vellcomm/code-table.txt
     share/doc/vellcomm/copyright
     share/doc/vellcomm/changelog.gz
     share/doc/vellcomm/README.Debian

@@ -40,6 +40,8 @@ void CMainFrame::BuildMenus() {
         ->setObjectName(QStringLiteral("actionNotepad"));
     tool->addAction(QStringLiteral("Calc"), m_view, &CDUNEView::OnToolCalc)
         ->setObjectName(QStringLiteral("actionCalc"));
+    tool->addAction(QStringLiteral("Codes..."), m_view, &CDUNEView::OnToolCodes)
+        ->setObjectName(QStringLiteral("actionCodes"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));

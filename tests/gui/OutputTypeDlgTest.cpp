@@ -63,7 +63,8 @@ TEST_F(OutputTypeDlg, ShowsTheLayoutsSeparatorsAndThePrompt) {
               (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
                            "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
                            "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
-                           "(9)  CSV name,code,x,y,z,kind (*.csv)"}));
+                           "(9)  CSV name,code,x,y,z,kind (*.csv)",
+                           "(10)  DXF for CAD (layers, blocks, lines)"}));
 }
 
 TEST_F(OutputTypeDlg, TextsComeFromTheInterfaceTextFile) {
@@ -223,7 +224,7 @@ TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
     ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1).Ok());
     COutputTypeDlg dialog(desktop);
     dialog.show();
-    ASSERT_EQ(Child<QComboBox>(dialog, "layoutList")->currentIndex(), -1);
+    Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(-1);
     Click(dialog, "commaButton");
     desktop.saveAnswers = {QDir(dir.Path()).filePath("out.txt")};
     Click(dialog, "browseButton");

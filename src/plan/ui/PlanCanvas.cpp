@@ -58,6 +58,11 @@ void PlanCanvas::SetStationLines(bool on) {
     Redraw();
 }
 
+void PlanCanvas::SetCodes(bool on) {
+    m_style.codes = on;
+    Redraw();
+}
+
 void PlanCanvas::Fit() {
     m_userMoved = false;
     if (m_model != nullptr) {

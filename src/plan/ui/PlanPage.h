@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "codes/CodeTable.h"
+
 class Desktop;
 class GridModel;
 class PlanCanvas;
@@ -31,6 +33,8 @@ public:
 
 public Q_SLOTS:
     void SavePicture();
+    // Reads the code table in use again (after the Codes dialog saved one) and redraws.
+    void ReloadCodes();
 
 Q_SIGNALS:
     // A point was clicked; its grid row is now the grid's current cell.
@@ -58,5 +62,9 @@ private:
     QPushButton* m_saveButton = nullptr;
     QCheckBox* m_linesCheck = nullptr;
     QCheckBox* m_labelsCheck = nullptr;
+    QCheckBox* m_codesCheck = nullptr;
+    // The table the points are drawn by; none when the table in use cannot be read.
+    std::unique_ptr<CodeTable> m_codes;
+    QString m_codesError;
     QLabel* m_leftOutLabel = nullptr;
 };
