@@ -55,8 +55,12 @@ TEST_F(CodeTableDlg, EditedTableIsSavedAndBecomesTheOneInUse) {
     ASSERT_GE(fence, 0);
     EXPECT_EQ(table->rowCount(), CodeTableFile::Load({}).table.Styles().size());
 
-    qobject_cast<QSpinBox*>(table->cellWidget(fence, 2))->setValue(30);
-    qobject_cast<QComboBox*>(table->cellWidget(fence, 4))->setCurrentIndex(2);  // closed
+    auto* colour = table->cellWidget(fence, 2)->findChild<QSpinBox*>("colour");
+    const auto* swatch = table->cellWidget(fence, 2)->findChild<QLabel*>("swatch");
+    EXPECT_EQ(swatch->pixmap().toImage().pixelColor(8, 8), QColor(0, 255, 0));  // colour 3
+    colour->setValue(30);
+    EXPECT_EQ(swatch->pixmap().toImage().pixelColor(8, 8), QColor(255, 127, 0));  // follows it
+    qobject_cast<QComboBox*>(table->cellWidget(fence, 4))->setCurrentIndex(2);    // closed
     Child<QLineEdit>(dialog, "startEdit")->setText("BEGIN");
     Click(dialog, "addButton");
     const int added = table->rowCount() - 1;

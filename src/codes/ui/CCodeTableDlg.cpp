@@ -31,6 +31,18 @@ QIcon SymbolIcon(PointSymbol symbol) {
     return QIcon(pixmap);
 }
 
+void ShowColour(QLabel& swatch, const QSpinBox& number) {
+    const QColor colour = CadColour(number.value());
+    QPixmap pixmap(swatch.size());
+    pixmap.fill(colour);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x60, 0x60, 0x60));
+    painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    swatch.setPixmap(pixmap);
+    swatch.setToolTip(QStringLiteral("Colour %1: %2").arg(number.value()).arg(colour.name()));
+}
+
 }  // namespace
 
 CCodeTableDlg::CCodeTableDlg(Desktop& desktop, const QString& programDir, QWidget* parent)
@@ -144,18 +156,25 @@ void CCodeTableDlg::AddRow(const CodeStyle& style) {
     m_table->setItem(row, kCode, new QTableWidgetItem(style.code));
     m_table->setItem(row, kLayer, new QTableWidgetItem(style.layer));
 
-    auto* colour = new QSpinBox(m_table);
+    // The colour as a swatch beside its number, which follows the number.
+    auto* colourCell = new QWidget(m_table);
+    auto* swatch = new QLabel(colourCell);
+    swatch->setObjectName(QStringLiteral("swatch"));
+    swatch->setFixedSize(22, 16);
+    auto* colour = new QSpinBox(colourCell);
+    colour->setObjectName(QStringLiteral("colour"));
     colour->setRange(1, 255);
     colour->setValue(style.colour);
     colour->setFrame(false);
-    m_table->setCellWidget(row, kColour, colour);
-    connect(colour, &QSpinBox::valueChanged, this, [this, colour] {
-        for (int r = 0; r < m_table->rowCount(); ++r) {
-            if (m_table->cellWidget(r, kColour) == colour) {
-                ShowColour(r);
-            }
-        }
-    });
+    auto* cellLayout = new QHBoxLayout(colourCell);
+    cellLayout->setContentsMargins(4, 0, 0, 0);
+    cellLayout->setSpacing(4);
+    cellLayout->addWidget(swatch);
+    cellLayout->addWidget(colour, 1);
+    m_table->setCellWidget(row, kColour, colourCell);
+    connect(colour, &QSpinBox::valueChanged, swatch,
+            [swatch, colour] { ShowColour(*swatch, *colour); });
+    ShowColour(*swatch, *colour);
 
     auto* symbol = new QComboBox(m_table);
     for (const PointSymbol each : CodeTable::AllSymbols()) {
@@ -170,21 +189,6 @@ void CCodeTableDlg::AddRow(const CodeStyle& style) {
     }
     line->setCurrentIndex(static_cast<int>(style.line));
     m_table->setCellWidget(row, kLine, line);
-    ShowColour(row);
-}
-
-void CCodeTableDlg::ShowColour(int row) {
-    auto* spin = qobject_cast<QSpinBox*>(m_table->cellWidget(row, kColour));
-    if (spin == nullptr) {
-        return;
-    }
-    // The number's field shows its colour: a swatch as the spin box's prefix would be text, so
-    // the box itself takes the colour as its left border.
-    const QColor colour = CadColour(spin->value());
-    spin->setStyleSheet(
-        QStringLiteral("QSpinBox { border-left: 14px solid %1; padding-left: 4px; }")
-            .arg(colour.name()));
-    spin->setToolTip(QStringLiteral("Colour %1: %2").arg(spin->value()).arg(colour.name()));
 }
 
 QList<CodeStyle> CCodeTableDlg::Entries() const {
@@ -195,7 +199,9 @@ QList<CodeStyle> CCodeTableDlg::Entries() const {
         const QTableWidgetItem* layer = m_table->item(row, kLayer);
         style.code = code != nullptr ? code->text() : QString();
         style.layer = layer != nullptr ? layer->text() : QString();
-        style.colour = qobject_cast<QSpinBox*>(m_table->cellWidget(row, kColour))->value();
+        style.colour = m_table->cellWidget(row, kColour)
+                           ->findChild<QSpinBox*>(QStringLiteral("colour"))
+                           ->value();
         style.symbol = static_cast<PointSymbol>(
             qobject_cast<QComboBox*>(m_table->cellWidget(row, kSymbol))->currentIndex());
         style.line = static_cast<LineKind>(

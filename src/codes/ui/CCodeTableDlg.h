@@ -31,7 +31,6 @@ private:
     void BuildControls();
     void Show(const CodeTable& table);
     void AddRow(const CodeStyle& style);
-    void ShowColour(int row);
 
     Desktop& m_desktop;
     QLabel* m_pathLabel = nullptr;
