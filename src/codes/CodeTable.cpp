@@ -76,7 +76,7 @@ QString CodeTable::CheckControls() const {
         if (word.isEmpty()) {
             return QStringLiteral("a control word is empty");
         }
-        if (word.contains(u' ') || word.contains(u',')) {
+        if (word.contains(u' ') || word.contains(u',') || word.contains(u'#')) {
             return QStringLiteral("the control word %1 must be one word").arg(word);
         }
     }
@@ -92,8 +92,8 @@ QString CodeTable::Add(CodeStyle style) {
     if (key.isEmpty()) {
         return QStringLiteral("the code is empty");
     }
-    if (key.contains(u',')) {
-        return QStringLiteral("a code cannot hold a comma");
+    if (key.contains(u',') || key.contains(u'#')) {
+        return QStringLiteral("a code cannot hold a comma or #");
     }
     for (const QString& control : {m_controls.start, m_controls.end, m_controls.close}) {
         if (key == Key(control) || key.endsWith(u' ' + Key(control))) {
@@ -153,7 +153,8 @@ CodeTable CodeTable::Parse(const QString& text, std::optional<CodeTableError>* e
         }
         *word = value;
         controlLine = int(i + 1);
-        if (value.isEmpty() || value.contains(u' ') || value.contains(u',')) {
+        if (value.isEmpty() || value.contains(u' ') || value.contains(u',') ||
+            value.contains(u'#')) {
             problem = CodeTableError{controlLine, table.CheckControls()};
         }
     }

@@ -101,6 +101,10 @@ TEST_F(CodeTableDlg, FaultyTableNamesTheRowAndStaysOpen) {
     EXPECT_EQ(table->currentRow(), 1);
     EXPECT_TRUE(CodeTableFile::StoredPath().isEmpty());  // nothing saved
 
+    table->item(1, 0)->setText("P#1");  // the file takes # as the start of a note
+    Click(dialog, "okButton");
+    EXPECT_TRUE(desktop.messages.last().text.contains("comma or #"));
+
     Click(dialog, "defaultButton");
     EXPECT_EQ(table->item(1, 0)->text(), CodeTableFile::Load({}).table.Styles()[1].code);
 }
