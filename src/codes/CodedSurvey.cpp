@@ -1,5 +1,7 @@
 #include "codes/CodedSurvey.h"
 
+#include <QHash>
+
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
 
@@ -20,13 +22,19 @@ void CodedSurvey::Load(const GridModel& grid, const CodeTable& table) {
     std::vector<LineWork::InputPoint> input;
     std::vector<int> pointOfInput;  // index into m_points, or -1 for a left-out point
     StyleBook styles(table);
+    // A survey repeats a few codes many times: each is decoded once.
+    QHash<QByteArray, QString> decoded;
 
     SurveyPoints::Walker walker(grid);
     while (walker.Next()) {
         const SurveyPoints::Point& p = walker.Current();
         const bool station = p.kind == SurveyPoints::Kind::Station;
         LineWork::InputPoint in;
-        in.code = CodePage::Decode(p.fields.code);
+        auto code = decoded.constFind(p.fields.code);
+        if (code == decoded.constEnd()) {
+            code = decoded.insert(p.fields.code, CodePage::Decode(p.fields.code));
+        }
+        in.code = *code;
         in.at = NumericCoordinates(p.fields);
         in.station = station;
         input.push_back(in);

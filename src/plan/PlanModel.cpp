@@ -1,5 +1,7 @@
 #include "plan/PlanModel.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <optional>
 
@@ -91,11 +93,17 @@ void PlanModel::ApplyCodes(const CodeTable& table) {
     input.reserve(m_points.size());
     m_styleOf.clear();
     m_styleOf.reserve(m_points.size());
+    // A survey repeats a few codes many times: each is decoded once.
+    QHash<QByteArray, QString> decoded;
     for (const PlanPoint& point : m_points) {
         const bool station = point.kind == SurveyPoints::Kind::Station;
         m_styleOf.push_back(station ? book.StationStyle() : book.StyleOf(point.code));
+        auto code = decoded.constFind(point.code);
+        if (code == decoded.constEnd()) {
+            code = decoded.insert(point.code, CodePage::Decode(point.code));
+        }
         // The lines join what the drawing joins: points whose X, Y and Z are all numbers.
-        input.push_back({CodePage::Decode(point.code),
+        input.push_back({*code,
                          NumericCoordinates({point.number, point.code, point.x, point.y, point.z}),
                          station});
     }

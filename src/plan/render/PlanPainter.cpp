@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
 #include "codes/CadColours.h"
 #include "plan/PlanLabels.h"
@@ -105,33 +106,39 @@ private:
     double m_offset = 0;
 };
 
-// The line work in its colours, under the symbols. Lines wholly off the screen are skipped.
+bool ClipToRect(QLineF& line, const QRectF& rect);
+
+// The line work in its colours, under the symbols: as segments cut to the screen (a long line
+// zoomed in is mostly off it), grouped by colour; antialiased only while that stays cheap.
 int PaintCodeLines(QPainter& painter, const PlanModel& model, const PlanView& view) {
-    const PlanExtent visible = view.Visible(4);
+    const QRectF screen = QRectF(QPointF(0, 0), view.Size()).adjusted(-2, -2, 2, 2);
+    std::map<int, std::vector<QLineF>> byColour;
+    double pixels = 0;
     int drawn = 0;
-    QPolygonF polygon;
     for (const PlanLine& line : model.Lines()) {
-        PlanExtent extent{model.East(line.points[0]), model.East(line.points[0]),
-                          model.North(line.points[0]), model.North(line.points[0])};
-        polygon.clear();
-        for (const int i : line.points) {
-            extent.minEast = std::min(extent.minEast, model.East(i));
-            extent.maxEast = std::max(extent.maxEast, model.East(i));
-            extent.minNorth = std::min(extent.minNorth, model.North(i));
-            extent.maxNorth = std::max(extent.maxNorth, model.North(i));
-            polygon << view.ToScreen(model.East(i), model.North(i));
+        const size_t count = line.points.size();
+        const size_t segments = line.closed ? count : count - 1;
+        bool shown = false;
+        for (size_t k = 0; k < segments; ++k) {
+            const int i = line.points[k];
+            const int j = line.points[(k + 1) % count];
+            QLineF segment(view.ToScreen(model.East(i), model.North(i)),
+                           view.ToScreen(model.East(j), model.North(j)));
+            if (ClipToRect(segment, screen)) {
+                pixels += std::abs(segment.dx()) + std::abs(segment.dy());
+                byColour[line.colour].push_back(segment);
+                shown = true;
+            }
         }
-        if (!extent.Intersects(visible)) {
-            continue;
-        }
-        painter.setPen(QPen(CadColour(line.colour), 1.5));
-        if (line.closed) {
-            painter.drawPolygon(polygon);
-        } else {
-            painter.drawPolyline(polygon);
-        }
-        ++drawn;
+        drawn += shown ? 1 : 0;
     }
+    const double area = view.Size().width() * view.Size().height();
+    painter.setRenderHint(QPainter::Antialiasing, pixels < area * kSmoothLineBudget);
+    for (const auto& [colour, segments] : byColour) {
+        painter.setPen(QPen(CadColour(colour), 1.5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
     return drawn;
 }
 
