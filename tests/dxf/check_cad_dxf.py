@@ -150,6 +150,21 @@ def check_default_table(cli, folder, check):
     check("LINESTRING" in by_layer.get("BUILDING", []) or "POLYGON" in by_layer.get("BUILDING", []),
           "ogr reads the building %s" % by_layer.get("BUILDING"))
 
+    # GDAL with the blocks kept: every INSERT with its block and attributes, a POINT beside
+    # each, the polylines, and nothing else; the Chinese code decoded through $DWGCODEPAGE.
+    entities = dxf_readers.ogr_inserts_and_entities(dxf, check)
+    inserts = [f for f in entities if "BlockName" in f]
+    check(len(entities) == 2 * len(POINTS) + len(LINES), "ogr reads %d entities" % len(entities))
+    check([(f["Layer"], f["BlockName"]) for f in inserts] ==
+          [(layer, block) for _, _, _, _, layer, block in POINTS], "ogr inserts")
+    check(all(f.get("BlockAttributes", "").startswith("(3:POINT %s,HEIGHT %s,CODE " % (n, h))
+              for f, (n, _, _, h, _, _) in zip(inserts, POINTS)),
+          "ogr attributes %s" % [f.get("BlockAttributes") for f in inserts])
+    check(any("CODE 电杆" in f.get("BlockAttributes", "") for f in inserts),
+          "ogr reads the Chinese code")
+    check(sorted(f["Layer"] for f in entities if f.get("geometry") == "LINESTRING") ==
+          sorted(layer for layer, _, _ in LINES), "ogr polylines")
+
     page = dxf_readers.librecad_page(dxf, check)
     dxf_readers.check_marks(page, [(e, n) for _, e, n, _, _, _ in POINTS], check, "dxf-cad")
 

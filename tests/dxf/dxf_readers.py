@@ -48,6 +48,28 @@ def ogr_features(path, check):
     return features
 
 
+def ogr_inserts_and_entities(path, check):
+    """The drawing as ogrinfo reads it with blocks kept as blocks (DXF_INLINE_BLOCKS=FALSE):
+    each feature of its "entities" layer as a dict of its fields (Layer, BlockName,
+    BlockAttributes) and its geometry type."""
+    run = subprocess.run(["ogrinfo", "-ro", "-q", path, "entities"], capture_output=True,
+                         text=True, env=dict(os.environ, DXF_INLINE_BLOCKS="FALSE"))
+    check(run.returncode == 0, "ogrinfo (blocks kept) failed: %s" % run.stderr)
+    features = []
+    for chunk in run.stdout.split("OGRFeature(entities):")[1:]:
+        feature = {}
+        for line in chunk.splitlines():
+            match = re.match(r"\s+(\w+) \([A-Za-z]+\) = (.*)$", line)
+            if match:
+                feature[match.group(1)] = match.group(2)
+                continue
+            match = re.match(r"\s+([A-Z]+)( Z)? \(", line)
+            if match:
+                feature["geometry"] = match.group(1)
+        features.append(feature)
+    return features
+
+
 def ogr_layers(path, check):
     """The layer count ogrinfo's summary gives."""
     run = subprocess.run(["ogrinfo", "-ro", "-so", "-al", path], capture_output=True, text=True)
