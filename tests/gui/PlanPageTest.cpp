@@ -118,8 +118,9 @@ TEST_F(PlanPageTest, SelectionBothWays) {
     // Hovering shows the record.
     QTest::mouseMove(canvas, canvas->PointPosition(p2).toPoint());
     EXPECT_EQ(canvas->HoveredPoint(), p2);
-    EXPECT_EQ(canvas->RecordText(p2),
-              QStringLiteral("Point: P2\nCode: TOPO\nX: 981.206\nY: 1993.160\nZ: 50.000"));
+    EXPECT_EQ(
+        canvas->RecordText(p2),
+        QStringLiteral("Point: P2\nCode: TOPO\nX: 981.206\nY: 1993.160\nZ: 50.000\nLayer: TOPO"));
 }
 
 TEST_F(PlanPageTest, WheelZoomsAtTheCursorDragPansHomeFits) {
