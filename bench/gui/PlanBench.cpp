@@ -1,10 +1,12 @@
 // The plan with 100,000 points: loading it from the grid, and drawing one 1600x1200 frame
-// fitted, zoomed in (a pan or zoom step) and zoomed in far enough for labels.
+// fitted, zoomed in (a pan or zoom step) and zoomed in far enough for labels; reading its codes
+// against the default code table and drawing it with its line work.
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include "codes/CodeTableFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
@@ -101,5 +103,47 @@ BENCHMARK(BM_PlanFitAndDraw)
     ->Args({8, 1})
     ->Args({64, 1})
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+const CodeTable& DefaultCodes() {
+    static const CodeTable table = CodeTableFile::Load({}).table;
+    return table;
+}
+
+// Every reload of the plan reads the codes again: styles for 100,000 points and the line work
+// (here one FENCE line of 20,000 points).
+void BM_PlanApplyCodes(benchmark::State& state) {
+    PlanModel model(Survey());
+    for (auto _ : state) {
+        model.ApplyCodes(DefaultCodes());
+        benchmark::DoNotOptimize(model.Lines().size());
+    }
+}
+BENCHMARK(BM_PlanApplyCodes)->Unit(benchmark::kMillisecond);
+
+// range(0): zoom factor over the fitted view.
+void BM_PlanCodedDraw(benchmark::State& state) {
+    PlanModel model(Survey());
+    model.ApplyCodes(DefaultCodes());
+    QImage image(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+    PlanStyle style;
+    PlanFrameStats stats;
+    for (auto _ : state) {
+        PlanView view;
+        view.SetSize(QSizeF(1600, 1200));
+        view.Fit(model.Extent());
+        if (state.range(0) > 1) {
+            view.ZoomAt(QPointF(800, 600), static_cast<double>(state.range(0)));
+        }
+        QPainter painter(&image);
+        stats = PaintPlan(painter, model, view, style);
+    }
+    state.counters["symbols"] = stats.symbols;
+    state.counters["codeLines"] = stats.codeLines;
+}
+BENCHMARK(BM_PlanCodedDraw)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace

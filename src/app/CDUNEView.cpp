@@ -1,8 +1,10 @@
 #include "app/CDUNEView.h"
 
+#include <QCoreApplication>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "codes/ui/CCodeTableDlg.h"
 #include "plan/ui/PlanPage.h"
 #include "platform/Desktop.h"
 #include "settings/ui/CComSettingPage.h"
@@ -32,6 +34,13 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
         view->scrollTo(grid->model()->index(row - 1, 1));
     });
     m_tab->setCurrentIndex(0);
+}
+
+void CDUNEView::OnToolCodes() {
+    CCodeTableDlg dialog(m_desktop, QCoreApplication::applicationDirPath(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_planPage->ReloadCodes();
+    }
 }
 
 void CDUNEView::OnToolNotepad() {

@@ -24,6 +24,8 @@ public:
 
 public Q_SLOTS:
     void OnToolNotepad();
+    // Tool menu "Codes...": the code table dialog; a saved table redraws the plan.
+    void OnToolCodes();
     void OnToolCalc();
 
 private:

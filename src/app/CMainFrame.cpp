@@ -74,6 +74,8 @@ void CMainFrame::BuildMenus() {
     QAction* checks = m_checksDock->toggleViewAction();
     checks->setObjectName(QStringLiteral("actionChecks"));
     tool->addAction(checks);
+    tool->addAction(QStringLiteral("Codes..."), m_view, &CDUNEView::OnToolCodes)
+        ->setObjectName(QStringLiteral("actionCodes"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));

@@ -1,5 +1,6 @@
-// vellcomm-cli export: a grid file or raw download file in, a coordinate file, a DXF, or a
-// GeoJSON, LandXML or CSV file for other programs out.
+// vellcomm-cli export: a grid file or raw download file in, a coordinate file, a DXF, a DXF for
+// CAD drawn by the code table, or a GeoJSON, LandXML or CSV file for other programs out.
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
+#include "codes/CadDrawing.h"
+#include "codes/CodeTableFile.h"
 #include "convert/CoordinateExport.h"
 #include "grid/GridModel.h"
 
@@ -32,6 +35,9 @@ int SeparatorPosition(const QString& name) {
 // "1" to "6" (the layouts and DXF) or the name of an output for other programs; none for
 // anything else.
 std::optional<PointLayout> LayoutByName(const QString& name) {
+    if (name == QLatin1String("dxf-cad")) {
+        return PointLayout::DxfCad;
+    }
     if (name == QLatin1String("geojson")) {
         return PointLayout::GeoJson;
     }
@@ -55,7 +61,7 @@ int RunExport(const Arguments& args) {
     const std::optional<PointLayout> layout = LayoutByName(args.Value("layout"));
     if (!layout) {
         return UsageError(
-            QStringLiteral("export: --layout must be 1 to 6, geojson, landxml or csv"));
+            QStringLiteral("export: --layout must be 1 to 6, dxf-cad, geojson, landxml or csv"));
     }
     const int separator = SeparatorPosition(args.Value("separator", QStringLiteral("comma")));
     if (separator < 0) {
@@ -71,8 +77,21 @@ int RunExport(const Arguments& args) {
         return kFailure;
     }
 
-    const CoordinateExport::Options options{*layout, FieldSeparator(separator)};
-    const CoordinateExport::Result result = CoordinateExport::WriteFile(grid, options, outputPath);
+    CoordinateExport::Result result;
+    if (*layout == PointLayout::DxfCad) {
+        // --codes, else the table the settings name, else the installed default.
+        const CodeTableFile::Loaded codes = CodeTableFile::Load(
+            args.IsSet("codes") ? args.Value("codes")
+                                : CodeTableFile::PathInUse(QCoreApplication::applicationDirPath()));
+        if (!codes.Ok()) {
+            PrintError(codes.error);
+            return kFailure;
+        }
+        result = CadDrawing::WriteFile(grid, codes.table, outputPath);
+    } else {
+        const CoordinateExport::Options options{*layout, FieldSeparator(separator)};
+        result = CoordinateExport::WriteFile(grid, options, outputPath);
+    }
     if (!result.Ok()) {
         // The system's message; for a file that could not be created, the path and the reason
         // on a second line.

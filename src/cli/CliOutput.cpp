@@ -15,8 +15,8 @@ bool g_progressShown = false;
 
 const char* UsageText() {
     return "Usage:\n"
-           "  vellcomm-cli export --layout N|geojson|landxml|csv [--separator comma|space|tab]\n"
-           "                      INPUT -o OUTPUT\n"
+           "  vellcomm-cli export --layout N|dxf-cad|geojson|landxml|csv\n"
+           "                      [--separator comma|space|tab] [--codes FILE] INPUT -o OUTPUT\n"
            "  vellcomm-cli report da|angle INPUT -o OUTPUT\n"
            "  vellcomm-cli import --layout N INPUT -o OUTPUT\n"
            "  vellcomm-cli download [--port N | --device PATH] [-o FILE] [--timeout SECONDS]\n"

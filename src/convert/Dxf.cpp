@@ -70,9 +70,9 @@ void AppendTrailer(RecordBuffer& out, LineEnds ends) {
 }
 
 void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds ends) {
-    // "Circle" in mixed case is what CAD programs have always read from these files.
+    // Entity types in upper case: the exact readers (LibreCAD, QCAD) skip any other spelling.
     static const RecordFormat kEntityGroup(
-        "Circle\n8\nNOKTA\n10\n%s\n20\n%s\n30\n%s\n40\n1\n0\n"
+        "CIRCLE\n8\nNOKTA\n10\n%s\n20\n%s\n30\n%s\n40\n1\n0\n"
         "TEXT\n8\nNOKTA_NO\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n0\n0\n"
         "TEXT\n8\nNOKTA_KOT\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n45\n0\n");
     const double x = CellNumber(point.x);

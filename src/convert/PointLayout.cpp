@@ -20,6 +20,7 @@ QStringList OtherProgramEntries() {
         QStringLiteral("(7)  GeoJSON (*.geojson)"),
         QStringLiteral("(8)  LandXML 1.2 (*.xml)"),
         QStringLiteral("(9)  CSV name,code,x,y,z,kind (*.csv)"),
+        QStringLiteral("(10)  DXF for CAD (layers, blocks, lines)"),
     };
 }
 
@@ -66,6 +67,7 @@ void AppendPointRecord(RecordBuffer& out, const PointFields& p, PointLayout layo
         case PointLayout::GeoJson:
         case PointLayout::LandXml:
         case PointLayout::Csv:
+        case PointLayout::DxfCad:
             break;  // whole files, written by the export itself
     }
     // Any other position: no record.

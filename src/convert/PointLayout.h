@@ -21,17 +21,20 @@ enum class PointLayout : int {
     GeoJson = 6,  // (7) a GeoJSON FeatureCollection of points
     LandXml = 7,  // (8) LandXML 1.2 CgPoints
     Csv = 8,      // (9) CSV with the header name,code,x,y,z,kind
+    // (10) DXF R12 for CAD programs: layers, symbols and line work from the code table. Written
+    // by CadDrawing (src/codes), which knows the table; the coordinate export writes no record.
+    DxfCad = 9,
 };
 
 namespace PointLayouts {
 
 inline constexpr int kOutputCount = 6;
 // The six coordinate layouts and DXF, then the outputs for other programs.
-inline constexpr int kAllOutputCount = 9;
+inline constexpr int kAllOutputCount = 10;
 
 // The export list: two spaces after the parenthesis.
 QStringList OutputListEntries();
-// The entries offered after those six, for positions 6, 7 and 8.
+// The entries offered after those six, for positions 6 to 9.
 QStringList OtherProgramEntries();
 
 }  // namespace PointLayouts

@@ -1,10 +1,15 @@
 #include "plan/PlanModel.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <optional>
 
+#include "codes/LineWork.h"
 #include "convert/CSurveyCalc.h"
+#include "convert/PointCoordinates.h"
 #include "grid/GridModel.h"
+#include "text/CodePage.h"
 
 void PlanModel::Load(const GridModel& grid) {
     m_points.clear();
@@ -12,6 +17,10 @@ void PlanModel::Load(const GridModel& grid) {
     m_north.clear();
     m_drawOrder.clear();
     m_leftOut = 0;
+    m_coded = false;
+    m_styleOf.clear();
+    m_styles.clear();
+    m_lines.clear();
     m_pointOfRow.assign(static_cast<size_t>(std::max(grid.Rows(), 0)), -1);
 
     SurveyPoints::Walker walker(grid);
@@ -78,4 +87,32 @@ int PlanModel::PointAtRow(int row) const {
         return -1;
     }
     return m_pointOfRow[static_cast<size_t>(row)];
+}
+
+void PlanModel::ApplyCodes(const CodeTable& table) {
+    StyleBook book(table);
+    std::vector<LineWork::InputPoint> input;
+    input.reserve(m_points.size());
+    m_styleOf.clear();
+    m_styleOf.reserve(m_points.size());
+    // A survey repeats a few codes many times: each is decoded once.
+    QHash<QByteArray, QString> decoded;
+    for (const PlanPoint& point : m_points) {
+        const bool station = point.kind == SurveyPoints::Kind::Station;
+        m_styleOf.push_back(station ? book.StationStyle() : book.StyleOf(point.code));
+        auto code = decoded.constFind(point.code);
+        if (code == decoded.constEnd()) {
+            code = decoded.insert(point.code, CodePage::Decode(point.code));
+        }
+        // The lines join what the drawing joins: points whose X, Y and Z are all numbers.
+        input.push_back({*code,
+                         NumericCoordinates({point.number, point.code, point.x, point.y, point.z}),
+                         station});
+    }
+    m_styles = book.TakeStyles();
+    m_lines.clear();
+    for (LineWork::Line& line : LineWork::Build(input, table).lines) {
+        m_lines.push_back({line.colour, line.closed, std::move(line.points)});
+    }
+    m_coded = true;
 }

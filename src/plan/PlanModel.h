@@ -1,14 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 
 #include <vector>
 
+#include "codes/StyleBook.h"
 #include "convert/SurveyPoints.h"
 #include "plan/PlanGeometry.h"
 #include "plan/SpatialIndex.h"
 
+class CodeTable;
 class GridModel;
+
+// A line of the line work, through points of the plan.
+struct PlanLine {
+    int colour = 7;  // CAD colour index
+    bool closed = false;
+    std::vector<int> points;
+};
 
 // One point of the plan: where it lies and the texts its record shows.
 struct PlanPoint {
@@ -34,6 +44,9 @@ public:
     PlanModel& operator=(const PlanModel&) = delete;
 
     void Load(const GridModel& grid);
+    // Reads the points' codes against a code table: a style (symbol, colour, layer) for every
+    // point and the line work, as the CAD drawing has them. Until then points show their kind.
+    void ApplyCodes(const CodeTable& table);
 
     int Count() const { return static_cast<int>(m_points.size()); }
     bool Empty() const { return m_points.empty(); }
@@ -54,6 +67,12 @@ public:
     // records, stations last, so the fewer and more important symbols stay on top.
     const std::vector<int>& DrawOrder() const { return m_drawOrder; }
 
+    bool Coded() const { return m_coded; }
+    // A point's style, an index into Styles(); only when Coded().
+    int StyleOf(int i) const { return m_styleOf[static_cast<size_t>(i)]; }
+    const QList<DrawStyle>& Styles() const { return m_styles; }
+    const std::vector<PlanLine>& Lines() const { return m_lines; }
+
 private:
     std::vector<PlanPoint> m_points;
     std::vector<double> m_east;
@@ -63,4 +82,8 @@ private:
     PlanExtent m_extent;
     SpatialIndex m_index;
     int m_leftOut = 0;
+    bool m_coded = false;
+    std::vector<int> m_styleOf;
+    QList<DrawStyle> m_styles;
+    std::vector<PlanLine> m_lines;
 };

@@ -85,7 +85,7 @@ TEST_F(CliExport, DxfEndsWithEof) {
     const CliRun run = RunExport({"--layout", "6", "survey.raw", "-o", dir.FilePath("plan.dxf")});
     EXPECT_EQ(run.exitCode, 0);
     const QByteArray drawing = ReadFileBytes(dir.FilePath("plan.dxf"));
-    EXPECT_TRUE(drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n"));
+    EXPECT_TRUE(drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCIRCLE\r\n"));
     EXPECT_TRUE(drawing.endsWith("0\r\nENDSEC\r\n0\r\nEOF"));
 }
 
@@ -112,7 +112,7 @@ TEST_F(CliExport, SummarySaysWhatWasLeftOut) {
               QFileInfo(output).absoluteFilePath().toStdString() +
                   ": 1 points\n1 point written, 2 left out: X, Y or Z is not a number.\n"
                   "Row 2, point P2\nRow 3, point P3\n");
-    EXPECT_EQ(ReadFileBytes(output).count("Circle"), 1);
+    EXPECT_EQ(ReadFileBytes(output).count("CIRCLE"), 1);
 }
 
 struct UsageCase {

@@ -16,7 +16,7 @@ RecordBuffer Entities(const PointFields& point) {
 RecordBuffer Group(const char* y, const char* x, const char* z, const char* labelX,
                    const char* numberLabelY, const char* numberLabel, const char* heightLabelY,
                    const char* heightLabel) {
-    return std::string("Circle\n8\nNOKTA\n10\n") + y + "\n20\n" + x + "\n30\n" + z +
+    return std::string("CIRCLE\n8\nNOKTA\n10\n") + y + "\n20\n" + x + "\n30\n" + z +
            "\n40\n1\n0\nTEXT\n8\nNOKTA_NO\n10\n" + labelX + "\n20\n" + numberLabelY + "\n30\n" + z +
            "\n40\n1\n1\n" + numberLabel + "\n50\n0\n0\nTEXT\n8\nNOKTA_KOT\n10\n" + labelX +
            "\n20\n" + heightLabelY + "\n30\n" + z + "\n40\n1\n1\n" + heightLabel + "\n50\n45\n0\n";

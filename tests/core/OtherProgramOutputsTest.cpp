@@ -262,7 +262,7 @@ TEST_F(OtherProgramOutputs, DxfLeavesOutWhatADrawingCannotHold) {
     const QByteArray drawing = ExportAs(m_grid, PointLayout::Dxf, &result);
     EXPECT_EQ(result.records, 7);
     EXPECT_EQ(result.leftOut, 5);
-    EXPECT_EQ(drawing.count("Circle\r\n"), 7);
+    EXPECT_EQ(drawing.count("CIRCLE\r\n"), 7);
     EXPECT_FALSE(drawing.contains("BAD"));
     EXPECT_FALSE(drawing.contains("abc"));
     EXPECT_TRUE(drawing.contains("10\r\n2020.25\r\n20\r\n1010.5\r\n30\r\n51\r\n"));

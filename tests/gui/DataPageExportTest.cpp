@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -106,11 +107,31 @@ TEST_F(DataPageExport, DxfDrawing) {
     Export(Choose(5, "commaButton", path));
     const QByteArray drawing = ReadFileBytes(path);
     EXPECT_TRUE(
-        drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n8\r\nNOKTA\r\n"
+        drawing.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCIRCLE\r\n8\r\nNOKTA\r\n"
                            "10\r\n2000\r\n20\r\n1000\r\n30\r\n50\r\n"));
     EXPECT_TRUE(drawing.endsWith("\r\n50\r\n45\r\n0\r\nENDSEC\r\n0\r\nEOF"));
-    EXPECT_EQ(drawing.count("Circle\r\n"), 3);
+    EXPECT_EQ(drawing.count("CIRCLE\r\n"), 3);
     EXPECT_EQ(desktop.openedFiles, QStringList{path});
+}
+
+// The DXF for CAD draws with the table in use; a table with a fault writes nothing and says why.
+TEST_F(DataPageExport, DxfForCadUsesTheTableInUse) {
+    const QString path = dir.FilePath("site.dxf");
+    Export(Choose(9, "commaButton", path));
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    const QByteArray drawing = ReadFileBytes(path);
+    EXPECT_TRUE(drawing.contains("$ACADVER\r\n1\r\nAC1009\r\n"));
+    EXPECT_EQ(drawing.count("\r\nINSERT\r\n"), 3);
+    EXPECT_TRUE(drawing.contains("\r\nLAYER\r\n2\r\nSTATIONS\r\n"));
+    EXPECT_EQ(desktop.openedFiles, QStringList{path});
+
+    dir.WriteFile("codes.txt", "[codes]\nSTN, STN, 300, dot, none\n");
+    ASSERT_TRUE(SettingsStore::SaveValue("Codes", "Table", dir.FilePath("codes.txt")));
+    const QString broken = dir.FilePath("broken.dxf");
+    Export(Choose(9, "commaButton", broken));
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].text.startsWith("Code table, line 2: colour"));
+    EXPECT_FALSE(QFile::exists(broken));
 }
 
 struct LeftOutCase {

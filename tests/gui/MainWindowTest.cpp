@@ -34,8 +34,8 @@ TEST(MainWindow, CaptionMenusAndDefaultTabs) {
 
     EXPECT_EQ(frame.windowTitle(), "VELL_Vavirura930/940(2.0)");
     EXPECT_EQ(MenuTitles(frame.menuBar()),
-              QStringList({"File(&F)", "  Exit(&X)", "Tool(&T)", "  Notepad", "  Calc", "  Checks",
-                           "Help(&H)", "  About(&A)..."}));
+              QStringList({"File(&F)", "  Exit(&X)", "Tool(&T)", "  Notepad", "  Calc",
+                           "  Checks", "  Codes...", "Help(&H)", "  About(&A)..."}));
     EXPECT_TRUE(frame.findChildren<QToolBar*>().isEmpty());
     // One status bar: the one that reports what commands wrote.
     ASSERT_EQ(frame.findChildren<QStatusBar*>().size(), 1);

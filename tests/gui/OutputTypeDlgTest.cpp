@@ -63,7 +63,8 @@ TEST_F(OutputTypeDlg, ShowsTheLayoutsSeparatorsAndThePrompt) {
               (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
                            "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
                            "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
-                           "(9)  CSV name,code,x,y,z,kind (*.csv)"}));
+                           "(9)  CSV name,code,x,y,z,kind (*.csv)",
+                           "(10)  DXF for CAD (layers, blocks, lines)"}));
 }
 
 TEST_F(OutputTypeDlg, TextsComeFromTheInterfaceTextFile) {
@@ -100,17 +101,15 @@ TEST_P(StoredChoices, ArePreselected) {
     EXPECT_TRUE(Child<QRadioButton>(dialog, GetParam().checkedButton)->isChecked());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, StoredChoices,
-    ::testing::Values(StoredCase{"FirstLayoutComma", 0, 0, 0, "commaButton"},
-                      StoredCase{"DxfSpace", 5, 1, 5, "spaceButton"},
-                      StoredCase{"NumberedTab", 4, 2, 4, "tabButton"},
-                      // Any other separator digit turns the tab button on.
-                      StoredCase{"OddSeparatorIsTab", 2, 7, 2, "tabButton"},
-                      StoredCase{"LandXmlComma", 7, 0, 7, "commaButton"},
-                      // A layout beyond the list (a hand-edited file): no selection.
-                      StoredCase{"LayoutBeyondTheList", 9, 0, -1, "commaButton"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, StoredChoices,
+                         ::testing::Values(StoredCase{"FirstLayoutComma", 0, 0, 0, "commaButton"},
+                                           StoredCase{"DxfSpace", 5, 1, 5, "spaceButton"},
+                                           StoredCase{"NumberedTab", 4, 2, 4, "tabButton"},
+                                           // Any other separator digit turns the tab button on.
+                                           StoredCase{"OddSeparatorIsTab", 2, 7, 2, "tabButton"},
+                                           StoredCase{"LandXmlComma", 7, 0, 7, "commaButton"},
+                                           StoredCase{"DxfForCadComma", 9, 0, 9, "commaButton"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputTypeDlg, NoSettingsFileGivesTheFirstLayoutAndComma) {
     ScopedSettingsFile fresh;  // no groups at all: defaults, no message
@@ -159,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrowseCase{"Dxf", 5, "*.dxf|*.dxf|", "*.dxf"},
                       BrowseCase{"GeoJson", 6, "*.geojson|*.geojson|", "*.geojson"},
                       BrowseCase{"LandXml", 7, "*.xml|*.xml|", "*.xml"},
-                      BrowseCase{"Csv", 8, "*.csv|*.csv|", "*.csv"}),
+                      BrowseCase{"Csv", 8, "*.csv|*.csv|", "*.csv"},
+                      BrowseCase{"DxfForCad", 9, "*.dxf|*.dxf|", "*.dxf"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The outputs for other programs have separators of their own: the choice is greyed out.
@@ -223,7 +223,7 @@ TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
     ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1).Ok());
     COutputTypeDlg dialog(desktop);
     dialog.show();
-    ASSERT_EQ(Child<QComboBox>(dialog, "layoutList")->currentIndex(), -1);
+    Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(-1);
     Click(dialog, "commaButton");
     desktop.saveAnswers = {QDir(dir.Path()).filePath("out.txt")};
     Click(dialog, "browseButton");

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -117,8 +118,9 @@ TEST_F(PlanPageTest, SelectionBothWays) {
     // Hovering shows the record.
     QTest::mouseMove(canvas, canvas->PointPosition(p2).toPoint());
     EXPECT_EQ(canvas->HoveredPoint(), p2);
-    EXPECT_EQ(canvas->RecordText(p2),
-              QStringLiteral("Point: P2\nCode: TOPO\nX: 981.206\nY: 1993.160\nZ: 50.000"));
+    EXPECT_EQ(
+        canvas->RecordText(p2),
+        QStringLiteral("Point: P2\nCode: TOPO\nX: 981.206\nY: 1993.160\nZ: 50.000\nLayer: TOPO"));
 }
 
 TEST_F(PlanPageTest, WheelZoomsAtTheCursorDragPansHomeFits) {
@@ -145,7 +147,7 @@ TEST_F(PlanPageTest, WheelZoomsAtTheCursorDragPansHomeFits) {
     EXPECT_DOUBLE_EQ(canvas->View().Scale(), fitted);
 }
 
-// The drawn picture has each point's symbol at its pixel, in its kind's colour.
+// The drawn picture has each point's symbol at its pixel, in its kind's colour (codes off).
 TEST_F(PlanPageTest, SavedPictureShowsThePointsAtTheirPixels) {
     const PlanModel& model = plan->Model();
     PlanView view;
@@ -154,6 +156,7 @@ TEST_F(PlanPageTest, SavedPictureShowsThePointsAtTheirPixels) {
     PlanStyle style;
     style.labels = false;
     style.stationLines = false;
+    style.codes = false;
     const QString path = dir.FilePath("plan.png");
     ASSERT_TRUE(PlanPicture::Save(path, model, view, style).Ok());
     const QImage image(path);
@@ -198,3 +201,68 @@ TEST_F(PlanPageTest, SaveButtonWritesTheViewAndReportsFailures) {
 }
 
 }  // namespace
+
+// With the code table: each line code's points joined in its colour (a closed code back to its
+// first point), symbols in their codes' colours, a legend naming every style; without, none.
+TEST_F(PlanPageTest, CodesDrawLineWorkInTheirColoursWithALegend) {
+    const std::vector<std::vector<const char*>> rows = {
+        {"C", "ST1", "", "1000", "2000", "50", "1.5"}, {"B", "F1", "FENCE", "1000", "2010", "50"},
+        {"B", "F2", "FENCE", "1000", "2050", "50"},    {"B", "H1", "BLDG", "1020", "2010", "50"},
+        {"B", "H2", "BLDG", "1020", "2050", "50"},     {"B", "H3", "BLDG", "1060", "2050", "50"},
+        {"B", "H4", "BLDG", "1060", "2010", "50"},     {"B", "T1", "TREE", "1040", "2030", "50"},
+    };
+    Grid().Clear();
+    {
+        GridModel::BulkUpdate bulk(Grid());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                Grid().SetTextMatrix(int(r + 1), int(c + 1), QString::fromUtf8(rows[r][c]));
+            }
+        }
+    }
+    const PlanModel& model = plan->Model();
+    ASSERT_TRUE(model.Coded());
+    ASSERT_EQ(model.Lines().size(), 2u);
+    EXPECT_TRUE(model.Lines()[1].closed);
+
+    PlanView view;
+    view.SetSize(QSizeF(400, 400));
+    view.Fit(model.Extent());
+    auto midpoint = [&](const char* a, const char* b) {
+        const int rowA = std::find_if(rows.begin(), rows.end(),
+                                      [&](const auto& r) { return qstrcmp(r[1], a) == 0; }) -
+                         rows.begin() + 1;
+        const int rowB = std::find_if(rows.begin(), rows.end(),
+                                      [&](const auto& r) { return qstrcmp(r[1], b) == 0; }) -
+                         rows.begin() + 1;
+        const int i = model.PointAtRow(rowA);
+        const int j = model.PointAtRow(rowB);
+        return view
+            .ToScreen((model.East(i) + model.East(j)) / 2, (model.North(i) + model.North(j)) / 2)
+            .toPoint();
+    };
+    for (const bool codes : {true, false}) {
+        SCOPED_TRACE(codes);
+        QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        PlanStyle style;
+        style.labels = false;
+        style.codes = codes;
+        const PlanFrameStats stats = PaintPlan(painter, model, view, style);
+        painter.end();
+        const QColor fence = image.pixelColor(midpoint("F1", "F2"));
+        const QColor closing = image.pixelColor(midpoint("H4", "H1"));  // the closing edge
+        if (codes) {
+            EXPECT_EQ(stats.codeLines, 2);
+            EXPECT_EQ(stats.legendRows, 4);  // stations, FENCE, BLDG, TREE
+            EXPECT_TRUE(fence.green() > 150 && fence.red() < 100) << fence.name().toStdString();
+            EXPECT_TRUE(closing.blue() > 150 && closing.red() < 100)
+                << closing.name().toStdString();
+        } else {
+            EXPECT_EQ(stats.codeLines, 0);
+            EXPECT_EQ(stats.legendRows, 0);
+            EXPECT_EQ(fence, QColor(Qt::white));
+            EXPECT_EQ(closing, QColor(Qt::white));
+        }
+    }
+}

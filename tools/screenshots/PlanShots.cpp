@@ -1,6 +1,9 @@
-// The Plan tab with a small survey (a point hovered, one selected) and with 100,000 points.
+// The Plan tab with a small survey (a point hovered, one selected), with 100,000 points, and
+// with line work from the code table (its grid also written out, for the CAD rendering).
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QTabWidget>
 #include <QTest>
 
@@ -9,11 +12,14 @@
 
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "convert/GridFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
 #include "plan/ui/PlanCanvas.h"
 #include "plan/ui/PlanPage.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
@@ -79,6 +85,40 @@ void FillLargeSurvey(GridModel& grid, int rows) {
     }
 }
 
+// A small site measured from one station: a building (closed), two kerbs along the road (KERB1,
+// KERB2, recorded in turn), a fence in two runs (ST starts the second), trees, a manhole, a pole
+// and a code the table does not know.
+void FillLineWorkSurvey(GridModel& grid) {
+    GridLayout::ClearAndReset(grid);
+    GridModel::BulkUpdate bulk(grid);
+    struct Target {
+        const char* code;
+        double north;
+        double east;
+    };
+    const Target targets[] = {
+        {"BLDG", 20, 10},      {"BLDG", 20, 30},   {"BLDG", 36, 30},   {"BLDG", 36, 10},
+        {"KERB1", 6, -25},     {"KERB2", -2, -25}, {"KERB1", 6, 0},    {"KERB2", -2, 0},
+        {"KERB1", 6, 25},      {"KERB2", -2, 25},  {"KERB1", 7, 50},   {"KERB2", -1, 50},
+        {"FENCE", 45, -20},    {"FENCE", 45, 5},   {"FENCE", 46, 30},  {"FENCE END", 45, 52},
+        {"FENCE ST", 42, -24}, {"FENCE", 25, -24}, {"FENCE", 10, -24}, {"TREE", 30, -10},
+        {"TREE", 14, 42},      {"TREE", 30, 44},   {"MH", 2, 12},      {"POLE", 12, -6},
+        {"电杆", 12, 36},      {"HEDGE", 40, 40},
+    };
+    grid.SetRows(static_cast<int>(std::size(targets)) + 3);
+    SetRow(grid, 1, {"C", "ST1", "", "5000.000", "3000.000", "100.000", "1.500"});
+    SetRow(grid, 2, {"B", "ST2", "", "5060.000", "3040.000", "100.300"});
+    int row = 3;
+    for (const Target& t : targets) {
+        const double degrees = std::atan2(t.east, t.north) * 180 / M_PI;
+        SetRow(grid, row,
+               {"E", QStringLiteral("P%1").arg(row - 2), QString::fromUtf8(t.code), "90.0000",
+                QString::number(degrees < 0 ? degrees + 360 : degrees, 'f', 4), "1.500",
+                QString::number(std::hypot(t.north, t.east), 'f', 3)});
+        ++row;
+    }
+}
+
 bool Grab(QWidget& widget, const QString& folder, const QString& name) {
     QApplication::processEvents();
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
@@ -96,6 +136,9 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder) {
     view->TabControl()->setCurrentIndex(2);
     frame.show();
 
+    // The small and the large survey by their points' kinds; the line work by its codes.
+    auto* codes = plan->findChild<QCheckBox*>(QStringLiteral("codesCheck"));
+    codes->setChecked(false);
     FillSmallSurvey(grid);
     const PlanModel& model = plan->Model();
     PlanCanvas* canvas = plan->Canvas();
@@ -106,6 +149,23 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder) {
     const int hovered = model.PointAtRow(2 + 8);
     QTest::mouseMove(canvas, canvas->PointPosition(hovered).toPoint());
     bool ok = Grab(frame, folder, QStringLiteral("plan-small-survey"));
+
+    codes->setChecked(true);
+    FillLineWorkSurvey(grid);
+    plan->Model();
+    canvas->Fit();
+    // The line work stands out without the lines to the station.
+    auto* stationLines = plan->findChild<QCheckBox*>(QStringLiteral("stationLinesCheck"));
+    stationLines->setChecked(false);
+    view->DataPage()->GridView()->clearSelection();
+    QTest::mouseMove(canvas, QPoint(2, 2));
+    ok &= Grab(frame, folder, QStringLiteral("plan-line-work"));
+    QFile survey(QDir(folder).filePath(QStringLiteral("line-work-survey.txt")));
+    ok &= survey.open(QIODevice::WriteOnly) &&
+          survey.write(TextFile::ToDiskLineEnds(CodePage::Encode(GridFile::Format(grid)))) > 0;
+    survey.close();
+    stationLines->setChecked(true);
+    codes->setChecked(false);
 
     FillLargeSurvey(grid, 100000);
     plan->Model();

@@ -13,6 +13,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "codes/ui/CCodeTableDlg.h"
 #include "grid/GridModel.h"
 #include "platform/ui/QtDesktop.h"
 #include "settings/ui/CComSetDlg.h"
@@ -151,6 +152,10 @@ int main(int argc, char* argv[]) {
     CComSettingPage settingPage(desktop);
     settingPage.resize(760, 520);
     ok &= Save(settingPage, folder, QStringLiteral("com-setting-page"));
+
+    CCodeTableDlg codes(desktop, QCoreApplication::applicationDirPath());
+    codes.resize(720, 520);
+    ok &= Save(codes, folder, QStringLiteral("code-table-dialog"));
 
     CAboutDlg about;
     ok &= Save(about, folder, QStringLiteral("about"));

@@ -126,6 +126,7 @@ void COutputTypeDlg::OnBrowse() {
     QString onlyPattern;
     switch (static_cast<PointLayout>(m_layoutList->currentIndex())) {
         case PointLayout::Dxf:
+        case PointLayout::DxfCad:
             onlyPattern = QStringLiteral("*.dxf");
             break;
         case PointLayout::GeoJson:

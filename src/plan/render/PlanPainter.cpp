@@ -6,11 +6,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 
+#include "codes/CadColours.h"
 #include "plan/PlanLabels.h"
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
@@ -73,6 +76,122 @@ private:
     std::array<QImage, 4> m_images;
     double m_offset = 0;
 };
+
+// One image per code style, stamped like the kinds' images.
+class StyleSprites {
+public:
+    StyleSprites(const QList<DrawStyle>& styles, qreal dpr) {
+        const int side = static_cast<int>(std::ceil((2 * kSymbolRadius + 3) * dpr));
+        m_offset = side / dpr / 2;
+        for (const DrawStyle& style : styles) {
+            QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            PaintCodeSymbol(p, style.symbol, QPointF(m_offset, m_offset), CadColour(style.colour),
+                            kSymbolRadius);
+            p.end();
+            m_images.push_back(image);
+        }
+    }
+
+    void Stamp(QPainter& painter, int style, QPointF at) const {
+        painter.drawImage(QPointF(at.x() - m_offset, at.y() - m_offset),
+                          m_images[static_cast<size_t>(style)]);
+    }
+
+private:
+    std::vector<QImage> m_images;
+    double m_offset = 0;
+};
+
+bool ClipToRect(QLineF& line, const QRectF& rect);
+
+// The line work in its colours, under the symbols: as segments cut to the screen (a long line
+// zoomed in is mostly off it), grouped by colour; antialiased only while that stays cheap.
+int PaintCodeLines(QPainter& painter, const PlanModel& model, const PlanView& view) {
+    const QRectF screen = QRectF(QPointF(0, 0), view.Size()).adjusted(-2, -2, 2, 2);
+    std::map<int, std::vector<QLineF>> byColour;
+    double pixels = 0;
+    int drawn = 0;
+    for (const PlanLine& line : model.Lines()) {
+        const size_t count = line.points.size();
+        const size_t segments = line.closed ? count : count - 1;
+        bool shown = false;
+        for (size_t k = 0; k < segments; ++k) {
+            const int i = line.points[k];
+            const int j = line.points[(k + 1) % count];
+            QLineF segment(view.ToScreen(model.East(i), model.North(i)),
+                           view.ToScreen(model.East(j), model.North(j)));
+            if (ClipToRect(segment, screen)) {
+                pixels += std::abs(segment.dx()) + std::abs(segment.dy());
+                byColour[line.colour].push_back(segment);
+                shown = true;
+            }
+        }
+        drawn += shown ? 1 : 0;
+    }
+    const double area = view.Size().width() * view.Size().height();
+    painter.setRenderHint(QPainter::Antialiasing, pixels < area * kSmoothLineBudget);
+    for (const auto& [colour, segments] : byColour) {
+        painter.setPen(QPen(CadColour(colour), 1.5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLines(segments.data(), static_cast<int>(segments.size()));
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    return drawn;
+}
+
+// The styles' symbols and names in a box at the top left, as many as fit.
+int PaintLegend(QPainter& painter, const PlanModel& model, const PlanView& view,
+                const QFont& font) {
+    const QList<DrawStyle>& styles = model.Styles();
+    if (styles.isEmpty()) {
+        return 0;
+    }
+    const QFontMetricsF metrics(font);
+    const double rowHeight = std::max(metrics.height(), 2 * kSymbolRadius + 4);
+    const int fit = std::max(1, static_cast<int>((view.Size().height() - 80) / rowHeight) - 1);
+    const int rows = static_cast<int>(std::min<qsizetype>(styles.size(), fit));
+    QStringList texts;
+    double width = 0;
+    for (int i = 0; i < rows; ++i) {
+        const DrawStyle& style = styles[i];
+        texts << (style.label == style.layer
+                      ? style.label
+                      : QStringLiteral("%1 (%2)").arg(style.label, style.layer));
+        width = std::max(width, metrics.horizontalAdvance(texts.constLast()));
+    }
+    const qsizetype more = styles.size() - rows;
+    if (more > 0) {
+        texts << QStringLiteral("... and %1 more").arg(more);
+        width = std::max(width, metrics.horizontalAdvance(texts.constLast()));
+    }
+    const double left = 10;
+    const double top = 10;
+    const double textLeft = left + 8 + 2 * kSymbolRadius + 6;
+    const QRectF box(left, top, textLeft - left + width + 8, rowHeight * texts.size() + 8);
+    painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1));
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawRect(box);
+    painter.setFont(font);
+    for (int i = 0; i < texts.size(); ++i) {
+        const double middle = top + 4 + rowHeight * (i + 0.5);
+        if (i < rows) {
+            const DrawStyle& style = styles[i];
+            const QColor colour = CadColour(style.colour);
+            if (style.line != LineKind::None) {
+                painter.setPen(QPen(colour, 1.5));
+                painter.drawLine(QPointF(left + 4, middle), QPointF(textLeft - 4, middle));
+            }
+            PaintCodeSymbol(painter, style.symbol, QPointF(left + 8 + kSymbolRadius, middle),
+                            colour, kSymbolRadius);
+        }
+        painter.setPen(QColor(0x20, 0x20, 0x20));
+        painter.drawText(QPointF(textLeft, middle + metrics.ascent() / 2 - 1), texts[i]);
+    }
+    return rows;
+}
 
 // Cuts a line to the part inside `rect`; false when none of it is.
 bool ClipToRect(QLineF& line, const QRectF& rect) {
@@ -169,6 +288,39 @@ void PaintFindingMark(QPainter& painter, QPointF at) {
     painter.drawEllipse(at, kSymbolRadius + 5, kSymbolRadius + 5);
 }
 
+QColor CadColour(int index) {
+    return QColor::fromRgb(CadColours::Rgb(index));
+}
+
+void PaintCodeSymbol(QPainter& painter, PointSymbol symbol, QPointF at, const QColor& colour,
+                     double radius) {
+    const double r = radius;
+    painter.setPen(QPen(colour.darker(120), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    switch (symbol) {
+        case PointSymbol::Circle:
+            painter.drawEllipse(at, r * 0.85, r * 0.85);
+            return;
+        case PointSymbol::Cross:
+            painter.drawLine(QPointF(at.x() - r, at.y() - r), QPointF(at.x() + r, at.y() + r));
+            painter.drawLine(QPointF(at.x() - r, at.y() + r), QPointF(at.x() + r, at.y() - r));
+            return;
+        case PointSymbol::Square:
+            painter.drawRect(QRectF(at.x() - r * 0.8, at.y() - r * 0.8, r * 1.6, r * 1.6));
+            return;
+        case PointSymbol::Triangle:
+            painter.setBrush(colour);
+            painter.drawPolygon(QPolygonF{QPointF(at.x(), at.y() - r - 1),
+                                          QPointF(at.x() - r - 0.5, at.y() + r * 0.75),
+                                          QPointF(at.x() + r + 0.5, at.y() + r * 0.75)});
+            return;
+        case PointSymbol::Dot:
+            painter.setBrush(colour);
+            painter.drawEllipse(at, r * 0.55, r * 0.55);
+            return;
+    }
+}
+
 void PaintSymbol(QPainter& painter, Kind kind, QPointF at, bool highlighted) {
     const double r = highlighted ? kSymbolRadius + 3 : kSymbolRadius;
     const QColor colour = highlighted ? QColor(0xff, 0x8c, 0x00) : KindColour(kind);
@@ -248,7 +400,23 @@ PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanVi
     }
 
     painter.setRenderHint(QPainter::Antialiasing, true);
-    if (style.vectorSymbols) {
+    const bool coded = style.codes && model.Coded();
+    if (coded) {
+        stats.codeLines = PaintCodeLines(painter, model, view);
+    }
+    if (coded && style.vectorSymbols) {
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            const DrawStyle& code = model.Styles()[model.StyleOf(*it)];
+            PaintCodeSymbol(painter, code.symbol, view.ToScreen(model.East(*it), model.North(*it)),
+                            CadColour(code.colour), kSymbolRadius);
+        }
+    } else if (coded) {
+        const StyleSprites sprites(model.Styles(), painter.device()->devicePixelRatioF());
+        for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+            sprites.Stamp(painter, model.StyleOf(*it),
+                          view.ToScreen(model.East(*it), model.North(*it)));
+        }
+    } else if (style.vectorSymbols) {
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
             PaintSymbol(painter, model.Point(*it).kind,
                         view.ToScreen(model.East(*it), model.North(*it)), false);
@@ -301,6 +469,10 @@ PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanVi
             }
         }
         stats.labels = static_cast<int>(labels.size());
+    }
+
+    if (coded) {
+        stats.legendRows = PaintLegend(painter, model, view, font);
     }
 
     painter.setBrush(Qt::NoBrush);

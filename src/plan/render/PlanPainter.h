@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QPointF>
 
 #include <vector>
 
+#include "codes/CodeTable.h"
 #include "convert/SurveyPoints.h"
 
 class PlanModel;
@@ -14,6 +16,9 @@ class QPainter;
 struct PlanStyle {
     bool labels = true;
     bool stationLines = true;
+    // Points in their codes' symbols and colours, the line work and a legend, when the model
+    // has read its codes; otherwise points show their kind.
+    bool codes = true;
     // Symbols drawn as shapes (for vector output) instead of stamped from prepared images.
     bool vectorSymbols = false;
     // Point indices drawn highlighted, over everything else.
@@ -25,7 +30,9 @@ struct PlanStyle {
 struct PlanFrameStats {
     int symbols = 0;  // symbols drawn (points hidden under others are not)
     int labels = 0;
-    int lines = 0;  // station lines drawn
+    int lines = 0;       // station lines drawn
+    int codeLines = 0;   // lines of the line work drawn
+    int legendRows = 0;  // styles the legend names
 };
 
 // Paints one frame: white ground, station lines, symbols (one per few pixels: a point that
@@ -41,6 +48,12 @@ void PaintSymbol(QPainter& painter, SurveyPoints::Kind kind, QPointF at, bool hi
 
 // The ring around a point the survey checks found something about.
 void PaintFindingMark(QPainter& painter, QPointF at);
+// A code's symbol in its colour.
+void PaintCodeSymbol(QPainter& painter, PointSymbol symbol, QPointF at, const QColor& colour,
+                     double radius);
+
+// A CAD colour index as the plan shows it (7, white or black in CAD, is black on white).
+QColor CadColour(int index);
 
 // Pixels from a symbol's centre to its edge.
 inline constexpr double kSymbolRadius = 4;

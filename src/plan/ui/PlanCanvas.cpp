@@ -64,6 +64,11 @@ void PlanCanvas::SetStationLines(bool on) {
     Redraw();
 }
 
+void PlanCanvas::SetCodes(bool on) {
+    m_style.codes = on;
+    Redraw();
+}
+
 void PlanCanvas::Fit() {
     m_userMoved = false;
     if (m_model != nullptr) {
@@ -91,9 +96,14 @@ int PlanCanvas::PointAt(QPointF position) const {
 
 QString PlanCanvas::RecordText(int point) const {
     const PlanPoint& p = m_model->Point(point);
-    return QStringLiteral("Point: %1\nCode: %2\nX: %3\nY: %4\nZ: %5")
-        .arg(CodePage::Decode(p.number), CodePage::Decode(p.code), CodePage::Decode(p.x),
-             CodePage::Decode(p.y), CodePage::Decode(p.z));
+    QString text = QStringLiteral("Point: %1\nCode: %2\nX: %3\nY: %4\nZ: %5")
+                       .arg(CodePage::Decode(p.number), CodePage::Decode(p.code),
+                            CodePage::Decode(p.x), CodePage::Decode(p.y), CodePage::Decode(p.z));
+    // Where the code table puts the point in a CAD drawing.
+    if (m_style.codes && m_model->Coded()) {
+        text += QStringLiteral("\nLayer: ") + m_model->Styles()[m_model->StyleOf(point)].layer;
+    }
+    return text;
 }
 
 void PlanCanvas::paintEvent(QPaintEvent*) {

@@ -25,6 +25,7 @@ public:
     void SetMarked(std::vector<int> points);
     void SetLabels(bool on);
     void SetStationLines(bool on);
+    void SetCodes(bool on);
 
     const PlanView& View() const { return m_view; }
     const PlanStyle& Style() const { return m_style; }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 
+#include "codes/CodeTableFile.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
 #include "plan/render/PlanPicture.h"
@@ -49,6 +51,11 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     m_labelsCheck = new QCheckBox(QStringLiteral("Labels"), this);
     m_labelsCheck->setObjectName(QStringLiteral("labelsCheck"));
     m_labelsCheck->setChecked(true);
+    m_codesCheck = new QCheckBox(QStringLiteral("Codes"), this);
+    m_codesCheck->setObjectName(QStringLiteral("codesCheck"));
+    m_codesCheck->setToolTip(
+        QStringLiteral("Points in their codes' symbols and colours, with the line work"));
+    m_codesCheck->setChecked(true);
     m_saveButton = new QPushButton(QStringLiteral("Save picture..."), this);
     m_saveButton->setObjectName(QStringLiteral("savePictureButton"));
     for (QPushButton* button : {m_fitButton, m_saveButton}) {
@@ -62,6 +69,7 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     bar->addSpacing(12);
     bar->addWidget(m_linesCheck);
     bar->addWidget(m_labelsCheck);
+    bar->addWidget(m_codesCheck);
     bar->addStretch(1);
     bar->addWidget(m_saveButton);
     auto* layout = new QVBoxLayout(this);
@@ -74,6 +82,7 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     connect(m_saveButton, &QPushButton::clicked, this, &PlanPage::SavePicture);
     connect(m_linesCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetStationLines);
     connect(m_labelsCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetLabels);
+    connect(m_codesCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetCodes);
     connect(m_canvas, &PlanCanvas::pointClicked, this, &PlanPage::SelectRowOf);
 
     m_reloadTimer = new QTimer(this);
@@ -94,6 +103,7 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     connect(&m_grid, &QAbstractItemModel::layoutChanged, this, &PlanPage::ScheduleReload);
     connect(&m_gridSelection, &QItemSelectionModel::selectionChanged, this,
             &PlanPage::ShowGridSelection);
+    ReloadCodes();
     connect(&m_gridSelection, &QItemSelectionModel::currentChanged, this,
             &PlanPage::ShowGridSelection);
 }
@@ -130,11 +140,20 @@ void PlanPage::Reload() {
     QElapsedTimer clock;
     clock.start();
     auto model = std::make_unique<PlanModel>(m_grid);
+    if (m_codes) {
+        model->ApplyCodes(*m_codes);
+    }
     m_lastReloadMs = static_cast<int>(clock.elapsed());
     m_canvas->SetModel(model.get());
     m_model = std::move(model);
     m_stale = false;
-    m_leftOutLabel->setText(PlanPicture::LeftOutText(m_model->LeftOut()));
+    QString below = PlanPicture::LeftOutText(m_model->LeftOut());
+    if (!m_codesError.isEmpty()) {
+        // A broken table draws no codes; the plan says why.
+        below += (below.isEmpty() ? QString() : QStringLiteral("   ")) +
+                 QString(m_codesError).replace(u'\n', QStringLiteral(" - "));
+    }
+    m_leftOutLabel->setText(below);
     ShowMarks();
     ShowGridSelection();
 }
@@ -220,4 +239,15 @@ void PlanPage::contextMenuEvent(QContextMenuEvent* event) {
     labels->setChecked(m_labelsCheck->isChecked());
     connect(labels, &QAction::toggled, m_labelsCheck, &QCheckBox::setChecked);
     menu.exec(event->globalPos());
+}
+
+void PlanPage::ReloadCodes() {
+    const CodeTableFile::Loaded loaded =
+        CodeTableFile::Load(CodeTableFile::PathInUse(QCoreApplication::applicationDirPath()));
+    m_codes = loaded.Ok() ? std::make_unique<CodeTable>(loaded.table) : nullptr;
+    m_codesError = loaded.error;
+    m_stale = true;
+    if (isVisible()) {
+        Reload();
+    }
 }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "codes/CodeTable.h"
+
 class Desktop;
 class GridModel;
 class PlanCanvas;
@@ -34,6 +36,8 @@ public Q_SLOTS:
     void SavePicture();
     // Grid rows the survey checks found something about: their points are ringed.
     void SetMarkedRows(const std::vector<int>& rows);
+    // Reads the code table in use again (after the Codes dialog saved one) and redraws.
+    void ReloadCodes();
 
 Q_SIGNALS:
     // A point was clicked; its grid row is now the grid's current cell.
@@ -62,6 +66,10 @@ private:
     QPushButton* m_saveButton = nullptr;
     QCheckBox* m_linesCheck = nullptr;
     QCheckBox* m_labelsCheck = nullptr;
+    QCheckBox* m_codesCheck = nullptr;
+    // The table the points are drawn by; none when the table in use cannot be read.
+    std::unique_ptr<CodeTable> m_codes;
+    QString m_codesError;
     QLabel* m_leftOutLabel = nullptr;
     std::vector<int> m_markedRows;
 };

@@ -1,6 +1,10 @@
 // The data page's coordinate export (context menu "Coor Export").
+#include <QCoreApplication>
+
 #include "checks/CheckTolerances.h"
 #include "checks/SurveyChecks.h"
+#include "codes/CadDrawing.h"
+#include "codes/CodeTableFile.h"
 #include "convert/CoordinateExport.h"
 #include "convert/ui/COutputTypeDlg.h"
 #include "platform/Desktop.h"
@@ -12,10 +16,20 @@ void CDataPage::ExportCoordinates() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const CoordinateExport::Options options{static_cast<PointLayout>(dialog.Layout()),
-                                            FieldSeparator(dialog.Separator())};
-    const CoordinateExport::Result result =
-        CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());
+    const auto layout = static_cast<PointLayout>(dialog.Layout());
+    CoordinateExport::Result result;
+    if (layout == PointLayout::DxfCad) {
+        const CodeTableFile::Loaded codes =
+            CodeTableFile::Load(CodeTableFile::PathInUse(QCoreApplication::applicationDirPath()));
+        if (!codes.Ok()) {
+            m_desktop.ShowMessage(codes.error, Desktop::Icon::Exclamation);
+            return;
+        }
+        result = CadDrawing::WriteFile(m_gridModel, codes.table, dialog.Path());
+    } else {
+        const CoordinateExport::Options options{layout, FieldSeparator(dialog.Separator())};
+        result = CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());
+    }
     if (!result.Ok()) {
         m_desktop.ShowMessage(FileMessages::For(result.file), Desktop::Icon::Exclamation);
         return;

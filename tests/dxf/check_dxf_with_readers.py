@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Reads a drawing written by `vellcomm-cli export --layout 6` with ezdxf, a real DXF reader,
-and checks every point: a circle on NOKTA at (Y, X, Z), the point number on NOKTA_NO at
-(Y + 1, X - 1) and the height on NOKTA_KOT at (Y + 1, X + 1), turned 45 degrees.
+"""Reads a drawing written by `vellcomm-cli export --layout 6` in three real DXF readers and
+checks every point: in ezdxf, a circle on NOKTA at (Y, X, Z), the point number on NOKTA_NO at
+(Y + 1, X - 1) and the height on NOKTA_KOT at (Y + 1, X + 1), turned 45 degrees; in GDAL's
+ogrinfo, a circle and two texts per point on those layers; in LibreCAD, a mark at every point.
 
 Then a survey with coordinates that are no numbers (text, empty, a unit, inf, nan) and numbers a
 reader cannot take as they stand (hexadecimal, a stray carriage return): the drawing must open in
@@ -17,7 +18,8 @@ import sys
 import tempfile
 
 import ezdxf
-from ezdxf import recover
+
+import dxf_readers
 
 # Grid file rows: kind letter, then the record's cells.
 GRID = [
@@ -131,19 +133,31 @@ def main():
             return 1
         with open(dxf_path, "rb") as drawing:
             raw = drawing.read()
-        check(raw.startswith(b"0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCircle\r\n"), "header")
+        check(raw.startswith(b"0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nCIRCLE\r\n"), "header")
         check(raw.endswith(b"0\r\nENDSEC\r\n0\r\nEOF"), "trailer without a line feed after EOF")
         check(b"\n" not in raw.replace(b"\r\n", b""), "every line feed is CR LF")
 
-        # The file has only an ENTITIES section and writes "Circle" in mixed case: the strict
-        # reader (ezdxf.readfile) refuses both, the recovering one reads it as CAD programs do.
-        doc, auditor = recover.readfile(dxf_path)
-        check(not auditor.has_errors, "ezdxf audit errors: %s" % auditor.errors)
+        # Only an ENTITIES section, entity types in upper case: the strict reader takes it.
+        doc = dxf_readers.read_strict(dxf_path, check)
+        if doc is None:
+            print("FAIL: ezdxf refused the drawing")
+            return 1
+
+        points = expected_points()
+        features = dxf_readers.ogr_features(dxf_path, check)
+        for layer, geometry in (("NOKTA", "LINESTRING"), ("NOKTA_NO", "POINT"),
+                                ("NOKTA_KOT", "POINT")):
+            count = features.count((layer, geometry))
+            check(count == len(points), "ogrinfo: %d %s on %s" % (count, geometry, layer))
+        check(len(features) == 3 * len(points), "ogrinfo: %d features" % len(features))
+
+        page = dxf_readers.librecad_page(dxf_path, check)
+        dxf_readers.check_marks(page, [(number(y), number(x)) for _, x, y, _ in points], check,
+                                "layout 6")
 
         check_bad_coordinates(cli, folder, check)
 
     entities = list(doc.modelspace())
-    points = expected_points()
     check(len(entities) == 3 * len(points),
           "%d entities for %d points" % (len(entities), len(points)))
     for index, (pt, x, y, z) in enumerate(points):
