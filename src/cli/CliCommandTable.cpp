@@ -62,6 +62,12 @@ const std::vector<Command>& Commands() {
          "plan: exactly one INPUT file is needed",
          RunPlan,
          /*draws=*/true},
+        {"doctor",
+         {kPortOption, kDeviceOption, {"bundle", nullptr, "FILE.tar.gz"}},
+         0,
+         0,
+         "doctor: unexpected argument '%1'",
+         RunDoctor},
     };
     return commands;
 }

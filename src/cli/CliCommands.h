@@ -19,6 +19,7 @@ int RunUpload(const Arguments& args);
 int RunTestPort(const Arguments& args);
 int RunPorts(const Arguments& args);
 int RunPlan(const Arguments& args);
+int RunDoctor(const Arguments& args);
 
 // The command of that name; null for none.
 const Command* FindCommand(const QString& name);

@@ -28,6 +28,7 @@ const char* UsageText() {
            "  vellcomm-cli test-port [--port N | --device PATH]\n"
            "  vellcomm-cli ports\n"
            "  vellcomm-cli plan INPUT -o OUTPUT.png|OUTPUT.svg [--size WxH] [--no-labels]\n"
+           "  vellcomm-cli doctor [--port N | --device PATH] [--bundle FILE.tar.gz]\n"
            "  vellcomm-cli --help | --version\n";
 }
 
