@@ -37,11 +37,11 @@ Check Classify(QByteArrayView bytes) {
         return check;
     }
     // Records are a few dozen bytes a line with several commas: fewer than one line end or one
-    // comma in 200 bytes is no record structure. Then a fifth unprintable is garbage; with
-    // records, it takes more than 60% (a line of GBK names stays clean).
+    // comma in 200 bytes is no record structure (noise makes a CR LF pair once in 65536 bytes).
+    // Without it, a fifth unprintable is garbage; with it, any share is GBK text.
     const bool records = check.lineEnds * 200 >= check.bytes && check.commas * 200 >= check.bytes;
-    const int percent = check.UnprintablePercent();
-    check.verdict = (!records && percent >= 20) || percent > 60 ? Verdict::Garbled : Verdict::Clean;
+    check.verdict =
+        !records && check.UnprintablePercent() >= 20 ? Verdict::Garbled : Verdict::Clean;
     return check;
 }
 
@@ -54,6 +54,10 @@ QString GarbledNote(const Check& check) {
                "probably differ from the instrument's. Compare the baud rate, data bits, parity "
                "and stop bits with the instrument's communication menu.")
         .arg(check.UnprintablePercent());
+}
+
+QString GarbledNote(QByteArrayView received) {
+    return GarbledNote(Classify(received));
 }
 
 }  // namespace ReceivedBytes

@@ -34,5 +34,7 @@ Check Classify(QByteArrayView bytes);
 // probably differ from the instrument's. Compare the baud rate, data bits, parity and stop bits
 // with the instrument's communication menu."
 QString GarbledNote(const Check& check);
+// The same for a download's bytes.
+QString GarbledNote(QByteArrayView received);
 
 }  // namespace ReceivedBytes
