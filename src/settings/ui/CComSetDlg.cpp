@@ -28,8 +28,8 @@ CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
 
     auto* testRow = new QHBoxLayout;
     testRow->addStretch(1);
-    testRow->addWidget(m_diagnoseButton);
     testRow->addWidget(m_comTestButton);
+    testRow->addWidget(m_diagnoseButton);
     auto* okRow = new QHBoxLayout;
     okRow->addStretch(1);
     okRow->addWidget(m_okButton);

@@ -41,8 +41,8 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
 
     auto* testRow = new QHBoxLayout;
     testRow->addStretch(1);
-    testRow->addWidget(m_diagnoseButton);
     testRow->addWidget(m_comTestButton);
+    testRow->addWidget(m_diagnoseButton);
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_defaultPath, 1);
