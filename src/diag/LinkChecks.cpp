@@ -243,9 +243,14 @@ QList<Finding> Holders(const SystemView& system, const DeviceFacts& device) {
     const QStringList holders =
         PortErrors::Holders(system.Path(device.real), system.Path(QStringLiteral("/proc")));
     if (holders.isEmpty()) {
+        // /proc shows the descriptors of other users' programs to root only.
         return {{Level::Ok,
                  check,
-                 QStringLiteral("No other program has %1 open.").arg(device.real),
+                 system.UserId() == 0
+                     ? QStringLiteral("No other program has %1 open.").arg(device.real)
+                     : QStringLiteral("No other program of this user has %1 open (other users' "
+                                      "programs show to root only).")
+                           .arg(device.real),
                  {}}};
     }
     return {

@@ -83,24 +83,33 @@ QList<Rule> RulesInForce(const SystemView& system) {
         if (path.isEmpty()) {
             continue;
         }
-        const QList<QByteArray> lines = system.Read(path).split('\n');
-        QString joined;
-        int first = 0;
-        for (int i = 0; i < lines.size(); ++i) {
-            QString text = QString::fromUtf8(lines.at(i)).trimmed();
-            if (joined.isEmpty()) {
-                first = i + 1;
-            }
-            if (text.endsWith(u'\\')) {
-                joined += text.chopped(1) + u' ';
-                continue;
-            }
-            joined += text;
-            if (!joined.isEmpty() && !joined.startsWith(u'#')) {
-                rules.append({path, first, joined, IdsOfLine(joined)});
-            }
-            joined.clear();
+        rules << ParseFile(path, system.Read(path));
+    }
+    return rules;
+}
+
+QList<Rule> ParseFile(const QString& file, const QByteArray& bytes) {
+    QList<Rule> rules;
+    const QList<QByteArray> lines = bytes.split('\n');
+    QString joined;
+    int first = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString text = QString::fromUtf8(lines.at(i)).trimmed();
+        if (joined.isEmpty()) {
+            first = i + 1;
         }
+        if (text.endsWith(u'\\')) {
+            joined += text.chopped(1) + u' ';
+            continue;
+        }
+        joined += text;
+        if (!joined.trimmed().isEmpty() && !joined.startsWith(u'#')) {
+            rules.append({file, first, joined, IdsOfLine(joined)});
+        }
+        joined.clear();
+    }
+    if (!joined.trimmed().isEmpty() && !joined.startsWith(u'#')) {
+        rules.append({file, first, joined, IdsOfLine(joined)});  // a last line ending in '\\'
     }
     return rules;
 }

@@ -29,6 +29,9 @@ struct Rule {
 
 // Every rule line of the files in force, file by file in name order.
 QList<Rule> RulesInForce(const SystemView& system);
+// The rule lines of one file's bytes (comments and blank lines left out, continuation lines
+// joined).
+QList<Rule> ParseFile(const QString& file, const QByteArray& bytes);
 
 // The rules of braille display services (brltty): files whose name or text names brltty, and
 // the lines that name a USB id.
