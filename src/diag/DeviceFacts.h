@@ -24,4 +24,5 @@ struct DeviceFacts {
     QString Describe() const;
 };
 
+// What `system` shows of the device `path` names; only `path` when it names nothing.
 DeviceFacts ReadDeviceFacts(const SystemView& system, const QString& path);
