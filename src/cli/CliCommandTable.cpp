@@ -76,6 +76,12 @@ const std::vector<Command>& Commands() {
          1,
          "check: exactly one INPUT file is needed",
          RunCheck},
+        {"doctor",
+         {kPortOption, kDeviceOption, {"bundle", nullptr, "FILE.tar.gz"}},
+         0,
+         0,
+         "doctor: unexpected argument '%1'",
+         RunDoctor},
     };
     return commands;
 }

@@ -20,6 +20,7 @@ int RunTestPort(const Arguments& args);
 int RunPorts(const Arguments& args);
 int RunPlan(const Arguments& args);
 int RunCheck(const Arguments& args);
+int RunDoctor(const Arguments& args);
 
 // The command of that name; null for none.
 const Command* FindCommand(const QString& name);

@@ -9,6 +9,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
 #include "cli/CliValues.h"
+#include "diag/ReceivedBytes.h"
 #include "settings/SettingsStore.h"
 #include "text/FileResult.h"
 #include "transfer/DownloadJob.h"
@@ -50,11 +51,13 @@ int KeepPartial(const QByteArray& received, const QString& reason, const QString
     QString message = QStringLiteral("%1\n%2 lines arrived; the end mark never came.")
                           .arg(reason)
                           .arg(RawDownloadFile::CompleteLines(received));
+    const QString garbled = ReceivedBytes::GarbledNote(received);
+    const QString after = garbled.isEmpty() ? QString() : u'\n' + garbled;
     if (result.written.Ok()) {
-        PrintError(message + QStringLiteral("\nWhat arrived was saved to %1").arg(path));
+        PrintError(message + QStringLiteral("\nWhat arrived was saved to %1").arg(path) + after);
         PrintSaved(path, received);
     } else {
-        PrintError(message + u'\n' + RawDownloadFile::SaveFailedMessage(result));
+        PrintError(message + u'\n' + RawDownloadFile::SaveFailedMessage(result) + after);
         if (!result.recoveredPath.isEmpty()) {
             PrintSaved(result.recoveredPath, received);
         }
@@ -156,6 +159,10 @@ int RunDownload(const Arguments& args) {
         return kFailure;
     }
     PrintSaved(path, received);
+    const QString garbled = ReceivedBytes::GarbledNote(received);
+    if (!garbled.isEmpty()) {
+        PrintError(garbled);
+    }
     return kSuccess;
 }
 

@@ -30,6 +30,7 @@ const char* UsageText() {
            "  vellcomm-cli plan INPUT -o OUTPUT.png|OUTPUT.svg [--size WxH] [--no-labels]\n"
            "  vellcomm-cli check INPUT [--json] [--tolerance-xy M] [--tolerance-z M]\n"
            "                     [--max-distance M] [--min-height M] [--max-height M]\n"
+           "  vellcomm-cli doctor [--port N | --device PATH] [--bundle FILE.tar.gz]\n"
            "  vellcomm-cli --help | --version\n";
 }
 

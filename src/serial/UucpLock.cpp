@@ -133,6 +133,10 @@ void UucpLock::Release() {
     m_written.clear();
 }
 
+qint64 UucpLock::OwnerPid(const QByteArray& bytes) {
+    return ParsePid(bytes);
+}
+
 QString UucpLock::ProcessCommand(qint64 pid) {
     const QString proc = QStringLiteral("/proc/%1/").arg(pid);
     QFile comm(proc + QStringLiteral("comm"));

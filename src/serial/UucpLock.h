@@ -31,6 +31,10 @@ public:
     // After a refused Acquire: "In use by process 1234 (minicom): /var/lock/LCK..ttyUSB0".
     QString Refusal() const { return m_refusal; }
 
+    // The owner's pid a lock file's bytes name: ten-column ASCII (the usual form) or a binary
+    // int (the oldest form); 0 when they are neither.
+    static qint64 OwnerPid(const QByteArray& bytes);
+
     // The command of a running process: /proc/<pid>/comm, else the first word of its command
     // line; empty when neither can be read.
     static QString ProcessCommand(qint64 pid);

@@ -456,7 +456,12 @@ TEST_F(ComSettingUiTest, DialogShowsTheDefaultsWithoutKeys) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Comm set"));
     EXPECT_EQ(ShownTexts(dialog.Lists()), QStringList({"1", "1200", "7", "1", "NONE", "NONE"}));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
-    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 2);  // ComTest and OK, no Cancel
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        buttons << button->text();
+    }
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"ComTest", "Diagnose...", "OK"}));  // no Cancel
 }
 
 TEST_F(ComSettingUiTest, DialogStoresOnOkOnly) {

@@ -292,3 +292,48 @@ TEST_F(DownloadPageTest, DestroyingThePageEndsTheDownload) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records sent with 7 data bits and even parity, read with 8 and none: the parity bit lands in
+// the top bit, so CR and the commas are gone.
+QByteArray ParityGarbled(const QByteArray& bytes) {
+    QByteArray out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        out.append(static_cast<char>(byte | (__builtin_popcount(byte) % 2 != 0 ? 0x80 : 0)));
+    }
+    return out;
+}
+
+// Garbled bytes, whether the end mark came or Close ended the download: the message after it
+// says the line settings probably differ, below what it said before.
+TEST_F(DownloadPageTest, GarbledBytesSayTheSettingsProbablyDiffer) {
+    const QByteArray garbled = ParityGarbled(kLine1 + kLine2);
+    for (const bool close : {false, true}) {
+        SCOPED_TRACE(close ? "closed" : "end mark");
+        m_desktop.messages.clear();
+        ASSERT_TRUE(StartDownload());
+        m_instrument.Write(close ? garbled : garbled + "\x04");
+        ASSERT_TRUE(WaitForReceived(garbled.size()));
+        if (close) {
+            ASSERT_TRUE(WaitForTick());
+            QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
+        const QString text = m_desktop.messages.constLast().text;
+        EXPECT_TRUE(text.startsWith(close ? "0 lines arrived; the end mark never came."
+                                          : "File save path:\n"))
+            << text.toStdString();
+        EXPECT_TRUE(
+            text.endsWith("the line settings probably differ from the instrument's. "
+                          "Compare the baud rate, data bits, parity and stop bits with "
+                          "the instrument's communication menu."))
+            << text.toStdString();
+        for (const QString& file : RawFiles()) {
+            QFile::remove(m_dir.filePath(file));
+        }
+    }
+}
+
+}  // namespace

@@ -81,6 +81,13 @@ const char kHelp[] =
     "                       the first byte; last \"MS<TAB>EOT\" for the EOT\n"
     "\n"
     "Faults:\n"
+    "  --garble WHAT        send what the application would receive with wrong line settings\n"
+    "                       instead of the bytes themselves: baud:N (the application listens\n"
+    "                       at N baud while the instrument sends at --baud, or 9600 when\n"
+    "                       that is 0; both 8 data bits, no parity, 1 stop bit), or parity\n"
+    "                       (the instrument sends 7 data bits with even parity, the\n"
+    "                       application reads 8 without); a framing error gives a NUL byte,\n"
+    "                       as the Linux serial driver delivers it\n"
     "  --hangup-after N     hang up (close the line, as an unplugged cable does) once N bytes\n"
     "                       have gone out (--send: after a short wait, so the application has\n"
     "                       read them) or come in (--receive)\n"
@@ -113,6 +120,7 @@ struct Options {
     std::string receiveFile;
     std::string timesFile;
     bool busy = false;
+    std::string garble;
     long hangupAfter = -1;
     double timeoutSeconds = 0;
     bool verbose = false;
@@ -173,6 +181,66 @@ Bytes RecordsToSend(const Bytes& file) {
         start = end + 1;
     }
     out.push_back(kEot);
+    return out;
+}
+
+// The line settings of one end of a serial line.
+struct Framing {
+    int baud;
+    int dataBits;
+    char parity;  // 'N', 'E' or 'O'
+    int stopBits;
+};
+
+// What a receiver with `receiver`'s settings makes of bytes sent with `sender`'s: the sender's
+// line levels bit by bit (start 0, data least significant bit first, parity, stop 1), sampled
+// as a UART does: it waits for the line to go low, then samples the middle of each of its own
+// bit times. A stop bit read low is a framing error, which the Linux driver delivers as NUL.
+Bytes Misread(const Bytes& sent, const Framing& sender, const Framing& receiver) {
+    std::vector<char> line;
+    for (const char c : sent) {
+        const auto byte = static_cast<unsigned char>(c);
+        line.push_back(0);
+        int ones = 0;
+        for (int bit = 0; bit < sender.dataBits; ++bit) {
+            const char level = static_cast<char>((byte >> bit) & 1);
+            ones += level;
+            line.push_back(level);
+        }
+        if (sender.parity != 'N') {
+            line.push_back(static_cast<char>(sender.parity == 'E' ? ones % 2 : 1 - ones % 2));
+        }
+        line.insert(line.end(), static_cast<std::size_t>(sender.stopBits), 1);
+    }
+    const auto level = [&](double t) {
+        const auto index = static_cast<std::size_t>(t * sender.baud);
+        return index < line.size() ? line[index] : char{1};
+    };
+    const double end = static_cast<double>(line.size()) / sender.baud;
+    const double bitTime = 1.0 / receiver.baud;
+    const int parityBits = receiver.parity == 'N' ? 0 : 1;
+    Bytes out;
+    double t = 0;
+    while (t < end) {
+        // The start: now when the line is low already, else the next sender bit that is low.
+        if (level(t) != 0) {
+            auto index = static_cast<std::size_t>(t * sender.baud) + 1;
+            while (index < line.size() && line[index] != 0) {
+                ++index;
+            }
+            if (index >= line.size()) {
+                break;
+            }
+            t = static_cast<double>(index) / sender.baud;
+        }
+        unsigned value = 0;
+        for (int bit = 0; bit < receiver.dataBits; ++bit) {
+            value |= static_cast<unsigned>(level(t + (bit + 1.5) * bitTime)) << bit;
+        }
+        const double stop = t + (1 + receiver.dataBits + parityBits + 0.5) * bitTime;
+        out.push_back(level(stop) != 0 ? static_cast<char>(value) : '\0');
+        t = stop;
+    }
     return out;
 }
 
@@ -279,6 +347,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options* options) {
             if (!value(&options->timesFile)) {
                 return UsageError("--times needs a file");
             }
+        } else if (arg == "--garble") {
+            int rate = 0;
+            if (!value(&options->garble) || !(options->garble == "parity" ||
+                                              (options->garble.rfind("baud:", 0) == 0 &&
+                                               ParseInt(options->garble.substr(5), 50, &rate)))) {
+                return UsageError("--garble needs baud:N or parity");
+            }
         } else if (arg == "--hangup-after") {
             int bytes = 0;
             if (!value(&text) || !ParseInt(text, 0, &bytes)) {
@@ -300,6 +375,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options* options) {
     }
     if (!options->timesFile.empty() && options->receiveFile.empty()) {
         return UsageError("--times needs --receive");
+    }
+    if (!options->garble.empty()) {
+        if (!options->send) {
+            return UsageError("--garble needs --send or --send-raw");
+        }
+        const int sending = options->baud > 0 ? options->baud : 9600;
+        const bool parity = options->garble == "parity";
+        const Framing sender{sending, parity ? 7 : 8, parity ? 'E' : 'N', 1};
+        const Framing receiver{parity ? sending : std::atoi(options->garble.c_str() + 5), 8, 'N',
+                               1};
+        options->send = Misread(*options->send, sender, receiver);
     }
     return std::nullopt;
 }

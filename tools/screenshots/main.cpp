@@ -127,6 +127,7 @@ bool SaveEverydayShots(const QString& folder) {
 
 bool SavePlanShots(CMainFrame& frame, const QString& folder);
 bool SaveChecksShots(CMainFrame& frame, const QString& folder);
+bool SaveDiagnosisShots(const QString& folder);
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -160,5 +161,6 @@ int main(int argc, char* argv[]) {
     CAboutDlg about;
     ok &= Save(about, folder, QStringLiteral("about"));
     ok &= SaveEverydayShots(folder);
+    ok &= SaveDiagnosisShots(folder);
     return ok ? 0 : 1;
 }

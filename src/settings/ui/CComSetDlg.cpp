@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diag/ui/DiagnosisDlg.h"
 #include "platform/Desktop.h"
 #include "settings/PortTest.h"
 #include "settings/ui/CComSettingLists.h"
@@ -18,6 +19,9 @@ CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
     m_lists = new CComSettingLists(CComSettingLists::Shape::OneColumn, this);
     m_comTestButton = new QPushButton(LookupText(Texts::kComTest), this);
     m_comTestButton->setObjectName(QStringLiteral("comTestButton"));
+    m_diagnoseButton = new QPushButton(QStringLiteral("Diagnose..."), this);
+    m_diagnoseButton->setObjectName(QStringLiteral("diagnoseButton"));
+    m_diagnoseButton->setAutoDefault(false);
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("okButton"));
     m_okButton->setDefault(true);
@@ -25,6 +29,7 @@ CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
     auto* testRow = new QHBoxLayout;
     testRow->addStretch(1);
     testRow->addWidget(m_comTestButton);
+    testRow->addWidget(m_diagnoseButton);
     auto* okRow = new QHBoxLayout;
     okRow->addStretch(1);
     okRow->addWidget(m_okButton);
@@ -41,6 +46,7 @@ CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
 
     connect(m_lists, &CComSettingLists::DeviceChosen, m_lists, &CComSettingLists::SetPendingDevice);
     connect(m_comTestButton, &QPushButton::clicked, this, &CComSetDlg::OnComTest);
+    connect(m_diagnoseButton, &QPushButton::clicked, this, &CComSetDlg::OnDiagnose);
     connect(m_okButton, &QPushButton::clicked, this, &CComSetDlg::accept);
 }
 
@@ -71,4 +77,12 @@ void CComSetDlg::OnComTest() {
                 });
     }
     m_portTest->Run(PortParametersFromSettings(m_lists->Selection()));
+}
+
+void CComSetDlg::OnDiagnose() {
+    Diagnosis::Request request = DiagnosisDlg::RequestFor(m_lists->Selection());
+    // A detected port picked but not yet stored with OK is the one to look at.
+    request.device = m_lists->PendingDevices().value(request.com);
+    DiagnosisDlg dialog(m_desktop, request, this);
+    dialog.exec();
 }

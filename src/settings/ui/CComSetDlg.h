@@ -25,11 +25,14 @@ public Q_SLOTS:
     // OK: stores the six positions; the dialog stays open when the key cannot be opened.
     void accept() override;
     void OnComTest();
+    // Diagnose...: the link diagnosis of the port and line settings the lists show.
+    void OnDiagnose();
 
 private:
     Desktop& m_desktop;
     CComSettingLists* m_lists = nullptr;
     QPushButton* m_comTestButton = nullptr;
+    QPushButton* m_diagnoseButton = nullptr;
     PortTestRunner* m_portTest = nullptr;
     QPushButton* m_okButton = nullptr;
 };

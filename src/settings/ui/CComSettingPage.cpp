@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diag/ui/DiagnosisDlg.h"
 #include "platform/Desktop.h"
 #include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
@@ -24,6 +25,9 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     m_comTestButton = new QPushButton(LookupText(Texts::kComTest), this);
     m_comTestButton->setObjectName(QStringLiteral("comTestButton"));
     m_comTestButton->setAutoDefault(false);
+    m_diagnoseButton = new QPushButton(QStringLiteral("Diagnose..."), this);
+    m_diagnoseButton->setObjectName(QStringLiteral("diagnoseButton"));
+    m_diagnoseButton->setAutoDefault(false);
 
     m_defaultPathLabel = new QLabel(LookupText(Texts::kDefaultSavePath), this);
     m_defaultPathLabel->setObjectName(QStringLiteral("defaultPathLabel"));
@@ -38,6 +42,7 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     auto* testRow = new QHBoxLayout;
     testRow->addStretch(1);
     testRow->addWidget(m_comTestButton);
+    testRow->addWidget(m_diagnoseButton);
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_defaultPath, 1);
@@ -67,6 +72,13 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     connect(m_lists, &CComSettingLists::DeviceChosen, this, &CComSettingPage::OnDeviceChosen);
     connect(m_comTestButton, &QPushButton::clicked, this, &CComSettingPage::OnComTest);
     connect(m_browseButton, &QPushButton::clicked, this, &CComSettingPage::OnBrowse);
+    connect(m_diagnoseButton, &QPushButton::clicked, this, &CComSettingPage::OnDiagnose);
+}
+
+void CComSettingPage::OnDiagnose() {
+    DiagnosisDlg dialog(m_desktop, DiagnosisDlg::RequestFor(SettingsStore::LoadSerialSettings()),
+                        this);
+    dialog.exec();
 }
 
 void CComSettingPage::OnListChanged(const QString& valueName, int position) {

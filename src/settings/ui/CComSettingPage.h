@@ -26,6 +26,8 @@ public Q_SLOTS:
     void OnBrowse();
     // ComTest: the port test with what is stored.
     void OnComTest();
+    // Diagnose...: the link diagnosis of the stored port and line settings.
+    void OnDiagnose();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +43,7 @@ private:
     Desktop& m_desktop;
     CComSettingLists* m_lists = nullptr;
     QPushButton* m_comTestButton = nullptr;
+    QPushButton* m_diagnoseButton = nullptr;
     PortTestRunner* m_portTest = nullptr;
     QLabel* m_defaultPathLabel = nullptr;
     QLineEdit* m_defaultPath = nullptr;

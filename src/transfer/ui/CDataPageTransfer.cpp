@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "diag/ReceivedBytes.h"
 #include "grid/GridLayout.h"
 #include "platform/Desktop.h"
 #include "settings/PortParameters.h"
@@ -190,9 +191,11 @@ void CDataPage::AutoSaveDownload(const QByteArray& received) {
         return;
     }
     m_gridModel.EditState().MarkSaved();
-    m_desktop.ShowMessage(
-        QStringLiteral("File save path:\n_______________________________\n\n") + path,
-        Desktop::Icon::Information, QStringLiteral("Auto Save OK"));
+    const QString garbled = ReceivedBytes::GarbledNote(received);
+    m_desktop.ShowMessage(QStringLiteral("File save path:\n_______________________________\n\n") +
+                              path +
+                              (garbled.isEmpty() ? QString() : QStringLiteral("\n\n") + garbled),
+                          Desktop::Icon::Information, QStringLiteral("Auto Save OK"));
 }
 
 void CDataPage::KeepPartialDownload(const QByteArray& received, const QString& reason) {
@@ -211,6 +214,10 @@ void CDataPage::KeepPartialDownload(const QByteArray& received, const QString& r
         message += QStringLiteral("What arrived was saved to:\n%1").arg(path);
     } else {
         message += RawDownloadFile::SaveFailedMessage(result);
+    }
+    const QString garbled = ReceivedBytes::GarbledNote(received);
+    if (!garbled.isEmpty()) {
+        message += QStringLiteral("\n\n") + garbled;
     }
     m_desktop.ShowMessage(message, Desktop::Icon::Exclamation);
 }

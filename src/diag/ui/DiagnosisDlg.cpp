@@ -1,0 +1,135 @@
+#include "diag/ui/DiagnosisDlg.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "diag/SystemView.h"
+#include "platform/Desktop.h"
+#include "transfer/RawDownloadFile.h"
+
+namespace {
+
+// A finding as a row of the list: its level marked in colour, what was looked at, what was
+// found, and the fix below it.
+QString FindingHtml(const Finding& finding) {
+    static const char* const kColours[] = {"#2e7d32", "#1565c0", "#c62828"};
+    const auto level = static_cast<int>(finding.level);
+    QString html =
+        QStringLiteral(
+            "<tr><td style='color:%1; font-weight:bold; padding-right:8px'>%2</td>"
+            "<td style='padding-right:8px'><b>%3</b></td><td>%4")
+            .arg(QLatin1String(kColours[level]), Finding::LevelName(finding.level).toHtmlEscaped(),
+                 finding.check.toHtmlEscaped(), finding.text.toHtmlEscaped());
+    if (!finding.fix.isEmpty()) {
+        html +=
+            QStringLiteral("<br><i>%1%2</i>")
+                .arg(finding.level == Finding::Level::Problem ? QStringLiteral("Fix: ") : QString(),
+                     finding.fix.toHtmlEscaped());
+    }
+    return html + QStringLiteral("</td></tr>");
+}
+
+}  // namespace
+
+DiagnosisDlg::DiagnosisDlg(Desktop& desktop, Diagnosis::Request request, QWidget* parent,
+                           std::shared_ptr<const SystemView> system)
+    : QDialog(parent),
+      m_desktop(desktop),
+      m_request(std::move(request)),
+      m_system(system ? std::move(system) : std::make_shared<const SystemView>()) {
+    setObjectName(QStringLiteral("DiagnosisDlg"));
+    setWindowTitle(QStringLiteral("Diagnose"));
+    setModal(true);
+
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("diagnosisHeading"));
+    m_findings = new QTextBrowser(this);
+    m_findings->setObjectName(QStringLiteral("findingsView"));
+    m_findings->setMinimumSize(720, 300);
+    auto* bundleLabel =
+        new QLabel(QStringLiteral("A support bundle holds these files, and nothing else:"), this);
+    m_bundleContents = new QListWidget(this);
+    m_bundleContents->setObjectName(QStringLiteral("bundleContents"));
+    m_bundleContents->setMaximumHeight(120);
+    bundleLabel->setBuddy(m_bundleContents);
+
+    m_againButton = new QPushButton(QStringLiteral("&Diagnose again"), this);
+    m_againButton->setObjectName(QStringLiteral("diagnoseAgainButton"));
+    m_againButton->setAutoDefault(false);
+    m_saveButton = new QPushButton(QStringLiteral("&Save support bundle..."), this);
+    m_saveButton->setObjectName(QStringLiteral("saveBundleButton"));
+    m_saveButton->setAutoDefault(false);
+    m_closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
+    m_closeButton->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_againButton);
+    buttons->addStretch(1);
+    buttons->addWidget(m_saveButton);
+    buttons->addWidget(m_closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_findings, 1);
+    layout->addWidget(bundleLabel);
+    layout->addWidget(m_bundleContents);
+    layout->addLayout(buttons);
+
+    connect(m_againButton, &QPushButton::clicked, this, &DiagnosisDlg::OnDiagnose);
+    connect(m_saveButton, &QPushButton::clicked, this, &DiagnosisDlg::OnSaveBundle);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    OnDiagnose();
+}
+
+Diagnosis::Request DiagnosisDlg::RequestFor(const SerialSettings& settings) {
+    Diagnosis::Request request = Diagnosis::StoredRequest({RawDownloadFile::RecoveryFolder()});
+    request.settings = settings;
+    request.com = PortNumberFromIndex(settings.port);
+    return request;
+}
+
+void DiagnosisDlg::OnDiagnose() {
+    m_result = Diagnosis::Run(*m_system, m_request);
+    m_items = SupportBundle::Collect(m_result, m_request.downloadFolders);
+
+    const QString port =
+        m_request.device.isEmpty() ? QStringLiteral("COM%1").arg(m_request.com) : m_request.device;
+    m_heading->setText(
+        m_result.device.isEmpty() || m_result.device == m_request.device
+            ? QStringLiteral("The link through %1:").arg(port)
+            : QStringLiteral("The link through %1 (%2):").arg(port, m_result.device));
+    QString html = QStringLiteral("<table cellspacing='4'>");
+    for (const Finding& finding : std::as_const(m_result.findings)) {
+        html += FindingHtml(finding);
+    }
+    m_findings->setHtml(html + QStringLiteral("</table>"));
+
+    m_bundleContents->clear();
+    m_bundleContents->addItems(SupportBundle::Describe(m_items));
+}
+
+void DiagnosisDlg::OnSaveBundle() {
+    Desktop::FileDialogRequest request;
+    request.filters = QStringLiteral("Support bundle (*.tar.gz)|*.tar.gz|");
+    request.defaultExtension = QStringLiteral("tar.gz");
+    request.promptOverwrite = true;
+    request.startFolder = QDir::homePath();
+    const QString path = m_desktop.ChooseSaveFile(request);
+    if (path.isEmpty()) {
+        return;
+    }
+    // Exactly the items listed above, gathered when the findings were.
+    const FileResult written = SupportBundle::Write(path, m_items);
+    if (!written.Ok()) {
+        m_desktop.ShowMessage(FileMessages::Detailed(written), Desktop::Icon::Exclamation);
+        return;
+    }
+    m_desktop.ShowMessage(QStringLiteral("Support bundle saved:\n%1").arg(path),
+                          Desktop::Icon::Information);
+}
