@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev
+    libproj-dev libgdal-dev proj-bin gdal-bin
     libgtest-dev libgmock-dev libbenchmark-dev
     python3 python3-ezdxf
     xvfb xauth fonts-noto-cjk

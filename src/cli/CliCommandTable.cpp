@@ -12,7 +12,10 @@ namespace {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"export",
-         {Required(kLayoutOption), {"separator", nullptr, "NAME"}, Required(kOutputOption)},
+         {Required(kLayoutOption),
+          {"separator", nullptr, "NAME"},
+          {"crs", nullptr, "EPSG:N|local"},
+          Required(kOutputOption)},
          1,
          1,
          "export: exactly one INPUT file is needed",

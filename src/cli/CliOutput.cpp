@@ -15,7 +15,8 @@ bool g_progressShown = false;
 
 const char* UsageText() {
     return "Usage:\n"
-           "  vellcomm-cli export --layout N|geojson|landxml|csv [--separator comma|space|tab]\n"
+           "  vellcomm-cli export --layout N|geojson|landxml|csv|gpkg|shp|kml\n"
+           "                      [--separator comma|space|tab] [--crs EPSG:N|local]\n"
            "                      INPUT -o OUTPUT\n"
            "  vellcomm-cli report da|angle INPUT -o OUTPUT\n"
            "  vellcomm-cli import --layout N INPUT -o OUTPUT\n"

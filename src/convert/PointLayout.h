@@ -21,18 +21,29 @@ enum class PointLayout : int {
     GeoJson = 6,  // (7) a GeoJSON FeatureCollection of points
     LandXml = 7,  // (8) LandXML 1.2 CgPoints
     Csv = 8,      // (9) CSV with the header name,code,x,y,z,kind
+    // Files for GIS programs written by GDAL (geo/GisFile.h), after every other entry.
+    GeoPackage = 9,  // a GeoPackage points layer
+    Shapefile = 10,  // a Shapefile's set of files
+    Kml = 11,        // KML in WGS 84, for globe viewers
 };
 
 namespace PointLayouts {
 
 inline constexpr int kOutputCount = 6;
 // The six coordinate layouts and DXF, then the outputs for other programs.
-inline constexpr int kAllOutputCount = 9;
+inline constexpr int kAllOutputCount = 12;
 
 // The export list: two spaces after the parenthesis.
 QStringList OutputListEntries();
 // The entries offered after those six, for positions 6, 7 and 8.
 QStringList OtherProgramEntries();
+// The GIS files, offered last: "(N)  GeoPackage for GIS (*.gpkg)" and so on, N their position
+// plus one.
+QStringList GisFileEntries();
+// The layouts GDAL writes (GeoPackage, Shapefile, KML).
+bool IsGisFile(PointLayout layout);
+// The layouts that hold WGS 84 longitude and latitude, so need a coordinate system.
+bool NeedsCoordinateSystem(PointLayout layout);
 
 }  // namespace PointLayouts
 

@@ -1,6 +1,7 @@
 // The data page's coordinate export (context menu "Coor Export").
 #include "convert/CoordinateExport.h"
 #include "convert/ui/COutputTypeDlg.h"
+#include "geo/ProjectSystem.h"
 #include "platform/Desktop.h"
 #include "text/FileResult.h"
 #include "transfer/ui/CDataPage.h"
@@ -10,8 +11,14 @@ void CDataPage::ExportCoordinates() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const CoordinateExport::Options options{static_cast<PointLayout>(dialog.Layout()),
-                                            FieldSeparator(dialog.Separator())};
+    const Geo::SystemLookup system = Geo::LoadProjectSystem();
+    if (!system.Ok()) {
+        m_desktop.ShowMessage(system.error, Desktop::Icon::Exclamation);
+        return;
+    }
+    CoordinateExport::Options options{static_cast<PointLayout>(dialog.Layout()),
+                                      FieldSeparator(dialog.Separator())};
+    options.system = *system.system;
     const CoordinateExport::Result result =
         CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());
     if (!result.Ok()) {
@@ -23,7 +30,12 @@ void CDataPage::ExportCoordinates() {
     if (!leftOut.isEmpty()) {
         m_desktop.ShowMessage(leftOut, Desktop::Icon::Information);
     }
-    ReportFileWritten(
-        QStringLiteral("%1 points written to %2").arg(result.records).arg(dialog.Path()),
-        dialog.Path());
+    const QString cut = CoordinateExport::CutTextsMessage(result);
+    if (!cut.isEmpty()) {
+        m_desktop.ShowMessage(cut, Desktop::Icon::Information);
+    }
+    // A Shapefile gets its .shp when the name had none.
+    const QString written = result.file.path.isEmpty() ? dialog.Path() : result.file.path;
+    ReportFileWritten(QStringLiteral("%1 points written to %2").arg(result.records).arg(written),
+                      written);
 }
