@@ -59,11 +59,13 @@ TEST_F(OutputTypeDlg, ShowsTheLayoutsSeparatorsAndThePrompt) {
     for (int i = 0; i < list->count(); ++i) {
         entries.append(list->itemText(i));
     }
-    EXPECT_EQ(entries,
-              (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
-                           "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
-                           "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
-                           "(9)  CSV name,code,x,y,z,kind (*.csv)"}));
+    EXPECT_EQ(
+        entries,
+        (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
+                     "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
+                     "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
+                     "(9)  CSV name,code,x,y,z,kind (*.csv)", "(10)  GeoPackage for GIS (*.gpkg)",
+                     "(11)  Shapefile for GIS (*.shp)", "(12)  KML for globe viewers (*.kml)"}));
 }
 
 TEST_F(OutputTypeDlg, TextsComeFromTheInterfaceTextFile) {
@@ -220,7 +222,7 @@ TEST_F(OutputTypeDlg, OkWithAChosenFileStoresAndCloses) {
 }
 
 TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1).Ok());
+    ASSERT_TRUE(SettingsStore::SaveOutputType(40, 1).Ok());
     COutputTypeDlg dialog(desktop);
     dialog.show();
     ASSERT_EQ(Child<QComboBox>(dialog, "layoutList")->currentIndex(), -1);
@@ -232,7 +234,7 @@ TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
     EXPECT_EQ(dialog.Layout(), -1);
     EXPECT_EQ(dialog.Separator(), 0);
     const SettingsStore::OutputType stored = SettingsStore::LoadOutputType();
-    EXPECT_EQ(stored.layout, 9);
+    EXPECT_EQ(stored.layout, 40);
     EXPECT_EQ(stored.separator, 1);
 }
 
