@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"OddSeparatorIsTab", 2, 7, 2, "tabButton"},
                       StoredCase{"LandXmlComma", 7, 0, 7, "commaButton"},
                       // A layout beyond the list (a hand-edited file): no selection.
-                      StoredCase{"LayoutBeyondTheList", 9, 0, -1, "commaButton"}),
+                      StoredCase{"LayoutBeyondTheList", 40, 0, -1, "commaButton"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputTypeDlg, NoSettingsFileGivesTheFirstLayoutAndComma) {
