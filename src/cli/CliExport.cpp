@@ -68,11 +68,23 @@ int RunExport(const Arguments& args) {
         return UsageError(QStringLiteral(
             "export: --layout must be 1 to 6, geojson, landxml, csv, gpkg, shp or kml"));
     }
-    // --crs wins over the stored system; the store is only read.
-    const Geo::SystemLookup system =
-        args.IsSet("crs") ? Geo::FindCoordinateSystem(args.Value("crs")) : Geo::LoadProjectSystem();
-    if (!system.Ok()) {
-        return UsageError(QStringLiteral("export: ") + system.error);
+    // --crs wins over the stored system; the store is only read. A stored system that cannot be
+    // used stops only the outputs that use one.
+    Geo::SystemLookup system;
+    if (args.IsSet("crs")) {
+        system = Geo::FindCoordinateSystem(args.Value("crs"));
+        if (!system.Ok()) {
+            return UsageError(QStringLiteral("export: ") + system.error);
+        }
+    } else {
+        system = Geo::LoadProjectSystem();
+        if (!system.Ok()) {
+            if (PointLayouts::UsesCoordinateSystem(*layout)) {
+                PrintError(system.error);
+                return kFailure;
+            }
+            system.system = Geo::CoordinateSystem{};
+        }
     }
     if (PointLayouts::NeedsCoordinateSystem(*layout) && system.system->IsLocal()) {
         return UsageError(QStringLiteral("export: ") +

@@ -45,6 +45,10 @@ bool NeedsCoordinateSystem(PointLayout layout) {
     return layout == PointLayout::GeoJson || layout == PointLayout::Kml;
 }
 
+bool UsesCoordinateSystem(PointLayout layout) {
+    return NeedsCoordinateSystem(layout) || IsGisFile(layout) || layout == PointLayout::LandXml;
+}
+
 }  // namespace PointLayouts
 
 QString FieldSeparator(int position) {

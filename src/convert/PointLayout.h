@@ -44,6 +44,9 @@ QStringList GisFileEntries();
 bool IsGisFile(PointLayout layout);
 // The layouts that hold WGS 84 longitude and latitude, so need a coordinate system.
 bool NeedsCoordinateSystem(PointLayout layout);
+// The layouts that transform or name the coordinate system (the text layouts, DXF and CSV
+// write X and Y as they are).
+bool UsesCoordinateSystem(PointLayout layout);
 
 }  // namespace PointLayouts
 

@@ -95,9 +95,9 @@ QString GisTargetPath(GisFormat format, const QString& path) {
 
 GisFileWriter::GisFileWriter(GisFormat format, const CoordinateSystem& system)
     : m_format(format), m_system(system) {
-    RegisterDrivers();
     // GDAL's warnings and errors become our results, never lines on standard error.
     CPLPushErrorHandler(CPLQuietErrorHandler);
+    RegisterDrivers();
 }
 
 GisFileWriter::~GisFileWriter() {

@@ -137,6 +137,24 @@ TEST_F(CliExport, StoredSystemUnlessCrsSaysOtherwise) {
     EXPECT_EQ(ReadFileBytes(settings.Path()), "[Project]\nCrs=EPSG:32633\n");
 }
 
+// A stored system that cannot be used (a hand-edited file) stops the outputs that use one, not
+// the others.
+TEST_F(CliExport, StoredSystemThatCannotBeUsed) {
+    QFile file(settings.Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Project]\nCrs=EPSG:4326\n");
+    file.close();
+    CliRun run = RunExport({"--layout", "gpkg", "survey.raw", "-o", dir.FilePath("a.gpkg")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.err.startsWith("The settings' coordinate system (Crs=EPSG:4326 in [Project]) "
+                           "cannot be used: EPSG:4326 (WGS 84) is a geographic system"))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.FilePath("a.gpkg")));
+    run = RunExport({"--layout", "csv", "survey.raw", "-o", dir.FilePath("a.csv")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
 TEST_F(CliExport, ShapefileGetsItsExtension) {
     const CliRun run = RunExport({"--layout", "shp", "survey.raw", "-o", dir.FilePath("site")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();

@@ -11,14 +11,16 @@ void CDataPage::ExportCoordinates() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
+    CoordinateExport::Options options{static_cast<PointLayout>(dialog.Layout()),
+                                      FieldSeparator(dialog.Separator())};
+    // A stored system that cannot be used stops only the outputs that use one.
     const Geo::SystemLookup system = Geo::LoadProjectSystem();
-    if (!system.Ok()) {
+    if (system.Ok()) {
+        options.system = *system.system;
+    } else if (PointLayouts::UsesCoordinateSystem(options.layout)) {
         m_desktop.ShowMessage(system.error, Desktop::Icon::Exclamation);
         return;
     }
-    CoordinateExport::Options options{static_cast<PointLayout>(dialog.Layout()),
-                                      FieldSeparator(dialog.Separator())};
-    options.system = *system.system;
     const CoordinateExport::Result result =
         CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());
     if (!result.Ok()) {
