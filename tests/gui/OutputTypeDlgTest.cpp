@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "convert/PointLayout.h"
 #include "convert/ui/COutputTypeDlg.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
@@ -154,14 +155,18 @@ TEST_P(Browse, OffersTheFiltersOfTheLayoutAndTakesTheChosenFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Browse,
-    ::testing::Values(BrowseCase{"TextLayout", 0,
-                                 "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|", ""},
-                      BrowseCase{"NumberedLayout", 4,
-                                 "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|", ""},
-                      BrowseCase{"Dxf", 5, "*.dxf|*.dxf|", "*.dxf"},
-                      BrowseCase{"GeoJson", 6, "*.geojson|*.geojson|", "*.geojson"},
-                      BrowseCase{"LandXml", 7, "*.xml|*.xml|", "*.xml"},
-                      BrowseCase{"Csv", 8, "*.csv|*.csv|", "*.csv"}),
+    ::testing::Values(
+        BrowseCase{"TextLayout", 0, "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|", ""},
+        BrowseCase{"NumberedLayout", 4, "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|",
+                   ""},
+        BrowseCase{"Dxf", 5, "*.dxf|*.dxf|", "*.dxf"},
+        BrowseCase{"GeoJson", 6, "*.geojson|*.geojson|", "*.geojson"},
+        BrowseCase{"LandXml", 7, "*.xml|*.xml|", "*.xml"},
+        BrowseCase{"Csv", 8, "*.csv|*.csv|", "*.csv"},
+        BrowseCase{"GeoPackage", static_cast<int>(PointLayout::GeoPackage), "*.gpkg|*.gpkg|",
+                   "*.gpkg"},
+        BrowseCase{"Shapefile", static_cast<int>(PointLayout::Shapefile), "*.shp|*.shp|", "*.shp"},
+        BrowseCase{"Kml", static_cast<int>(PointLayout::Kml), "*.kml|*.kml|", "*.kml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The outputs for other programs have separators of their own: the choice is greyed out.
