@@ -271,13 +271,17 @@ QString LeftOutMessage(const Result& result) {
     }
     // Points PROJ could not place are rare (far outside the system's area); they are named
     // among the others.
-    const QString why =
-        result.outsideSystem == 0
-            ? QStringLiteral("X, Y or Z is not a number.")
-            : QStringLiteral(
+    QString why = QStringLiteral("X, Y or Z is not a number.");
+    if (result.outsideSystem == result.leftOut) {
+        why = QStringLiteral(
+            "PROJ cannot place them in WGS 84, too far outside the coordinate "
+            "system's area.");
+    } else if (result.outsideSystem > 0) {
+        why = QStringLiteral(
                   "X, Y or Z is not a number, or (%1 of them) PROJ cannot place the "
-                  "point in WGS 84, far outside the coordinate system's area.")
+                  "point in WGS 84, too far outside the coordinate system's area.")
                   .arg(result.outsideSystem);
+    }
     QString message =
         QStringLiteral("%1 %2 written, %3 left out: %4")
             .arg(result.records)

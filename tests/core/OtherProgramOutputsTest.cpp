@@ -387,6 +387,29 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Row 13, point 点3\nRow 14, point 点4\n... and 2 more"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A point far outside the system's area has no place in WGS 84: left out, and said so.
+TEST(OtherProgramOutputsOutside, GeoJsonLeavesOutWhatProjCannotPlace) {
+    GridModel grid;
+    GridRows::Fill(grid, {{"B", "IN", "", "5000000", "500000", "1"},
+                          {"B", "FAR", "", "1e12", "1e12", "1"},
+                          {"B", "BAD", "", "x", "1", "1"}});
+    CoordinateExport::Result result;
+    const QByteArray file = ExportAs(grid, PointLayout::GeoJson, &result);
+    EXPECT_EQ(result.records, 1);
+    EXPECT_EQ(result.leftOut, 2);
+    EXPECT_EQ(result.outsideSystem, 1);
+    EXPECT_FALSE(file.contains("FAR"));
+    EXPECT_EQ(CoordinateExport::LeftOutMessage(result).toStdString(),
+              "1 point written, 2 left out: X, Y or Z is not a number, or (1 of them) PROJ "
+              "cannot place the point in WGS 84, too far outside the coordinate system's area.\n"
+              "Row 2, point FAR\nRow 3, point BAD");
+    result.leftOut = result.outsideSystem = 1;
+    result.firstLeftOut.removeLast();
+    EXPECT_EQ(CoordinateExport::LeftOutMessage(result).toStdString(),
+              "1 point written, 1 left out: PROJ cannot place them in WGS 84, too far outside "
+              "the coordinate system's area.\nRow 2, point FAR");
+}
+
 // The coordinate layouts have a place for any text: they leave nothing out.
 TEST_F(OtherProgramOutputs, CoordinateLayoutsWriteEveryPoint) {
     CoordinateExport::Result result;
