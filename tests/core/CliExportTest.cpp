@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -163,6 +165,34 @@ TEST_F(CliExport, ShapefileGetsItsExtension) {
         EXPECT_TRUE(QFile::exists(dir.FilePath(part))) << part;
     }
     EXPECT_FALSE(QFile::exists(dir.FilePath("site.prj")));  // the local grid
+}
+
+// A disk that fills while GDAL writes (a file size limit stands in for it, even for root): the
+// system's message with GDAL's reason, the earlier file kept, no temporary folder left.
+TEST_F(CliExport, GisFileThatCannotBeWrittenToTheEnd) {
+    QByteArray points;
+    for (int i = 1; i <= 20000; ++i) {
+        points +=
+            QStringLiteral("B,%1,FENCE,%2,%3,1\r\n").arg(i).arg(5000 + i).arg(3000 + i).toLatin1();
+    }
+    dir.WriteFile("big.raw", points);
+    for (const char* layout : {"gpkg", "shp"}) {
+        const QString target = dir.FilePath(QStringLiteral("site.") + QLatin1String(layout));
+        dir.WriteFile(QFileInfo(target).fileName(), "good");
+        QProcess cli;
+        cli.start(QStringLiteral("/bin/bash"),
+                  {"-c", "trap '' XFSZ; ulimit -f 300; exec \"$0\" \"$@\"",
+                   QStringLiteral(VELLCOMM_CLI_PATH), "export", "--layout", layout, "big.raw", "-o",
+                   target});
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        const QByteArray err = cli.readAllStandardError();
+        EXPECT_EQ(cli.exitCode(), 1) << layout;
+        EXPECT_TRUE(err.startsWith("Write file failed!\n" + target.toUtf8() + "\n")) << err.data();
+        EXPECT_TRUE(err.contains("disk I/O error") || err.contains("File too large")) << err.data();
+        EXPECT_EQ(ReadFileBytes(target), "good");
+    }
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"big.raw", "site.gpkg", "site.shp", "survey.raw"}));
 }
 
 struct SystemRefusalCase {
