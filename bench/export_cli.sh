@@ -15,7 +15,9 @@ awk -v n=$rows 'BEGIN { for (i = 1; i <= n; i++)
 best_of_five "baseline (--version)" "$cli" --version
 for input in survey points; do
     for layout in 1 2 3 4 5 6 geojson landxml csv; do
+        # GeoJSON is longitude and latitude: it needs a coordinate system (bench/geo_cli.sh
+        # times the GIS files).
         best_of_five "export --layout $layout, $rows rows ($input)" \
-            "$cli" export --layout "$layout" "$work/$input.raw" -o "$work/out"
+            "$cli" export --layout "$layout" --crs EPSG:32633 "$work/$input.raw" -o "$work/out"
     done
 done

@@ -90,7 +90,7 @@ expect_completion() {
     grep -qxF -- "$1" <<< "$completion" || fail "completion: wanted '$1', got: $completion"
 }
 expect_completion "vellcomm-cli te => test-port"
-expect_completion "vellcomm-cli export --layout  => 1 2 3 4 5 6 dxf-cad geojson landxml csv"
+expect_completion "vellcomm-cli export --layout  => 1 2 3 4 5 6 dxf-cad geojson landxml csv gpkg shp kml"
 expect_completion "vellcomm-cli import --layout  => 1 2 3 4 5"
 expect_completion "vellcomm-cli export --separator t => tab"
 expect_completion "vellcomm-cli report  => da angle"

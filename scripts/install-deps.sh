@@ -5,12 +5,11 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev
-    libarchive-dev
+    libarchive-dev libproj-dev libgdal-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3 python3-ezdxf gdal-bin librecad poppler-utils
+    python3 python3-ezdxf python3-gdal proj-bin gdal-bin librecad poppler-utils
     xvfb xauth fonts-noto-cjk
     desktop-file-utils appstream man-db bash-completion file dpkg-dev lintian librsvg2-bin
-    poppler-utils
 )
 
 missing=()

@@ -81,6 +81,8 @@ long PeakRssKiB() {
     return usage.ru_maxrss;
 }
 
+const Geo::CoordinateSystem kUtm33{32633, QStringLiteral("WGS 84 / UTM zone 33N")};
+
 const char* LayoutName(int64_t position) {
     static const char* const kNames[] = {"PtXYZCode", "PtYXZCode",    "PtCodeXYZ",
                                          "PtCodeYXZ", "NumPtCodeYXZ", "Dxf",
@@ -95,7 +97,9 @@ void Label(benchmark::State& state) {
 
 void BM_Format(benchmark::State& state) {
     const GridModel& grid = Grid(static_cast<Mix>(state.range(1)));
-    const CoordinateExport::Options options{static_cast<PointLayout>(state.range(0)), ","};
+    // GeoJSON is longitude and latitude: the points are placed in UTM zone 33N.
+    const CoordinateExport::Options options{
+        static_cast<PointLayout>(state.range(0)), ",", {}, kUtm33};
     Label(state);
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -109,7 +113,9 @@ void BM_Format(benchmark::State& state) {
 
 void BM_WriteFile(benchmark::State& state) {
     const GridModel& grid = Grid(static_cast<Mix>(state.range(1)));
-    const CoordinateExport::Options options{static_cast<PointLayout>(state.range(0)), ","};
+    // GeoJSON is longitude and latitude: the points are placed in UTM zone 33N.
+    const CoordinateExport::Options options{
+        static_cast<PointLayout>(state.range(0)), ",", {}, kUtm33};
     Label(state);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out"));

@@ -15,6 +15,7 @@ const std::vector<Command>& Commands() {
          {Required(kLayoutOption),
           {"separator", nullptr, "NAME"},
           {"codes", nullptr, "FILE"},
+          {"crs", nullptr, "EPSG:N|local"},
           Required(kOutputOption)},
          1,
          1,

@@ -1,5 +1,6 @@
 // vellcomm-cli export: a grid file or raw download file in, a coordinate file, a DXF, a DXF for
-// CAD drawn by the code table, or a GeoJSON, LandXML or CSV file for other programs out.
+// CAD drawn by the code table, a GeoJSON, LandXML or CSV file for other programs, or a
+// GeoPackage, Shapefile or KML out.
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -12,6 +13,8 @@
 #include "codes/CadDrawing.h"
 #include "codes/CodeTableFile.h"
 #include "convert/CoordinateExport.h"
+#include "geo/GisFile.h"
+#include "geo/ProjectSystem.h"
 #include "grid/GridModel.h"
 
 namespace Cli {
@@ -47,6 +50,15 @@ std::optional<PointLayout> LayoutByName(const QString& name) {
     if (name == QLatin1String("csv")) {
         return PointLayout::Csv;
     }
+    if (name == QLatin1String("gpkg")) {
+        return PointLayout::GeoPackage;
+    }
+    if (name == QLatin1String("shp")) {
+        return PointLayout::Shapefile;
+    }
+    if (name == QLatin1String("kml")) {
+        return PointLayout::Kml;
+    }
     bool isNumber = false;
     const int number = name.toInt(&isNumber);
     if (!isNumber || number < 1 || number > PointLayouts::kOutputCount) {
@@ -60,8 +72,30 @@ std::optional<PointLayout> LayoutByName(const QString& name) {
 int RunExport(const Arguments& args) {
     const std::optional<PointLayout> layout = LayoutByName(args.Value("layout"));
     if (!layout) {
-        return UsageError(
-            QStringLiteral("export: --layout must be 1 to 6, dxf-cad, geojson, landxml or csv"));
+        return UsageError(QStringLiteral(
+            "export: --layout must be 1 to 6, dxf-cad, geojson, landxml, csv, gpkg, shp or kml"));
+    }
+    // --crs wins over the stored system; the store is only read. A stored system that cannot be
+    // used stops only the outputs that use one.
+    Geo::SystemLookup system;
+    if (args.IsSet("crs")) {
+        system = Geo::FindCoordinateSystem(args.Value("crs"));
+        if (!system.Ok()) {
+            return UsageError(QStringLiteral("export: ") + system.error);
+        }
+    } else {
+        system = Geo::LoadProjectSystem();
+        if (!system.Ok()) {
+            if (PointLayouts::UsesCoordinateSystem(*layout)) {
+                PrintError(system.error);
+                return kFailure;
+            }
+            system.system = Geo::CoordinateSystem{};
+        }
+    }
+    if (PointLayouts::NeedsCoordinateSystem(*layout) && system.system->IsLocal()) {
+        return UsageError(QStringLiteral("export: ") +
+                          Geo::LocalGridRefusal(*layout == PointLayout::Kml ? "KML" : "GeoJSON"));
     }
     const int separator = SeparatorPosition(args.Value("separator", QStringLiteral("comma")));
     if (separator < 0) {
@@ -89,7 +123,8 @@ int RunExport(const Arguments& args) {
         }
         result = CadDrawing::WriteFile(grid, codes.table, outputPath);
     } else {
-        const CoordinateExport::Options options{*layout, FieldSeparator(separator)};
+        CoordinateExport::Options options{*layout, FieldSeparator(separator)};
+        options.system = *system.system;
         result = CoordinateExport::WriteFile(grid, options, outputPath);
     }
     if (!result.Ok()) {
@@ -98,12 +133,18 @@ int RunExport(const Arguments& args) {
         PrintError(FileMessages::WithPathAndReason(result.file));
         return kFailure;
     }
-    std::printf("%s: %d points\n",
-                QFileInfo(outputPath).absoluteFilePath().toLocal8Bit().constData(), result.records);
+    // A Shapefile is named by its .shp, which the path gets when it lacks it.
+    const QString written = PointLayouts::IsGisFile(*layout) ? result.file.path : outputPath;
+    std::printf("%s: %d points\n", QFileInfo(written).absoluteFilePath().toLocal8Bit().constData(),
+                result.records);
     // Points an output had no place for: how many, and which.
     const QString leftOut = CoordinateExport::LeftOutMessage(result);
     if (!leftOut.isEmpty()) {
         std::printf("%s\n", leftOut.toLocal8Bit().constData());
+    }
+    const QString cut = CoordinateExport::CutTextsMessage(result);
+    if (!cut.isEmpty()) {
+        std::printf("%s\n", cut.toLocal8Bit().constData());
     }
     return kSuccess;
 }

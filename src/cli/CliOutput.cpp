@@ -15,8 +15,9 @@ bool g_progressShown = false;
 
 const char* UsageText() {
     return "Usage:\n"
-           "  vellcomm-cli export --layout N|dxf-cad|geojson|landxml|csv\n"
-           "                      [--separator comma|space|tab] [--codes FILE] INPUT -o OUTPUT\n"
+           "  vellcomm-cli export --layout N|dxf-cad|geojson|landxml|csv|gpkg|shp|kml\n"
+           "                      [--separator comma|space|tab] [--crs EPSG:N|local]\n"
+           "                      [--codes FILE] INPUT -o OUTPUT\n"
            "  vellcomm-cli report da|angle INPUT -o OUTPUT\n"
            "  vellcomm-cli import --layout N INPUT -o OUTPUT\n"
            "  vellcomm-cli download [--port N | --device PATH] [-o FILE] [--timeout SECONDS]\n"

@@ -8,10 +8,13 @@
 
 #include "convert/Dxf.h"
 #include "convert/GeoJson.h"
+#include "convert/GisExport.h"
 #include "convert/LandXml.h"
 #include "convert/PointCoordinates.h"
 #include "convert/PointsCsv.h"
 #include "convert/SurveyPoints.h"
+#include "geo/GisFile.h"
+#include "geo/Wgs84Transform.h"
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
 #include "text/OutputFile.h"
@@ -37,8 +40,13 @@ public:
           m_layout(options.layout),
           m_separator(CodePage::Encode(options.separator)),
           m_written(options.written.isValid() ? options.written : QDateTime::currentDateTime()),
+          m_system(options.system),
           m_ends(ends),
-          m_sink(std::move(sink)) {}
+          m_sink(std::move(sink)) {
+        if (m_layout == PointLayout::GeoJson) {
+            m_toWgs84.emplace(m_system);
+        }
+    }
 
     bool Run() {
         m_out.reserve(kChunkBytes + 4096);
@@ -56,8 +64,9 @@ public:
     // Points written so far, and those left out.
     void Tally(Result& result) const {
         result.records = m_records;
-        result.leftOut = m_leftOut;
-        result.firstLeftOut = m_firstLeftOut;
+        result.leftOut = m_tally.leftOut;
+        result.firstLeftOut = m_tally.firstLeftOut;
+        result.outsideSystem = m_tally.outsideSystem;
     }
 
 private:
@@ -70,7 +79,7 @@ private:
                 GeoJson::AppendHeader(m_out, m_ends);
                 break;
             case PointLayout::LandXml:
-                LandXml::AppendHeader(m_out, m_written, m_ends);
+                LandXml::AppendHeader(m_out, m_written, m_ends, m_system);
                 break;
             case PointLayout::Csv:
                 PointsCsv::AppendHeader(m_out, m_ends);
@@ -151,7 +160,13 @@ private:
             return;
         }
         if (m_layout == PointLayout::GeoJson) {
-            GeoJson::AppendFeature(m_out, point, *at, m_records == 0, m_ends);
+            Geo::LonLat lonLat;
+            if (!m_toWgs84->ToLonLat(at->x, at->y, at->z, lonLat)) {
+                ++m_tally.outsideSystem;
+                LeaveOut(point);
+                return;
+            }
+            GeoJson::AppendFeature(m_out, point, lonLat, m_records == 0, m_ends);
         } else if (m_layout == PointLayout::LandXml) {
             LandXml::AppendPoint(m_out, point, *at, m_ends);
         } else {
@@ -161,9 +176,7 @@ private:
     }
 
     void LeaveOut(const SurveyPoints::Point& point) {
-        if (m_leftOut++ < kLeftOutNamed) {
-            m_firstLeftOut.append(LeftOutPoint{point.row, point.fields.number, point.madeUp});
-        }
+        NoteLeftOut(m_tally, point.row, point.fields.number, point.madeUp);
     }
 
     bool Flush() {
@@ -179,19 +192,47 @@ private:
     const PointLayout m_layout;
     const QByteArray m_separator;
     const QDateTime m_written;
+    const Geo::CoordinateSystem m_system;
+    std::optional<Geo::Wgs84Transform> m_toWgs84;
     const LineEnds m_ends;
     const std::function<bool(QByteArrayView)> m_sink;
     RecordBuffer m_out;
     PointFields m_drawn;
     int m_records = 0;
-    int m_leftOut = 0;
-    QList<LeftOutPoint> m_firstLeftOut;
+    Result m_tally;  // the points left out
 };
+
+// Why nothing is written for these options, when nothing is to be; `toDevice` for a writer that
+// has only a device or bytes, where the GIS files (files of GDAL's) cannot go.
+std::optional<FileResult> Refusal(const Options& options, const QString& path, bool toDevice) {
+    if (toDevice && PointLayouts::IsGisFile(options.layout)) {
+        return FileResult::Refused(path, QStringLiteral("GDAL writes GIS files to disk only."));
+    }
+    if (options.layout == PointLayout::GeoJson) {
+        if (options.system.IsLocal()) {
+            return FileResult::Refused(path, Geo::LocalGridRefusal("GeoJSON"));
+        }
+        const Geo::Wgs84Transform transform(options.system);
+        if (!transform.Valid()) {
+            return FileResult::Refused(path, transform.Error());
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
+void NoteLeftOut(Result& result, int row, const QByteArray& number, SurveyPoints::MadeUp madeUp) {
+    if (result.leftOut++ < kLeftOutNamed) {
+        result.firstLeftOut.append(LeftOutPoint{row, number, madeUp});
+    }
+}
+
 QByteArray Format(const GridModel& grid, const Options& options, LineEnds ends) {
     QByteArray file;
+    if (Refusal(options, {}, true)) {
+        return file;
+    }
     Walk walk(grid, options, ends, [&file](QByteArrayView piece) {
         file.append(piece);
         return true;
@@ -201,6 +242,11 @@ QByteArray Format(const GridModel& grid, const Options& options, LineEnds ends) 
 }
 
 Result Write(const GridModel& grid, const Options& options, QIODevice& device) {
+    if (const std::optional<FileResult> refused = Refusal(options, {}, true)) {
+        Result result;
+        result.file = *refused;
+        return result;
+    }
     Walk walk(grid, options, LineEnds::Disk, [&device](QByteArrayView piece) {
         return device.write(piece.data(), piece.size()) == piece.size();
     });
@@ -217,6 +263,13 @@ Result Write(const GridModel& grid, const Options& options, QIODevice& device) {
 
 Result WriteFile(const GridModel& grid, const Options& options, const QString& path) {
     Result result;
+    if (PointLayouts::IsGisFile(options.layout)) {
+        return GisExport::WriteFile(grid, options, path);
+    }
+    if (const std::optional<FileResult> refused = Refusal(options, path, false)) {
+        result.file = *refused;
+        return result;
+    }
     std::optional<Walk> walk;
     result.file = WriteOutputFile(path, [&](OutputFile& file) {
         walk.emplace(grid, options, LineEnds::Disk,
@@ -233,11 +286,25 @@ QString LeftOutMessage(const Result& result) {
     if (result.leftOut == 0) {
         return {};
     }
+    // Points PROJ could not place are rare (far outside the system's area); they are named
+    // among the others.
+    QString why = QStringLiteral("X, Y or Z is not a number.");
+    if (result.outsideSystem == result.leftOut) {
+        why = QStringLiteral(
+            "PROJ cannot place them in WGS 84, too far outside the coordinate "
+            "system's area.");
+    } else if (result.outsideSystem > 0) {
+        why = QStringLiteral(
+                  "X, Y or Z is not a number, or (%1 of them) PROJ cannot place the "
+                  "point in WGS 84, too far outside the coordinate system's area.")
+                  .arg(result.outsideSystem);
+    }
     QString message =
-        QStringLiteral("%1 %2 written, %3 left out: X, Y or Z is not a number.")
+        QStringLiteral("%1 %2 written, %3 left out: %4")
             .arg(result.records)
             .arg(result.records == 1 ? QStringLiteral("point") : QStringLiteral("points"))
-            .arg(result.leftOut);
+            .arg(result.leftOut)
+            .arg(why);
     for (const LeftOutPoint& point : result.firstLeftOut) {
         message += QStringLiteral("\nRow %1, point %2")
                        .arg(QString::number(point.row), CodePage::Decode(point.number));
@@ -259,6 +326,18 @@ QString LeftOutMessage(const Result& result) {
             QStringLiteral("\n... and %1 more").arg(result.leftOut - result.firstLeftOut.size());
     }
     return message;
+}
+
+QString CutTextsMessage(const Result& result) {
+    if (result.cutTexts == 0) {
+        return {};
+    }
+    return QStringLiteral(
+               "A Shapefile field holds at most %1 bytes: the name or code of %2 %3 "
+               "was cut to that.")
+        .arg(Geo::kShapefileTextBytes)
+        .arg(result.cutTexts)
+        .arg(result.cutTexts == 1 ? QStringLiteral("point") : QStringLiteral("points"));
 }
 
 }  // namespace CoordinateExport

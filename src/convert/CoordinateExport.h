@@ -7,6 +7,7 @@
 
 #include "convert/PointLayout.h"
 #include "convert/SurveyPoints.h"
+#include "geo/CoordinateSystem.h"
 #include "text/FileResult.h"
 
 class GridModel;
@@ -14,10 +15,12 @@ class QIODevice;
 
 // The coordinate export: the grid's points (SurveyPoints.h: station, B and A rows as they stand,
 // measurements reduced from the latest station) written in one of the layouts, as DXF, or as
-// GeoJSON, LandXML or CSV for other programs. The grid is only read. The coordinate layouts
-// write every point; the others leave out a point whose X, Y or Z is not a number, or whose
-// position is made up (a measurement from a station without coordinates, or with an angle or
-// distance that is not a number), and say so in the result.
+// GeoJSON, LandXML or CSV for other programs, or as a GeoPackage, Shapefile or KML through GDAL.
+// The grid is only read. The coordinate layouts write every point; the others leave out a point
+// whose X, Y or Z is not a number, or whose position is made up (a measurement from a station
+// without coordinates, or with an angle or distance that is not a number), and say so in the
+// result. GeoJSON and KML hold WGS 84 longitude and latitude: they need the project's coordinate
+// system and are refused (nothing written) for the local grid.
 namespace CoordinateExport {
 
 struct Options {
@@ -25,6 +28,9 @@ struct Options {
     QString separator = QStringLiteral(",");  // the coordinate layouts only
     // The date and time a LandXML file states; the current time when not valid.
     QDateTime written{};
+    // The system X and Y are in: GeoJSON and KML are transformed from it, GeoPackage, Shapefile
+    // and LandXML name it.
+    Geo::CoordinateSystem system{};
 };
 
 // A point an output left out: its grid row and point number (code-page bytes).
@@ -44,14 +50,25 @@ struct Result {
     // Points left out because X, Y or Z is not a number, and the first few of them.
     int leftOut = 0;
     QList<LeftOutPoint> firstLeftOut;
+    // Of those, the points PROJ could not place in WGS 84 (GeoJSON, KML).
+    int outsideSystem = 0;
+    // Points whose name or code was cut to the format's limit (Shapefile).
+    int cutTexts = 0;
 
     bool Ok() const { return file.Ok(); }
 };
 
-// The whole file's bytes: code page, with the given line ends.
+// Counts a point left out of `result`, naming it (and why its position is made up, where it
+// is) when it is among the first few.
+void NoteLeftOut(Result& result, int row, const QByteArray& number,
+                 SurveyPoints::MadeUp madeUp = SurveyPoints::MadeUp::No);
+
+// The whole file's bytes: code page, with the given line ends. Empty for the GIS files (they
+// are written only to files) and for an output the local grid cannot have.
 QByteArray Format(const GridModel& grid, const Options& options, LineEnds ends = LineEnds::Disk);
 
-// Streams the file to an open device, in pieces, with CR LF line ends.
+// Streams the file to an open device, in pieces, with CR LF line ends. The GIS files and an
+// output the local grid cannot have are Refused, nothing written.
 Result Write(const GridModel& grid, const Options& options, QIODevice& device);
 
 // Creates (or replaces) the file and writes it. A file that cannot be written to the end is
@@ -61,5 +78,8 @@ Result WriteFile(const GridModel& grid, const Options& options, const QString& p
 // How many points were written and how many left out and why, for an export that left any out;
 // an empty text when none was.
 QString LeftOutMessage(const Result& result);
+
+// How many points had a name or code cut to the format's limit; empty when none had.
+QString CutTextsMessage(const Result& result);
 
 }  // namespace CoordinateExport

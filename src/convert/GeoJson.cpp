@@ -1,5 +1,8 @@
 #include "convert/GeoJson.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "text/CodePage.h"
 
 namespace GeoJson {
@@ -11,17 +14,28 @@ void AppendHeader(RecordBuffer& out, LineEnds ends) {
                ends);
 }
 
-void AppendFeature(RecordBuffer& out, const SurveyPoints::Point& point, const PointCoordinates& at,
+namespace {
+
+// Degrees with eight decimals: a millimetre on the ground, as the coordinates were measured.
+void AppendDegrees(RecordBuffer& out, double degrees) {
+    char text[32];
+    const char* end = std::to_chars(text, std::end(text), degrees, std::chars_format::fixed, 8).ptr;
+    out.append(text, static_cast<size_t>(end - text));
+}
+
+}  // namespace
+
+void AppendFeature(RecordBuffer& out, const SurveyPoints::Point& point, const Geo::LonLat& at,
                    bool first, LineEnds ends) {
     if (!first) {
         AppendText(out, ",\n", ends);
     }
     out += R"({"type":"Feature","geometry":{"type":"Point","coordinates":[)";
-    AppendFixed3(out, at.y);
+    AppendDegrees(out, at.lon);
     out += ',';
-    AppendFixed3(out, at.x);
+    AppendDegrees(out, at.lat);
     out += ',';
-    AppendFixed3(out, at.z);
+    AppendFixed3(out, at.height);
     out += R"(]},"properties":{"name":)";
     AppendString(out, point.fields.number);
     out += R"(,"code":)";

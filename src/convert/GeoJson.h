@@ -1,18 +1,19 @@
 #pragma once
 
-#include "convert/PointCoordinates.h"
 #include "convert/RecordFormat.h"
 #include "convert/SurveyPoints.h"
+#include "geo/Wgs84Transform.h"
 
-// The points as a GeoJSON FeatureCollection (RFC 7946 structure), for GIS programs: one Point
-// feature per point with the coordinates [Y, X, Z] (east, north, height) as numbers with three
-// decimals and the properties "name", "code" and "kind". No "crs" member: the coordinates are a
-// local grid, not longitude and latitude. UTF-8, one feature per line.
+// The points as a GeoJSON FeatureCollection as RFC 7946 defines it, for GIS programs: one Point
+// feature per point at [longitude, latitude, height] in WGS 84 (the project's coordinate system
+// transformed by PROJ), the degrees with eight decimals (about a millimetre), the height with
+// three, and the properties "name", "code" and "kind". No "crs" member: RFC 7946 has WGS 84
+// only. UTF-8, one feature per line.
 namespace GeoJson {
 
 void AppendHeader(RecordBuffer& out, LineEnds ends);
 // One feature; every feature after the first is preceded by the comma between them.
-void AppendFeature(RecordBuffer& out, const SurveyPoints::Point& point, const PointCoordinates& at,
+void AppendFeature(RecordBuffer& out, const SurveyPoints::Point& point, const Geo::LonLat& at,
                    bool first, LineEnds ends);
 // Closes the collection; `empty` when no feature was written.
 void AppendTrailer(RecordBuffer& out, bool empty, LineEnds ends);

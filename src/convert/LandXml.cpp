@@ -4,7 +4,8 @@
 
 namespace LandXml {
 
-void AppendHeader(RecordBuffer& out, const QDateTime& written, LineEnds ends) {
+void AppendHeader(RecordBuffer& out, const QDateTime& written, LineEnds ends,
+                  const Geo::CoordinateSystem& system) {
     const QByteArray date = written.date().toString(Qt::ISODate).toLatin1();
     const QByteArray time = written.time().toString(QStringLiteral("HH:mm:ss")).toLatin1();
     RecordBuffer text;
@@ -24,10 +25,32 @@ void AppendHeader(RecordBuffer& out, const QDateTime& written, LineEnds ends) {
         "    <Metric areaUnit=\"squareMeter\" linearUnit=\"meter\" volumeUnit=\"cubicMeter\""
         " temperatureUnit=\"celsius\" pressureUnit=\"milliBars\""
         " angularUnit=\"decimal degrees\" directionUnit=\"decimal degrees\"/>\n"
-        "  </Units>\n"
-        "  <Application name=\"VellComm\" manufacturer=\"VellSoft\" version=\"" VELLCOMM_VERSION
-        "\"/>\n"
-        "  <CgPoints>\n";
+        "  </Units>\n";
+    if (!system.IsLocal()) {
+        text += "  <CoordinateSystem epsgCode=\"";
+        text += std::to_string(system.epsg);
+        text += "\" name=\"";
+        // PROJ's names are UTF-8 already, and hold no control characters.
+        for (const char c : system.name.toUtf8()) {
+            switch (c) {
+                case '&':
+                    text += "&amp;";
+                    break;
+                case '<':
+                    text += "&lt;";
+                    break;
+                case '"':
+                    text += "&quot;";
+                    break;
+                default:
+                    text += c;
+            }
+        }
+        text += "\"/>\n";
+    }
+    text += "  <Application name=\"VellComm\" manufacturer=\"VellSoft\" version=\"" VELLCOMM_VERSION
+            "\"/>\n"
+            "  <CgPoints>\n";
     AppendText(out, QByteArrayView(text.data(), static_cast<qsizetype>(text.size())), ends);
 }
 

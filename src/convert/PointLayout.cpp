@@ -24,6 +24,32 @@ QStringList OtherProgramEntries() {
     };
 }
 
+QStringList GisFileEntries() {
+    const auto entry = [](PointLayout layout, const char* text) {
+        return QStringLiteral("(%1)  %2")
+            .arg(static_cast<int>(layout) + 1)
+            .arg(QLatin1String(text));
+    };
+    return {
+        entry(PointLayout::GeoPackage, "GeoPackage for GIS (*.gpkg)"),
+        entry(PointLayout::Shapefile, "Shapefile for GIS (*.shp)"),
+        entry(PointLayout::Kml, "KML for globe viewers (*.kml)"),
+    };
+}
+
+bool IsGisFile(PointLayout layout) {
+    return layout == PointLayout::GeoPackage || layout == PointLayout::Shapefile ||
+           layout == PointLayout::Kml;
+}
+
+bool NeedsCoordinateSystem(PointLayout layout) {
+    return layout == PointLayout::GeoJson || layout == PointLayout::Kml;
+}
+
+bool UsesCoordinateSystem(PointLayout layout) {
+    return NeedsCoordinateSystem(layout) || IsGisFile(layout) || layout == PointLayout::LandXml;
+}
+
 }  // namespace PointLayouts
 
 QString FieldSeparator(int position) {
@@ -68,6 +94,9 @@ void AppendPointRecord(RecordBuffer& out, const PointFields& p, PointLayout layo
         case PointLayout::LandXml:
         case PointLayout::Csv:
         case PointLayout::DxfCad:
+        case PointLayout::GeoPackage:
+        case PointLayout::Shapefile:
+        case PointLayout::Kml:
             break;  // whole files, written by the export itself
     }
     // Any other position: no record.

@@ -24,18 +24,32 @@ enum class PointLayout : int {
     // (10) DXF R12 for CAD programs: layers, symbols and line work from the code table. Written
     // by CadDrawing (src/codes), which knows the table; the coordinate export writes no record.
     DxfCad = 9,
+    // Files for GIS programs written by GDAL (geo/GisFile.h), after every other entry.
+    GeoPackage = 10,  // a GeoPackage points layer
+    Shapefile = 11,   // a Shapefile's set of files
+    Kml = 12,         // KML in WGS 84, for globe viewers
 };
 
 namespace PointLayouts {
 
 inline constexpr int kOutputCount = 6;
 // The six coordinate layouts and DXF, then the outputs for other programs.
-inline constexpr int kAllOutputCount = 10;
+inline constexpr int kAllOutputCount = 13;
 
 // The export list: two spaces after the parenthesis.
 QStringList OutputListEntries();
 // The entries offered after those six, for positions 6 to 9.
 QStringList OtherProgramEntries();
+// The GIS files, offered last: "(N)  GeoPackage for GIS (*.gpkg)" and so on, N their position
+// plus one.
+QStringList GisFileEntries();
+// The layouts GDAL writes (GeoPackage, Shapefile, KML).
+bool IsGisFile(PointLayout layout);
+// The layouts that hold WGS 84 longitude and latitude, so need a coordinate system.
+bool NeedsCoordinateSystem(PointLayout layout);
+// The layouts that transform or name the coordinate system (the text layouts, DXF and CSV
+// write X and Y as they are).
+bool UsesCoordinateSystem(PointLayout layout);
 
 }  // namespace PointLayouts
 

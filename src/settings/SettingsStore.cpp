@@ -167,6 +167,19 @@ int DigitOrDefault(const QVariant& value, int defaultValue) {
     return text.at(0).unicode() - u'0';
 }
 
+// The export's layout list is longer than ten entries: its position may take two digits.
+int PositionOrDefault(const QVariant& value, int defaultValue) {
+    if (value.typeId() != QMetaType::QString) {
+        return defaultValue;
+    }
+    const QString text = value.toString();
+    if (text.size() == 2 && text.at(0) >= u'1' && text.at(0) <= u'9' && text.at(1) >= u'0' &&
+        text.at(1) <= u'9') {
+        return text.toInt();
+    }
+    return DigitOrDefault(value, defaultValue);
+}
+
 bool IsDigitPosition(int position) {
     return position >= 0 && position <= 9;
 }
@@ -326,7 +339,7 @@ OutputType LoadOutputType() {
         return result;
     }
     result.layout =
-        DigitOrDefault(snapshot.Value(kOtherGroup, QStringLiteral("Outputdatatype")), 0);
+        PositionOrDefault(snapshot.Value(kOtherGroup, QStringLiteral("Outputdatatype")), 0);
     result.separator =
         DigitOrDefault(snapshot.Value(kOtherGroup, QStringLiteral("OutputFenge")), 0);
     return result;
@@ -336,13 +349,13 @@ SaveResult SaveOutputType(int layout, int separator) {
     if (!CanWrite(kOtherGroup)) {
         return NotOpened("Save User set failed");
     }
-    const std::pair<const char*, int> choices[] = {{"Outputdatatype", layout},
-                                                   {"OutputFenge", separator}};
+    // The layout list has more than ten entries; the separator is one digit.
     NamedTexts values;
-    for (const auto& [name, position] : choices) {
-        if (IsDigitPosition(position)) {
-            values.emplace_back(QLatin1String(name), DigitText(position));
-        }
+    if (layout >= 0 && layout <= 99) {
+        values.emplace_back(QStringLiteral("Outputdatatype"), QString::number(layout));
+    }
+    if (IsDigitPosition(separator)) {
+        values.emplace_back(QStringLiteral("OutputFenge"), DigitText(separator));
     }
     SaveResult result = Opened();
     if (!values.empty() && !WriteValues(kOtherGroup, values)) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <unistd.h>
 
@@ -67,17 +69,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "name,code,x,y,z,kind\r\n1,STN,1000.000,2000.000,50.000,station\r\n"
                    "2,,1000.000,2100.000,50.000,measured\r\n"
                    "4,,1010.000,2010.000,51.000,coordinate\r\n"},
-        LayoutCase{"GeoJson",
-                   {"--layout", "geojson"},
+        // WGS 84 longitude and latitude: cs2cs gives 10.5291742750, 0.0090195983 for the
+        // station's E 2000 N 1000 of EPSG:32633.
+        LayoutCase{"GeoJsonUtm33",
+                   {"--layout", "geojson", "--crs", "EPSG:32633"},
                    "{\"type\":\"FeatureCollection\",\"features\":[\r\n"
                    "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":"
-                   "[2000.000,1000.000,50.000]},\"properties\":{\"name\":\"1\",\"code\":\"STN\","
-                   "\"kind\":\"station\"}},\r\n"
+                   "[10.52917427,0.00901960,50.000]},\"properties\":{\"name\":\"1\",\"code\":"
+                   "\"STN\",\"kind\":\"station\"}},\r\n"
                    "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":"
-                   "[2100.000,1000.000,50.000]},\"properties\":{\"name\":\"2\",\"code\":\"\","
+                   "[10.53007020,0.00901961,50.000]},\"properties\":{\"name\":\"2\",\"code\":\"\","
                    "\"kind\":\"measured\"}},\r\n"
                    "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":"
-                   "[2010.000,1010.000,51.000]},\"properties\":{\"name\":\"4\",\"code\":\"\","
+                   "[10.52926387,0.00910980,51.000]},\"properties\":{\"name\":\"4\",\"code\":\"\","
                    "\"kind\":\"coordinate\"}}\r\n]}\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -114,6 +118,124 @@ TEST_F(CliExport, SummarySaysWhatWasLeftOut) {
                   "Row 2, point P2\nRow 3, point P3\n");
     EXPECT_EQ(ReadFileBytes(output).count("CIRCLE"), 1);
 }
+
+// The coordinate system: --crs, else the stored one, else the local grid; the settings file is
+// only read.
+TEST_F(CliExport, StoredSystemUnlessCrsSaysOtherwise) {
+    QFile file(settings.Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Project]\nCrs=EPSG:32633\n");
+    file.close();
+    CliRun run = RunExport({"--layout", "landxml", "survey.raw", "-o", dir.FilePath("a.xml")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(
+        ReadFileBytes(dir.FilePath("a.xml")).contains("<CoordinateSystem epsgCode=\"32633\""));
+    run = RunExport(
+        {"--layout", "landxml", "--crs", "EPSG:2056", "survey.raw", "-o", dir.FilePath("b.xml")});
+    EXPECT_TRUE(
+        ReadFileBytes(dir.FilePath("b.xml")).contains("<CoordinateSystem epsgCode=\"2056\""));
+    run = RunExport({"--layout", "geojson", "--crs", "local", "survey.raw", "-o", "out"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(ReadFileBytes(settings.Path()), "[Project]\nCrs=EPSG:32633\n");
+}
+
+// A stored system that cannot be used (a hand-edited file) stops the outputs that use one, not
+// the others.
+TEST_F(CliExport, StoredSystemThatCannotBeUsed) {
+    QFile file(settings.Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Project]\nCrs=EPSG:4326\n");
+    file.close();
+    CliRun run = RunExport({"--layout", "gpkg", "survey.raw", "-o", dir.FilePath("a.gpkg")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.err.startsWith("The settings' coordinate system (Crs=EPSG:4326 in [Project]) "
+                           "cannot be used: EPSG:4326 (WGS 84) is a geographic system"))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.FilePath("a.gpkg")));
+    run = RunExport({"--layout", "csv", "survey.raw", "-o", dir.FilePath("a.csv")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+TEST_F(CliExport, ShapefileGetsItsExtension) {
+    const CliRun run = RunExport({"--layout", "shp", "survey.raw", "-o", dir.FilePath("site")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.toStdString(), dir.FilePath("site.shp").toStdString() + ": 3 points\n");
+    for (const char* part : {"site.shp", "site.shx", "site.dbf", "site.cpg"}) {
+        EXPECT_TRUE(QFile::exists(dir.FilePath(part))) << part;
+    }
+    EXPECT_FALSE(QFile::exists(dir.FilePath("site.prj")));  // the local grid
+}
+
+// A disk that fills while GDAL writes (a file size limit stands in for it, even for root): the
+// system's message with GDAL's reason, the earlier file kept, no temporary folder left.
+TEST_F(CliExport, GisFileThatCannotBeWrittenToTheEnd) {
+    QByteArray points;
+    for (int i = 1; i <= 20000; ++i) {
+        points +=
+            QStringLiteral("B,%1,FENCE,%2,%3,1\r\n").arg(i).arg(5000 + i).arg(3000 + i).toLatin1();
+    }
+    dir.WriteFile("big.raw", points);
+    for (const char* layout : {"gpkg", "shp"}) {
+        const QString target = dir.FilePath(QStringLiteral("site.") + QLatin1String(layout));
+        dir.WriteFile(QFileInfo(target).fileName(), "good");
+        QProcess cli;
+        cli.start(QStringLiteral("/bin/bash"),
+                  {"-c", "trap '' XFSZ; ulimit -f 300; exec \"$0\" \"$@\"",
+                   QStringLiteral(VELLCOMM_CLI_PATH), "export", "--layout", layout, "big.raw", "-o",
+                   target});
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        const QByteArray err = cli.readAllStandardError();
+        EXPECT_EQ(cli.exitCode(), 1) << layout;
+        EXPECT_TRUE(err.startsWith("Write file failed!\n" + target.toUtf8() + "\n")) << err.data();
+        EXPECT_TRUE(err.contains("disk I/O error") || err.contains("File too large")) << err.data();
+        EXPECT_EQ(ReadFileBytes(target), "good");
+    }
+    EXPECT_EQ(QDir(dir.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"big.raw", "site.gpkg", "site.shp", "survey.raw"}));
+}
+
+struct SystemRefusalCase {
+    const char* name;
+    QStringList args;
+    const char* message;  // after "vellcomm-cli: export: "
+};
+
+void PrintTo(const SystemRefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CliExportSystemRefusals : public CliExport,
+                                public ::testing::WithParamInterface<SystemRefusalCase> {};
+
+TEST_P(CliExportSystemRefusals, ExitTwoWithTheReason) {
+    const CliRun run = RunExport(GetParam().args + QStringList{"survey.raw", "-o", "out"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.startsWith(QByteArray("vellcomm-cli: export: ") + GetParam().message))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.FilePath("out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliExportSystemRefusals,
+    ::testing::Values(
+        SystemRefusalCase{"GeoJsonOfTheLocalGrid",
+                          {"--layout", "geojson"},
+                          "GeoJSON holds WGS 84 longitude and latitude, and the local grid has no "
+                          "place on the earth."},
+        SystemRefusalCase{"KmlOfTheLocalGrid",
+                          {"--layout", "kml", "--crs", "local"},
+                          "KML holds WGS 84 longitude and latitude"},
+        SystemRefusalCase{"UnknownCode",
+                          {"--layout", "gpkg", "--crs", "EPSG:99999"},
+                          "EPSG:99999 is not a coordinate system PROJ knows."},
+        SystemRefusalCase{"Geographic",
+                          {"--layout", "1", "--crs", "EPSG:4326"},
+                          "EPSG:4326 (WGS 84) is a geographic system in degrees"},
+        SystemRefusalCase{"NotACode",
+                          {"--layout", "csv", "--crs", "utm33"},
+                          "\"utm33\" is not a coordinate system: write EPSG: and its number"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageCase {
     const char* name;

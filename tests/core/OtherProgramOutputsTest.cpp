@@ -51,13 +51,17 @@ const std::vector<Cells> kSurvey = {
 
 const QDateTime kWritten(QDate(2026, 5, 4), QTime(9, 8, 7));
 
+// GeoJSON's points are WGS 84 longitude and latitude: the survey is placed in UTM zone 33N.
+const Geo::CoordinateSystem kUtm33{32633, QStringLiteral("WGS 84 / UTM zone 33N")};
+
 QByteArray ExportAs(const GridModel& grid, PointLayout layout,
-                    CoordinateExport::Result* result = nullptr) {
+                    CoordinateExport::Result* result = nullptr,
+                    const Geo::CoordinateSystem& system = kUtm33) {
     QByteArray file;
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
     const CoordinateExport::Result r =
-        CoordinateExport::Write(grid, {layout, ",", kWritten}, buffer);
+        CoordinateExport::Write(grid, {layout, ",", kWritten, system}, buffer);
     if (result != nullptr) {
         *result = r;
     }
@@ -74,6 +78,7 @@ struct ExpectedFileCase {
     const char* name;
     PointLayout layout;
     const char* file;
+    Geo::CoordinateSystem system = {};
 };
 
 void PrintTo(const ExpectedFileCase& c, std::ostream* os) {
@@ -85,7 +90,7 @@ class ExpectedFiles : public OtherProgramOutputs,
 
 TEST_P(ExpectedFiles, MatchAndCountTheLeftOut) {
     CoordinateExport::Result result;
-    const QByteArray file = ExportAs(m_grid, GetParam().layout, &result);
+    const QByteArray file = ExportAs(m_grid, GetParam().layout, &result, GetParam().system);
     // The LandXML names the program's version where the expected file says @VERSION@.
     const QByteArray expected =
         ReadFileBytes(QStringLiteral(VELLCOMM_SOURCE_DIR "/tests/core/data/") + GetParam().file)
@@ -100,12 +105,13 @@ TEST_P(ExpectedFiles, MatchAndCountTheLeftOut) {
     EXPECT_EQ(result.firstLeftOut[4].row, 9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ExpectedFiles,
-    ::testing::Values(ExpectedFileCase{"GeoJson", PointLayout::GeoJson, "survey.geojson"},
-                      ExpectedFileCase{"LandXml", PointLayout::LandXml, "survey.xml"},
-                      ExpectedFileCase{"Csv", PointLayout::Csv, "survey.csv"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ExpectedFiles,
+                         ::testing::Values(ExpectedFileCase{"GeoJsonUtm33", PointLayout::GeoJson,
+                                                            "survey.geojson", kUtm33},
+                                           ExpectedFileCase{"LandXml", PointLayout::LandXml,
+                                                            "survey.xml"},
+                                           ExpectedFileCase{"Csv", PointLayout::Csv, "survey.csv"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OtherProgramOutputs, GeoJsonIsAFeatureCollectionOfPoints) {
     QJsonParseError error{};
@@ -133,10 +139,13 @@ TEST_F(OtherProgramOutputs, GeoJsonIsAFeatureCollectionOfPoints) {
             EXPECT_TRUE(p.isString());
         }
     }
-    // East, north, height; the measured point from the first station, its code in Chinese.
+    // Longitude, latitude, height (cs2cs: E 2100 N 1000 of EPSG:32633 is 10.5300701973°E,
+    // 0.0090196094°N); the measured point from the first station, its code in Chinese.
     const QJsonObject measured = features[3].toObject();
-    EXPECT_EQ(measured.value("geometry").toObject().value("coordinates").toArray(),
-              (QJsonArray{2100.0, 1000.0, 50.0}));
+    const QJsonArray at = measured.value("geometry").toObject().value("coordinates").toArray();
+    EXPECT_NEAR(at[0].toDouble(), 10.5300701973, 1e-8);
+    EXPECT_NEAR(at[1].toDouble(), 0.0090196094, 1e-8);
+    EXPECT_EQ(at[2].toDouble(), 50.0);
     EXPECT_EQ(measured.value("properties").toObject().value("code").toString(), "界桩");
     EXPECT_EQ(measured.value("properties").toObject().value("kind").toString(), "measured");
     EXPECT_EQ(features[1].toObject().value("properties").toObject().value("code").toString(),
@@ -187,6 +196,34 @@ TEST_F(OtherProgramOutputs, LandXmlIsWellFormedWithOneCgPointPerPoint) {
     // "N E Z": X, Y, Z with three decimals.
     EXPECT_EQ(texts[0], "1000.000 2000.000 50.000");
     EXPECT_EQ(texts[6], "1000.000 16.000 -0.000");
+}
+
+// GeoJSON needs a place on the earth: for the local grid nothing is written, and the reason says
+// what to do instead.
+TEST_F(OtherProgramOutputs, GeoJsonOfTheLocalGridIsRefused) {
+    CoordinateExport::Result result;
+    EXPECT_TRUE(ExportAs(m_grid, PointLayout::GeoJson, &result, {}).isEmpty());
+    EXPECT_EQ(result.file.status, FileResult::Status::Refused);
+    EXPECT_EQ(result.records, 0);
+    EXPECT_EQ(FileMessages::For(result.file),
+              "GeoJSON holds WGS 84 longitude and latitude, and the local grid has no place on "
+              "the earth. Choose the project's coordinate system (setting tab, or --crs EPSG:N), "
+              "or export GeoPackage, CSV or DXF, which keep the local grid.");
+    ScopedCurrentDir dir;
+    dir.WriteFile("old.geojson", "kept");
+    CoordinateExport::Options options{PointLayout::GeoJson, ","};
+    result = CoordinateExport::WriteFile(m_grid, options, dir.FilePath("old.geojson"));
+    EXPECT_EQ(result.file.status, FileResult::Status::Refused);
+    EXPECT_EQ(ReadFileBytes(dir.FilePath("old.geojson")), "kept");
+}
+
+// LandXML names the project's system; the local grid has no element.
+TEST_F(OtherProgramOutputs, LandXmlNamesTheCoordinateSystem) {
+    const QByteArray utm = ExportAs(m_grid, PointLayout::LandXml);
+    EXPECT_TRUE(
+        utm.contains("  </Units>\r\n  <CoordinateSystem epsgCode=\"32633\" name=\"WGS 84 / "
+                     "UTM zone 33N\"/>\r\n  <Application "));
+    EXPECT_FALSE(ExportAs(m_grid, PointLayout::LandXml, nullptr, {}).contains("CoordinateSystem"));
 }
 
 // The empty survey is a valid file in every format.
@@ -384,6 +421,29 @@ TEST(MadeUpPositions, LeftOutOfEveryOutputThatNeedsAPosition) {
     EXPECT_EQ(file.toStdString(),
               "ST1,1000,2000,50,\r\nP1,1000.000,2100.000,50.000,\r\n"
               "P2,1100.000,2000.000,50.000,\r\nST2,,2000,50,\r\nP3,0.000,2100.000,50.000,\r\n");
+}
+
+// A point far outside the system's area has no place in WGS 84: left out, and said so.
+TEST(OtherProgramOutputsOutside, GeoJsonLeavesOutWhatProjCannotPlace) {
+    GridModel grid;
+    GridRows::Fill(grid, {{"B", "IN", "", "5000000", "500000", "1"},
+                          {"B", "FAR", "", "1e12", "1e12", "1"},
+                          {"B", "BAD", "", "x", "1", "1"}});
+    CoordinateExport::Result result;
+    const QByteArray file = ExportAs(grid, PointLayout::GeoJson, &result);
+    EXPECT_EQ(result.records, 1);
+    EXPECT_EQ(result.leftOut, 2);
+    EXPECT_EQ(result.outsideSystem, 1);
+    EXPECT_FALSE(file.contains("FAR"));
+    EXPECT_EQ(CoordinateExport::LeftOutMessage(result).toStdString(),
+              "1 point written, 2 left out: X, Y or Z is not a number, or (1 of them) PROJ "
+              "cannot place the point in WGS 84, too far outside the coordinate system's area.\n"
+              "Row 2, point FAR\nRow 3, point BAD");
+    result.leftOut = result.outsideSystem = 1;
+    result.firstLeftOut.removeLast();
+    EXPECT_EQ(CoordinateExport::LeftOutMessage(result).toStdString(),
+              "1 point written, 1 left out: PROJ cannot place them in WGS 84, too far outside "
+              "the coordinate system's area.\nRow 2, point FAR");
 }
 
 // The coordinate layouts have a place for any text: they leave nothing out.

@@ -199,6 +199,20 @@ TEST(SettingsStore, OtherValuesRoundTrip) {
     EXPECT_TRUE(file.contains("Inputdatatype=4\n"));
 }
 
+// The export's list is longer than ten entries: its position takes two digits; a leading zero
+// or a third digit still reads as the default.
+TEST(SettingsStore, OutputLayoutTakesTwoDigits) {
+    ScopedSettingsFile settings;
+    ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
+    EXPECT_TRUE(SettingsStore::SaveOutputType(11, 2).Ok());
+    EXPECT_TRUE(ReadFileBytes(settings.Path()).contains("Outputdatatype=11\n"));
+    EXPECT_EQ(SettingsStore::LoadOutputType().layout, 11);
+    for (const char* text : {"011", "05", "100"}) {
+        ASSERT_TRUE(SettingsStore::SaveValue("OtherSet", "Outputdatatype", text));
+        EXPECT_EQ(SettingsStore::LoadOutputType().layout, 0) << text;
+    }
+}
+
 TEST(SettingsStore, LongDefaultPathIsKeptWhole) {
     ScopedSettingsFile settings;
     ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());

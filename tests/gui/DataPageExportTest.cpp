@@ -10,8 +10,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 
+#include "convert/PointLayout.h"
 #include "convert/ui/COutputTypeDlg.h"
+#include "geo/ProjectSystem.h"
 #include "grid/GridModel.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
@@ -151,6 +154,7 @@ class DataPageExportLeftOut : public DataPageExport,
 // A point whose X is no number: the formats without a place for text leave it out and say so
 // before the file opens.
 TEST_P(DataPageExportLeftOut, SaysWhatWasLeftOutAndOpensTheFile) {
+    ASSERT_TRUE(Geo::SaveProjectSystem(*Geo::FindEpsg(32633).system));  // for GeoJSON
     page.Grid().SetTextMatrix(5, 1, QStringLiteral("B"));
     page.Grid().SetTextMatrix(5, 2, QStringLiteral("P5"));
     page.Grid().SetTextMatrix(5, 4, QStringLiteral("12.5m"));
@@ -171,6 +175,32 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftOutCase{"LandXml", 7, "plan.xml", "<?xml version=\"1.0\""},
                       LeftOutCase{"Csv", 8, "plan.csv", "name,code,x,y,z,kind\r\n1,STN,"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// GeoJSON of the local grid: the reason and what to do, no file, nothing opened.
+TEST_F(DataPageExport, GeoJsonOfTheLocalGridIsRefused) {
+    const QString path = dir.FilePath("plan.geojson");
+    Export(Choose(static_cast<int>(PointLayout::GeoJson), "commaButton", path));
+    ASSERT_EQ(desktop.MessageTexts().size(), 1);
+    EXPECT_TRUE(desktop.MessageTexts().first().startsWith(
+        "GeoJSON holds WGS 84 longitude and latitude, and the local grid has no place"));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(desktop.openedFiles.isEmpty());
+}
+
+// The GIS files come after every other entry; a Shapefile named without .shp gets it.
+TEST_F(DataPageExport, GisFilesInTheProjectSystem) {
+    ASSERT_TRUE(Geo::SaveProjectSystem(*Geo::FindEpsg(32633).system));
+    for (const auto& [layout, name, written] :
+         {std::tuple{PointLayout::GeoPackage, "plan.gpkg", "plan.gpkg"},
+          std::tuple{PointLayout::Shapefile, "plan", "plan.shp"},
+          std::tuple{PointLayout::Kml, "plan.kml", "plan.kml"}}) {
+        desktop.openedFiles.clear();
+        Export(Choose(static_cast<int>(layout), "commaButton", dir.FilePath(name)));
+        EXPECT_TRUE(desktop.messages.isEmpty()) << desktop.MessageTexts().join('\n').toStdString();
+        EXPECT_EQ(desktop.openedFiles, QStringList{dir.FilePath(written)});
+    }
+    EXPECT_TRUE(QFile::exists(dir.FilePath("plan.prj")));
+}
 
 TEST_F(DataPageExport, EmptyGridStillWritesAndOpensTheFile) {
     page.OnClear();

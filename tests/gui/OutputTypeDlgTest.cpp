@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "convert/PointLayout.h"
 #include "convert/ui/COutputTypeDlg.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
@@ -59,12 +60,14 @@ TEST_F(OutputTypeDlg, ShowsTheLayoutsSeparatorsAndThePrompt) {
     for (int i = 0; i < list->count(); ++i) {
         entries.append(list->itemText(i));
     }
-    EXPECT_EQ(entries,
-              (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
-                           "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
-                           "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
-                           "(9)  CSV name,code,x,y,z,kind (*.csv)",
-                           "(10)  DXF for CAD (layers, blocks, lines)"}));
+    EXPECT_EQ(
+        entries,
+        (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
+                     "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
+                     "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
+                     "(9)  CSV name,code,x,y,z,kind (*.csv)",
+                     "(10)  DXF for CAD (layers, blocks, lines)", "(11)  GeoPackage for GIS (*.gpkg)",
+                     "(12)  Shapefile for GIS (*.shp)", "(13)  KML for globe viewers (*.kml)"}));
 }
 
 TEST_F(OutputTypeDlg, TextsComeFromTheInterfaceTextFile) {
@@ -101,15 +104,18 @@ TEST_P(StoredChoices, ArePreselected) {
     EXPECT_TRUE(Child<QRadioButton>(dialog, GetParam().checkedButton)->isChecked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StoredChoices,
-                         ::testing::Values(StoredCase{"FirstLayoutComma", 0, 0, 0, "commaButton"},
-                                           StoredCase{"DxfSpace", 5, 1, 5, "spaceButton"},
-                                           StoredCase{"NumberedTab", 4, 2, 4, "tabButton"},
-                                           // Any other separator digit turns the tab button on.
-                                           StoredCase{"OddSeparatorIsTab", 2, 7, 2, "tabButton"},
-                                           StoredCase{"LandXmlComma", 7, 0, 7, "commaButton"},
-                                           StoredCase{"DxfForCadComma", 9, 0, 9, "commaButton"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, StoredChoices,
+    ::testing::Values(StoredCase{"FirstLayoutComma", 0, 0, 0, "commaButton"},
+                      StoredCase{"DxfSpace", 5, 1, 5, "spaceButton"},
+                      StoredCase{"NumberedTab", 4, 2, 4, "tabButton"},
+                      // Any other separator digit turns the tab button on.
+                      StoredCase{"OddSeparatorIsTab", 2, 7, 2, "tabButton"},
+                      StoredCase{"LandXmlComma", 7, 0, 7, "commaButton"},
+                      StoredCase{"DxfForCadComma", 9, 0, 9, "commaButton"},
+                      // A layout beyond the list (a hand-edited file): no selection.
+                      StoredCase{"LayoutBeyondTheList", 40, 0, -1, "commaButton"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutputTypeDlg, NoSettingsFileGivesTheFirstLayoutAndComma) {
     ScopedSettingsFile fresh;  // no groups at all: defaults, no message
@@ -151,15 +157,19 @@ TEST_P(Browse, OffersTheFiltersOfTheLayoutAndTakesTheChosenFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Browse,
-    ::testing::Values(BrowseCase{"TextLayout", 0,
-                                 "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|", ""},
-                      BrowseCase{"NumberedLayout", 4,
-                                 "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|", ""},
-                      BrowseCase{"Dxf", 5, "*.dxf|*.dxf|", "*.dxf"},
-                      BrowseCase{"GeoJson", 6, "*.geojson|*.geojson|", "*.geojson"},
-                      BrowseCase{"LandXml", 7, "*.xml|*.xml|", "*.xml"},
-                      BrowseCase{"Csv", 8, "*.csv|*.csv|", "*.csv"},
-                      BrowseCase{"DxfForCad", 9, "*.dxf|*.dxf|", "*.dxf"}),
+    ::testing::Values(
+        BrowseCase{"TextLayout", 0, "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|", ""},
+        BrowseCase{"NumberedLayout", 4, "*.xyz|*.xyz|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|",
+                   ""},
+        BrowseCase{"Dxf", 5, "*.dxf|*.dxf|", "*.dxf"},
+        BrowseCase{"GeoJson", 6, "*.geojson|*.geojson|", "*.geojson"},
+        BrowseCase{"LandXml", 7, "*.xml|*.xml|", "*.xml"},
+        BrowseCase{"Csv", 8, "*.csv|*.csv|", "*.csv"},
+        BrowseCase{"DxfForCad", 9, "*.dxf|*.dxf|", "*.dxf"},
+        BrowseCase{"GeoPackage", static_cast<int>(PointLayout::GeoPackage), "*.gpkg|*.gpkg|",
+                   "*.gpkg"},
+        BrowseCase{"Shapefile", static_cast<int>(PointLayout::Shapefile), "*.shp|*.shp|", "*.shp"},
+        BrowseCase{"Kml", static_cast<int>(PointLayout::Kml), "*.kml|*.kml|", "*.kml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The outputs for other programs have separators of their own: the choice is greyed out.
@@ -220,7 +230,7 @@ TEST_F(OutputTypeDlg, OkWithAChosenFileStoresAndCloses) {
 }
 
 TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
-    ASSERT_TRUE(SettingsStore::SaveOutputType(9, 1).Ok());
+    ASSERT_TRUE(SettingsStore::SaveOutputType(40, 1).Ok());
     COutputTypeDlg dialog(desktop);
     dialog.show();
     Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(-1);
@@ -232,7 +242,7 @@ TEST_F(OutputTypeDlg, NoLayoutSelectedStoresNothing) {
     EXPECT_EQ(dialog.Layout(), -1);
     EXPECT_EQ(dialog.Separator(), 0);
     const SettingsStore::OutputType stored = SettingsStore::LoadOutputType();
-    EXPECT_EQ(stored.layout, 9);
+    EXPECT_EQ(stored.layout, 40);
     EXPECT_EQ(stored.separator, 1);
 }
 

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Reads the GeoJSON, LandXML and CSV files written by `vellcomm-cli export` with Python's own
-readers (json, xml.etree, csv) and checks every point: a grid file in the instrument's code page
-(GBK) with a code holding a comma and a quote, a Chinese code, and points whose coordinates are
-no numbers, which the three outputs leave out.
+readers (json, xml.etree, csv), and the GeoPackage, Shapefile and KML with GDAL's (osgeo.ogr, as
+QGIS reads them), and checks every point: a grid file in the instrument's code page (GBK) with a
+code holding a comma and a quote, a Chinese code, and points whose coordinates are no numbers,
+which these outputs leave out. GeoJSON and KML positions are compared with GDAL's own
+transformation to WGS 84.
 
 A grid file cannot hold a comma inside a cell, so the code with a comma is checked in the
 expected CSV file of the engine tests (byte for byte what the export writes for their survey).
@@ -17,6 +19,10 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
+
+from osgeo import ogr, osr
+
+ogr.UseExceptions()
 
 # Grid file rows (kind letter, then the record's cells), and what the outputs hold for each
 # point: name, code, X, Y, Z, kind; None for a point that is left out.
@@ -34,6 +40,21 @@ GRID = [
 
 NS = "{http://www.landxml.org/schema/LandXML-1.2}"
 
+# The project's coordinate system for the outputs that need one: UTM zone 33N.
+EPSG = 32633
+
+
+def to_wgs84(east, north):
+    """Longitude and latitude of a point of EPSG, by GDAL's transformation."""
+    source = osr.SpatialReference()
+    source.ImportFromEPSG(EPSG)
+    target = osr.SpatialReference()
+    target.ImportFromEPSG(4326)
+    for srs in (source, target):
+        srs.SetAxisMappingStrategy(osr.OAMS_TRADITIONAL_GIS_ORDER)
+    lon, lat, _ = osr.CoordinateTransformation(source, target).TransformPoint(east, north)
+    return lon, lat
+
 
 def main():
     cli = sys.argv[1]
@@ -49,10 +70,13 @@ def main():
         with open(grid_path, "wb") as grid:
             grid.write("".join(line + "\r\n" for line, _ in GRID).encode("gbk"))
 
-        def export(layout, name):
+        # The tests' settings file: none, so only --crs names a system.
+        env = dict(os.environ, VELLCOMM_CONFIG=os.path.join(folder, "none.conf"))
+
+        def export(layout, name, *options):
             path = os.path.join(folder, name)
-            run = subprocess.run([cli, "export", "--layout", layout, grid_path, "-o", path],
-                                 capture_output=True, text=True)
+            run = subprocess.run([cli, "export", "--layout", layout, *options, grid_path, "-o",
+                                  path], capture_output=True, text=True, env=env)
             check(run.returncode == 0, "%s: exit %d %s" % (layout, run.returncode, run.stderr))
             check("%d points written, 3 left out: X, Y or Z is not a number." % len(expected)
                   in run.stdout, "%s summary: %r" % (layout, run.stdout))
@@ -68,8 +92,9 @@ def main():
         check(raw.count(b"\r\n") == len(expected) + 1 and b"\n" not in raw.replace(b"\r\n", b""),
               "csv lines end with CR LF")
 
-        # GeoJSON: a FeatureCollection of points at [Y, X, Z].
-        with open(export("geojson", "survey.geojson"), encoding="utf-8") as geojson:
+        # GeoJSON: a FeatureCollection of points at [longitude, latitude, Z] in WGS 84.
+        with open(export("geojson", "survey.geojson", "--crs", "EPSG:%d" % EPSG),
+                  encoding="utf-8") as geojson:
             collection = json.load(geojson)
         check(collection.get("type") == "FeatureCollection" and "crs" not in collection,
               "geojson collection")
@@ -78,8 +103,10 @@ def main():
         for feature, (name, code, x, y, z, kind) in zip(features, expected):
             check(feature["type"] == "Feature" and feature["geometry"]["type"] == "Point",
                   "feature %s" % name)
-            check(feature["geometry"]["coordinates"] == [float(y), float(x), float(z)],
-                  "feature %s at %r" % (name, feature["geometry"]["coordinates"]))
+            lon, lat = to_wgs84(float(y), float(x))
+            at = feature["geometry"]["coordinates"]
+            check(abs(at[0] - lon) < 1e-8 and abs(at[1] - lat) < 1e-8 and at[2] == float(z),
+                  "feature %s at %r, not %r" % (name, at, (lon, lat, float(z))))
             check(feature["properties"] == {"name": name, "code": code, "kind": kind},
                   "feature %s properties %r" % (name, feature["properties"]))
 
@@ -91,6 +118,35 @@ def main():
         points = root.findall(NS + "CgPoints/" + NS + "CgPoint")
         check([(p.get("name"), p.get("code"), *p.text.split()) for p in points] ==
               [point[:5] for point in expected], "landxml points")
+
+        # GeoPackage, Shapefile and KML, read by GDAL: one points layer, the fields, the
+        # system, the positions.
+        gis_outputs = [("gpkg", "survey.gpkg", "points"), ("shp", "survey.shp", "survey"),
+                       ("kml", "survey.kml", "points")]
+        for layout, name, layer_name in gis_outputs:
+            source = ogr.Open(export(layout, name, "--crs", "EPSG:%d" % EPSG))
+            check(source.GetLayerCount() == 1, "%s: %d layers" % (layout, source.GetLayerCount()))
+            layer = source.GetLayer(0)
+            check(layer.GetName() == layer_name, "%s layer %r" % (layout, layer.GetName()))
+            srs = layer.GetSpatialRef()
+            epsg = 4326 if layout == "kml" else EPSG
+            check(srs is not None and srs.GetAuthorityCode(None) == str(epsg),
+                  "%s system %r" % (layout, srs and srs.GetAuthorityCode(None)))
+            check(layer.GetFeatureCount() == len(expected), "%s: %d features" %
+                  (layout, layer.GetFeatureCount()))
+            for feature, (point_name, code, x, y, z, kind) in zip(layer, expected):
+                fields = feature.items()
+                got_name = fields.get("Name" if layout == "kml" else "name")
+                check(got_name == point_name, "%s name %r" % (layout, got_name))
+                check((fields["code"] or "") == code and fields["kind"] == kind,
+                      "%s %s fields %r" % (layout, point_name, fields))
+                check((fields["x"], fields["y"], fields["z"]) == (float(x), float(y), float(z)),
+                      "%s %s x y z %r" % (layout, point_name, fields))
+                point = feature.GetGeometryRef()
+                want = to_wgs84(float(y), float(x)) if layout == "kml" else (float(y), float(x))
+                check(abs(point.GetX() - want[0]) < 1e-8 and abs(point.GetY() - want[1]) < 1e-8
+                      and point.GetZ() == float(z),
+                      "%s %s at %r" % (layout, point_name, point.GetPoint()))
 
     # The engine tests' expected CSV: a code with a comma and quotes, a Chinese code.
     with open(sys.argv[2], newline="", encoding="utf-8") as table:

@@ -128,6 +128,7 @@ bool SaveEverydayShots(const QString& folder) {
 bool SavePlanShots(CMainFrame& frame, const QString& folder);
 bool SaveChecksShots(CMainFrame& frame, const QString& folder);
 bool SaveDiagnosisShots(const QString& folder);
+bool SaveGeoShots(CMainFrame& frame, Desktop& desktop, const QString& folder);
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -162,5 +163,6 @@ int main(int argc, char* argv[]) {
     ok &= Save(about, folder, QStringLiteral("about"));
     ok &= SaveEverydayShots(folder);
     ok &= SaveDiagnosisShots(folder);
+    ok &= SaveGeoShots(frame, desktop, folder);
     return ok ? 0 : 1;
 }

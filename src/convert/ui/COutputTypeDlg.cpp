@@ -38,6 +38,7 @@ void COutputTypeDlg::BuildControls() {
     m_layoutList->setObjectName(QStringLiteral("layoutList"));
     m_layoutList->addItems(PointLayouts::OutputListEntries());
     m_layoutList->addItems(PointLayouts::OtherProgramEntries());
+    m_layoutList->addItems(PointLayouts::GisFileEntries());
     auto* formatLayout = new QVBoxLayout(m_formatGroup);
     formatLayout->addWidget(m_layoutList);
 
@@ -137,6 +138,15 @@ void COutputTypeDlg::OnBrowse() {
             break;
         case PointLayout::Csv:
             onlyPattern = QStringLiteral("*.csv");
+            break;
+        case PointLayout::GeoPackage:
+            onlyPattern = QStringLiteral("*.gpkg");
+            break;
+        case PointLayout::Shapefile:
+            onlyPattern = QStringLiteral("*.shp");
+            break;
+        case PointLayout::Kml:
+            onlyPattern = QStringLiteral("*.kml");
             break;
         default:
             break;

@@ -11,9 +11,10 @@ class QPushButton;
 class QRadioButton;
 
 // "Export NEZ data": the layout (five text layouts and DXF, then GeoJSON, LandXML and CSV for
-// other programs and the DXF for CAD), the separator (for the text layouts) and the target file of
-// the coordinate export. The layout and separator chosen are stored on OK, even when the path check
-// then keeps the dialog open, and preselected the next time.
+// other programs and the DXF for CAD, then GeoPackage, Shapefile and KML for GIS), the separator
+// (for the text layouts) and the target file of the coordinate export. The layout and separator
+// chosen are stored on OK, even when the path check then keeps the dialog open, and preselected
+// the next time.
 class COutputTypeDlg : public QDialog {
     Q_OBJECT
 
@@ -21,7 +22,7 @@ public:
     explicit COutputTypeDlg(Desktop& desktop, QWidget* parent = nullptr);
 
     // What OK confirmed: the separator position (0 comma, 1 space, 2 tab), the layout position
-    // (0-9, -1 when the list had no selection) and the target file's full path.
+    // (PointLayout, -1 when the list had no selection) and the target file's full path.
     int Separator() const { return m_nSeparator; }
     int Layout() const { return m_nLayout; }
     const QString& Path() const { return m_strPath; }

@@ -169,6 +169,7 @@ void PlanCanvas::mousePressEvent(QMouseEvent* event) {
 
 void PlanCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
+    Q_EMIT cursorMoved(m_view.NorthAt(at), m_view.EastAt(at));
     if (m_pressed) {
         if (!m_dragged && (at - m_pressAt).manhattanLength() > kClickSlop) {
             m_dragged = true;
@@ -212,6 +213,7 @@ void PlanCanvas::keyPressEvent(QKeyEvent* event) {
 
 void PlanCanvas::leaveEvent(QEvent*) {
     SetHovered(-1, {});
+    Q_EMIT cursorLeft();
 }
 
 void PlanCanvas::SetHovered(int point, QPoint globalPos) {

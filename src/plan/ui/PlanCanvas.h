@@ -42,6 +42,9 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void pointClicked(int point);
+    // Where the cursor is on the ground (X north, Y east), as it moves; cursorLeft when it goes.
+    void cursorMoved(double north, double east);
+    void cursorLeft();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

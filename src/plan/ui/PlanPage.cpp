@@ -13,8 +13,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "codes/CodeTableFile.h"
+#include "geo/ProjectSystem.h"
+#include "geo/Wgs84Transform.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
 #include "plan/render/PlanPicture.h"
@@ -63,6 +66,10 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     }
     m_leftOutLabel = new QLabel(this);
     m_leftOutLabel->setObjectName(QStringLiteral("leftOutLabel"));
+    m_cursorLabel = new QLabel(this);
+    m_cursorLabel->setObjectName(QStringLiteral("cursorLabel"));
+    m_systemLabel = new QLabel(this);
+    m_systemLabel->setObjectName(QStringLiteral("systemLabel"));
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_fitButton);
@@ -76,7 +83,13 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(bar);
     layout->addWidget(m_canvas, 1);
-    layout->addWidget(m_leftOutLabel);
+    auto* below = new QHBoxLayout;
+    below->addWidget(m_leftOutLabel);
+    below->addStretch(1);
+    below->addWidget(m_cursorLabel);
+    below->addSpacing(16);
+    below->addWidget(m_systemLabel);
+    layout->addLayout(below);
 
     connect(m_fitButton, &QPushButton::clicked, m_canvas, &PlanCanvas::Fit);
     connect(m_saveButton, &QPushButton::clicked, this, &PlanPage::SavePicture);
@@ -84,6 +97,10 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     connect(m_labelsCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetLabels);
     connect(m_codesCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetCodes);
     connect(m_canvas, &PlanCanvas::pointClicked, this, &PlanPage::SelectRowOf);
+    connect(m_canvas, &PlanCanvas::cursorMoved, this,
+            [this](double north, double east) { m_cursorLabel->setText(CursorText(north, east)); });
+    connect(m_canvas, &PlanCanvas::cursorLeft, m_cursorLabel, &QLabel::clear);
+    LoadSystem();
 
     m_reloadTimer = new QTimer(this);
     m_reloadTimer->setObjectName(QStringLiteral("planReloadTimer"));
@@ -129,10 +146,38 @@ void PlanPage::ScheduleReload() {
 
 void PlanPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    LoadSystem();
     // A plan hidden while the grid changed is brought up to date before it is seen.
     if (m_stale) {
         Reload();
     }
+}
+
+void PlanPage::LoadSystem() {
+    const Geo::SystemLookup stored = Geo::LoadProjectSystem();
+    const Geo::CoordinateSystem system = stored.Ok() ? *stored.system : Geo::CoordinateSystem{};
+    m_systemLabel->setText(stored.Ok() ? system.Caption() : stored.error);
+    if (system == m_system && (m_toWgs84 != nullptr) == !system.IsLocal()) {
+        return;
+    }
+    m_system = system;
+    m_toWgs84.reset();
+    if (!system.IsLocal()) {
+        m_toWgs84 = std::make_unique<Geo::Wgs84Transform>(system);
+    }
+}
+
+QString PlanPage::CursorText(double north, double east) const {
+    QString text = QStringLiteral("N %1  E %2").arg(north, 0, 'f', 3).arg(east, 0, 'f', 3);
+    Geo::LonLat at;
+    if (m_toWgs84 != nullptr && m_toWgs84->ToLonLat(north, east, 0, at)) {
+        text += QStringLiteral("   %1\u00B0 %2  %3\u00B0 %4")
+                    .arg(std::fabs(at.lat), 0, 'f', 8)
+                    .arg(at.lat < 0 ? QLatin1Char('S') : QLatin1Char('N'))
+                    .arg(std::fabs(at.lon), 0, 'f', 8)
+                    .arg(at.lon < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+    }
+    return text;
 }
 
 void PlanPage::Reload() {

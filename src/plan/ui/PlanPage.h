@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "codes/CodeTable.h"
+#include "geo/CoordinateSystem.h"
 
+namespace Geo {
+class Wgs84Transform;
+}
 class Desktop;
 class GridModel;
 class PlanCanvas;
@@ -19,7 +23,9 @@ class QTimer;
 
 // The Plan tab: the grid's points drawn as the coordinate export computes them. It follows the
 // grid: every change reloads the plan shortly after (at once when the tab is shown), selecting
-// grid rows highlights their points, and clicking a point selects its row in the grid.
+// grid rows highlights their points, and clicking a point selects its row in the grid. Below the
+// plan: the project's coordinate system and where the cursor is, north and east, and with a
+// system its longitude and latitude in WGS 84.
 class PlanPage : public QWidget {
     Q_OBJECT
 
@@ -31,6 +37,8 @@ public:
     PlanCanvas* Canvas() const { return m_canvas; }
     // The plan drawn now; reloads first if the grid changed since.
     const PlanModel& Model();
+    // The text under the plan for the cursor at north, east.
+    QString CursorText(double north, double east) const;
 
 public Q_SLOTS:
     void SavePicture();
@@ -53,6 +61,8 @@ private:
     void ShowGridSelection();
     void SelectRowOf(int point);
     void ShowMarks();
+    // Takes up the stored coordinate system (the setting tab may have changed it).
+    void LoadSystem();
 
     GridModel& m_grid;
     QItemSelectionModel& m_gridSelection;
@@ -72,4 +82,8 @@ private:
     QString m_codesError;
     QLabel* m_leftOutLabel = nullptr;
     std::vector<int> m_markedRows;
+    QLabel* m_cursorLabel = nullptr;
+    QLabel* m_systemLabel = nullptr;
+    Geo::CoordinateSystem m_system;
+    std::unique_ptr<Geo::Wgs84Transform> m_toWgs84;
 };

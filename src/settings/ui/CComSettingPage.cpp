@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "diag/ui/DiagnosisDlg.h"
+#include "geo/ui/CoordinateSystemRow.h"
 #include "platform/Desktop.h"
 #include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
@@ -59,6 +60,9 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     column->addSpacing(16);
     column->addWidget(m_defaultPathLabel);
     column->addLayout(pathRow);
+    column->addSpacing(16);
+    m_systemRow = new CoordinateSystemRow(m_desktop, content);
+    column->addWidget(m_systemRow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -111,6 +115,7 @@ void CComSettingPage::OnBrowse() {
 void CComSettingPage::showEvent(QShowEvent* event) {
     m_lists->Select(SettingsStore::LoadSerialSettings());
     m_defaultPath->setText(SettingsStore::LoadDefaultPath());
+    m_systemRow->Refresh();
     QWidget::showEvent(event);
 }
 

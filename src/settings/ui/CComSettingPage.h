@@ -3,15 +3,16 @@
 #include <QWidget>
 
 class CComSettingLists;
+class CoordinateSystemRow;
 class Desktop;
 class QLabel;
 class QLineEdit;
 class PortTestRunner;
 class QPushButton;
 
-// Tab 1: the serial link parameters and the default save folder, each stored the moment it
-// changes. Creating the page creates the settings keys. Enter on the page is Browse
-// (or the focused button); Escape does nothing.
+// Tab 1: the serial link parameters, the default save folder and the project's coordinate
+// system, each stored the moment it changes. Creating the page creates the settings keys. Enter on
+// the page is Browse (or the focused button); Escape does nothing.
 class CComSettingPage : public QWidget {
     Q_OBJECT
 
@@ -48,4 +49,5 @@ private:
     QLabel* m_defaultPathLabel = nullptr;
     QLineEdit* m_defaultPath = nullptr;
     QPushButton* m_browseButton = nullptr;
+    CoordinateSystemRow* m_systemRow = nullptr;
 };

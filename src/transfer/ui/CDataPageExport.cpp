@@ -7,6 +7,7 @@
 #include "codes/CodeTableFile.h"
 #include "convert/CoordinateExport.h"
 #include "convert/ui/COutputTypeDlg.h"
+#include "geo/ProjectSystem.h"
 #include "platform/Desktop.h"
 #include "text/FileResult.h"
 #include "transfer/ui/CDataPage.h"
@@ -17,6 +18,12 @@ void CDataPage::ExportCoordinates() {
         return;
     }
     const auto layout = static_cast<PointLayout>(dialog.Layout());
+    // A stored system that cannot be used stops only the outputs that use one.
+    const Geo::SystemLookup system = Geo::LoadProjectSystem();
+    if (!system.Ok() && PointLayouts::UsesCoordinateSystem(layout)) {
+        m_desktop.ShowMessage(system.error, Desktop::Icon::Exclamation);
+        return;
+    }
     CoordinateExport::Result result;
     if (layout == PointLayout::DxfCad) {
         const CodeTableFile::Loaded codes =
@@ -27,7 +34,10 @@ void CDataPage::ExportCoordinates() {
         }
         result = CadDrawing::WriteFile(m_gridModel, codes.table, dialog.Path());
     } else {
-        const CoordinateExport::Options options{layout, FieldSeparator(dialog.Separator())};
+        CoordinateExport::Options options{layout, FieldSeparator(dialog.Separator())};
+        if (system.Ok()) {
+            options.system = *system.system;
+        }
         result = CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());
     }
     if (!result.Ok()) {
@@ -39,8 +49,13 @@ void CDataPage::ExportCoordinates() {
     if (!leftOut.isEmpty()) {
         m_desktop.ShowMessage(leftOut, Desktop::Icon::Information);
     }
-    QString summary =
-        QStringLiteral("%1 points written to %2").arg(result.records).arg(dialog.Path());
+    const QString cut = CoordinateExport::CutTextsMessage(result);
+    if (!cut.isEmpty()) {
+        m_desktop.ShowMessage(cut, Desktop::Icon::Information);
+    }
+    // A Shapefile gets its .shp when the name had none.
+    const QString written = result.file.path.isEmpty() ? dialog.Path() : result.file.path;
+    QString summary = QStringLiteral("%1 points written to %2").arg(result.records).arg(written);
     // Not a reason to refuse the export, but worth saying before the file goes out.
     const int errors =
         SurveyChecks::Run(m_gridModel, CheckSettings::Load()).Count(SurveyChecks::Severity::Error);
@@ -49,5 +64,5 @@ void CDataPage::ExportCoordinates() {
                        ? QStringLiteral("; 1 check error outstanding (see Checks)")
                        : QStringLiteral("; %1 check errors outstanding (see Checks)").arg(errors);
     }
-    ReportFileWritten(summary, dialog.Path());
+    ReportFileWritten(summary, written);
 }

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+#include "geo/CoordinateSystem.h"
+#include "text/FileResult.h"
+
+class QTemporaryDir;
+class GDALDataset;
+class OGRFeature;
+class OGRLayer;
+
+// The files GIS programs open, written by GDAL: a GeoPackage, a Shapefile (its .shp, .shx,
+// .dbf, .prj and .cpg) or KML. Each holds one layer of points with the fields name, code, kind,
+// x (north), y (east) and z. GeoPackage and Shapefile keep the project's coordinates in its
+// system (a GeoPackage of the local grid says "Undefined Cartesian SRS"; a Shapefile has no
+// .prj); KML holds WGS 84 longitude and latitude, so it needs a system.
+//
+// The file is made in a temporary folder beside the target and takes the target's name only when
+// GDAL has written and closed it: a failure never leaves half a file under that name.
+namespace Geo {
+
+enum class GisFormat { GeoPackage, Shapefile, Kml };
+
+// "GeoPackage", "Shapefile", "KML".
+const char* FormatName(GisFormat format);
+
+// Why GeoJSON or KML (`formatName`) cannot be written for the local grid, and what to do.
+QString LocalGridRefusal(const char* formatName);
+
+// A Shapefile's name ends in .shp: the path with it added when it does not; others as given.
+QString GisTargetPath(GisFormat format, const QString& path);
+
+// The most bytes a Shapefile field keeps of a text.
+inline constexpr int kShapefileTextBytes = 254;
+
+// One point: texts in UTF-8, X north, Y east, Z the height.
+struct GisPoint {
+    std::string name;
+    std::string code;
+    const char* kind = "";
+    double north = 0;
+    double east = 0;
+    double height = 0;
+};
+
+class GisFileWriter {
+public:
+    GisFileWriter(GisFormat format, const CoordinateSystem& system);
+    ~GisFileWriter();
+    GisFileWriter(const GisFileWriter&) = delete;
+    GisFileWriter& operator=(const GisFileWriter&) = delete;
+
+    // Starts the file for `path` (see GisTargetPath). Refused for KML and the local grid;
+    // OpenFailed with GDAL's or the system's reason when it cannot be made.
+    FileResult Open(const QString& path);
+
+    enum class Added { Written, Outside, Failed };
+    // Outside: the point has no place in WGS 84 (KML only), nothing written for it. Failed:
+    // GDAL refused it; Finish gives the reason.
+    Added Add(const GisPoint& point);
+
+    // Closes the file and puts it under the target name; after a failure (here or in Add) the
+    // target keeps what it held and the temporary folder is removed.
+    FileResult Finish();
+
+    // Points whose name or code was cut to the format's limit (Shapefile: 254 bytes).
+    int CutTexts() const { return m_cutTexts; }
+
+private:
+    FileResult Failed(FileResult::Status status, const QString& reason);
+    bool CreateLayer();
+    bool MoveIntoPlace(QString& reason);
+
+    const GisFormat m_format;
+    const CoordinateSystem m_system;
+    QString m_target;
+    std::unique_ptr<QTemporaryDir> m_staging;
+    QString m_staged;
+    GDALDataset* m_dataset = nullptr;
+    OGRLayer* m_layer = nullptr;
+    OGRFeature* m_feature = nullptr;
+    // The fields' places in the layer (KML keeps "name" as the placemark's name, not a field).
+    int m_fields[6] = {};
+    struct Transform;
+    std::unique_ptr<Transform> m_transform;
+    QString m_failure;
+    int m_cutTexts = 0;
+};
+
+}  // namespace Geo
