@@ -24,6 +24,7 @@ for program in vellcomm vellcomm-cli vell-instrument; do
 done
 expected=(
     share/applications/$id.desktop
+    share/mime/packages/$id.xml
     share/icons/hicolor/scalable/apps/$id.svg
     share/icons/hicolor/48x48/apps/$id.png
     share/icons/hicolor/256x256/apps/$id.png
@@ -51,6 +52,12 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desk
 exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [[ -x $usr/bin/$exec_program ]] || fail "Exec=$exec_program is not an installed program"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
+# Files handed over by a file manager, and the raw download type it is offered for.
+grep -q '^Exec=vellcomm %F$' "$desktop" || fail "the desktop entry does not take files (%F)"
+mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$usr/share/mime/packages/$id.xml")
+grep -qx "MimeType=$mime_type;" "$desktop" || fail "the desktop entry does not declare $mime_type"
+update-mime-database "$usr/share/mime" > /dev/null 2>&1 &&
+    [[ -s $usr/share/mime/${mime_type}.xml ]] || fail "update-mime-database rejects $id.xml"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" > /dev/null ||
     fail "appstreamcli rejects the metainfo"
 "$usr/bin/vellcomm-cli" --version | grep -q "$(sed -n 's/.*release version="\([^"]*\)".*/\1/p' \

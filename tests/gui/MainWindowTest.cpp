@@ -20,7 +20,7 @@ QStringList MenuTitles(const QMenuBar* bar) {
     for (QAction* action : bar->actions()) {
         titles.append(action->text());
         for (QAction* item : action->menu()->actions()) {
-            titles.append(QStringLiteral("  ") + item->text());
+            titles.append(QStringLiteral("  ") + (item->isSeparator() ? "-" : item->text()));
         }
     }
     return titles;
@@ -34,8 +34,10 @@ TEST(MainWindow, CaptionMenusAndDefaultTabs) {
 
     EXPECT_EQ(frame.windowTitle(), "VELL_Vavirura930/940(2.0)");
     EXPECT_EQ(MenuTitles(frame.menuBar()),
-              QStringList({"File(&F)", "  Exit(&X)", "Tool(&T)", "  Notepad", "  Calc", "Help(&H)",
-                           "  About(&A)..."}));
+              QStringList({"File(&F)", "  &Open...", "  &Save", "  Save &As...", "  -",
+                           "  Recent &files", "  -", "  Coor &Export...", "  D&&A Export...",
+                           "  Angle Export...", "  -", "  Exit(&X)", "Tool(&T)", "  Notepad",
+                           "  Calc", "Help(&H)", "  About(&A)..."}));
     EXPECT_TRUE(frame.findChildren<QToolBar*>().isEmpty());
     // One status bar: the one that reports what commands wrote.
     ASSERT_EQ(frame.findChildren<QStatusBar*>().size(), 1);

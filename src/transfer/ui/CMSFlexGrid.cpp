@@ -1,10 +1,14 @@
 #include "transfer/ui/CMSFlexGrid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
+#include "convert/CellMeaning.h"
+#include "grid/GridHistory.h"
 #include "grid/GridModel.h"
 #include "transfer/ui/FrozenNumberColumn.h"
 #include "transfer/ui/GridKeyHandler.h"
@@ -12,10 +16,20 @@
 namespace {
 
 // The in-place cell editor: a plain line edit with its whole text selected, committed when it
-// loses the focus (the delegate's default) or on Enter.
+// loses the focus (the delegate's default) or on Enter. What it writes is one undo step.
 class CellEditDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellEditDelegate(CMSFlexGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (GridHistory* history = m_grid.History()) {
+            GridHistory::Step step(*history, QStringLiteral("Typing"));
+            QStyledItemDelegate::setModelData(editor, model, index);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -23,13 +37,16 @@ public:
         editor->setObjectName(QStringLiteral("m_cellEdit"));
         return editor;
     }
+
+private:
+    CMSFlexGrid& m_grid;
 };
 
 }  // namespace
 
 CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent), m_model(model) {
     setModel(&m_model);
-    setItemDelegate(new CellEditDelegate(this));
+    setItemDelegate(new CellEditDelegate(*this));
     // F2 or typing starts the editor as in a spreadsheet; what is typed replaces the cell.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
@@ -78,6 +95,26 @@ void CMSFlexGrid::CommitOpenEditor() {
             return;
         }
     }
+}
+
+QString CMSFlexGrid::CellToolTip(const QModelIndex& index) const {
+    return index.isValid() ? CellMeaning::Describe(m_model, index.row() + 1, index.column())
+                           : QString();
+}
+
+bool CMSFlexGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString tip = CellToolTip(index);
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 QSize CMSFlexGrid::sizeHint() const {
