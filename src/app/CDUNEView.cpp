@@ -1,5 +1,6 @@
 #include "app/CDUNEView.h"
 
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -22,7 +23,14 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     m_comSettingPage = new CComSettingPage(m_desktop);
     m_dataPage = new CDataPage(m_desktop);
     m_tab->addTab(m_dataPage, TabCaption(Texts::kMark1));
-    m_tab->addTab(m_comSettingPage, TabCaption(Texts::kMark2));
+    // The setting page is the widest; on a small screen (or at a large scale factor) it
+    // scrolls rather than pushing the window past the screen's edge.
+    auto* settingScroll = new QScrollArea;
+    settingScroll->setObjectName(QStringLiteral("settingScroll"));
+    settingScroll->setFrameShape(QFrame::NoFrame);
+    settingScroll->setWidgetResizable(true);
+    settingScroll->setWidget(m_comSettingPage);
+    m_tab->addTab(settingScroll, TabCaption(Texts::kMark2));
     CMSFlexGrid* grid = m_dataPage->GridView();
     m_planPage = new PlanPage(m_dataPage->Grid(), *grid->selectionModel(), m_desktop);
     m_tab->addTab(m_planPage, TabCaption(Texts::kMark3));

@@ -125,6 +125,7 @@ bool SaveEverydayShots(const QString& folder) {
 }  // namespace
 
 bool SavePlanShots(CMainFrame& frame, const QString& folder);
+bool SaveDocumentShots(const QString& folder);
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -153,5 +154,6 @@ int main(int argc, char* argv[]) {
     CAboutDlg about;
     ok &= Save(about, folder, QStringLiteral("about"));
     ok &= SaveEverydayShots(folder);
+    ok &= SaveDocumentShots(folder);
     return ok ? 0 : 1;
 }

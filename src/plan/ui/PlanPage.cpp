@@ -134,7 +134,11 @@ void PlanPage::Reload() {
     m_canvas->SetModel(model.get());
     m_model = std::move(model);
     m_stale = false;
-    m_leftOutLabel->setText(PlanPicture::LeftOutText(m_model->LeftOut()));
+    // An empty plan says why, rather than showing a blank square.
+    m_leftOutLabel->setText(m_model->Count() == 0 && m_model->LeftOut() == 0
+                                ? QStringLiteral("Nothing to draw yet: the grid holds no points. "
+                                                 "Download, Open a file or import coordinates.")
+                                : PlanPicture::LeftOutText(m_model->LeftOut()));
     ShowGridSelection();
 }
 

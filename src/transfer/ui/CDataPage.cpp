@@ -37,6 +37,10 @@ void CDataPage::BuildControls() {
     m_grid = new CMSFlexGrid(m_gridModel, this);
     m_grid->setObjectName(QStringLiteral("m_grid"));
     m_grid->SetHistory(&m_history);
+    m_grid->SetEmptyHint(QStringLiteral(
+        "No records yet.\n\nTo download: connect the instrument, choose its port on the "
+        "setting tab, press Download, then make the instrument send.\n\nOr Open a grid file "
+        "or a raw download (Ctrl+O)."));
 
     auto makeButton = [this](const char* name) {
         auto* button = new QPushButton(this);

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -95,6 +96,34 @@ void CMSFlexGrid::CommitOpenEditor() {
             return;
         }
     }
+}
+
+bool CMSFlexGrid::HasRecords() const {
+    // Stops at the first record: a grid with records has one near the top.
+    for (int row = 1; row < m_model.Rows(); ++row) {
+        for (int col = 1; col < m_model.Cols(); ++col) {
+            if (!m_model.CellText(row, col).isEmpty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CMSFlexGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (m_emptyHint.isEmpty() || HasRecords()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    // Beside the row numbers, in the upper part of the empty rows.
+    const QRect area = viewport()->rect().adjusted(columnWidth(0) + 24, 24, -24, -24);
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    // On a plain ground, so the grid lines do not run through the words.
+    const QRect text = painter.boundingRect(area, flags, m_emptyHint);
+    painter.fillRect(text.adjusted(-12, -8, 12, 8), palette().color(QPalette::Base));
+    painter.drawText(area, flags, m_emptyHint);
 }
 
 QString CMSFlexGrid::CellToolTip(const QModelIndex& index) const {

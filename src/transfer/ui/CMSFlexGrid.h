@@ -31,6 +31,13 @@ public:
     // (Save, a question about unsaved content) sees what was typed.
     void CommitOpenEditor();
 
+    // What an empty grid says (what to do first); drawn over the grid while it holds no
+    // records.
+    void SetEmptyHint(const QString& hint) { m_emptyHint = hint; }
+    const QString& EmptyHint() const { return m_emptyHint; }
+    // Whether any data cell (columns 1 on, rows 1 on) holds text.
+    bool HasRecords() const;
+
     // The tool tip of a cell: what it holds for its row's kind of record; empty for none.
     QString CellToolTip(const QModelIndex& index) const;
 
@@ -42,6 +49,7 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
@@ -53,4 +61,5 @@ private:
     GridKeyHandler* m_keys = nullptr;
     FrozenNumberColumn* m_frozen = nullptr;
     GridHistory* m_history = nullptr;
+    QString m_emptyHint;
 };
