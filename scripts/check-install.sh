@@ -91,6 +91,7 @@ completion=$(bash --norc --noprofile -c '
     try vellcomm-cli report ""
     try vellcomm-cli download --ti
     try vellcomm-cli test-port --device /dev/nu
+    try vellcomm-cli test-port --device /dev/tty
 ' bash "$usr/share/bash-completion/completions/vellcomm-cli" 2>&1)
 expect_completion() {
     grep -qxF -- "$1" <<< "$completion" || fail "completion: wanted '$1', got: $completion"
@@ -102,6 +103,9 @@ expect_completion "vellcomm-cli export --separator t => tab"
 expect_completion "vellcomm-cli report  => da angle"
 expect_completion "vellcomm-cli download --ti => --timeout"
 expect_completion "vellcomm-cli test-port --device /dev/nu => /dev/null"
+# Each device once, though both the serial list and the file names hold it.
+ttys=$(sed -n 's|^vellcomm-cli test-port --device /dev/tty => ||p' <<< "$completion" | tr ' ' '\n')
+[[ -z $(sort <<< "$ttys" | uniq -d) ]] || fail "completion lists a device twice: $ttys"
 
 if ((failures)); then
     echo "check-install: $failures problem(s) in the installed tree" >&2

@@ -12,6 +12,7 @@
 #include "app/CDUNEView.h"
 #include "app/MainStatusBar.h"
 #include "convert/CellMeaning.h"
+#include "plan/ui/PlanPage.h"
 #include "settings/RecentFiles.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CMSFlexGrid.h"
@@ -27,6 +28,13 @@ CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent)
     CDataPage* page = m_view->DataPage();
     connect(page, &CDataPage::FileWritten, m_statusBar, &MainStatusBar::ShowFileWritten);
     connect(page, &CDataPage::TransferStatus, m_statusBar, &MainStatusBar::ShowTransfer);
+    connect(m_view->Plan(), &PlanPage::pictureWritten, m_statusBar,
+            &MainStatusBar::ShowFileWritten);
+    // A picture of the plan is offered the grid's file name.
+    connect(&page->Document(), &GridDocument::pathChanged, m_view->Plan(),
+            [plan = m_view->Plan()](const QString& path) {
+                plan->SetPictureName(QFileInfo(path).completeBaseName());
+            });
     BuildMenus();
 
     connect(&page->Document(), &GridDocument::pathChanged, this, &CMainFrame::UpdateTitle);

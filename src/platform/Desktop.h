@@ -19,6 +19,7 @@ public:
         bool promptOverwrite = false;
         bool mustExist = true;  // open mode only: whether a name that does not exist is refused
         QString startFolder;    // the folder the chooser shows first; empty: the platform's choice
+        QString suggestedName;  // save mode: the file name offered first; empty for none
     };
 
     virtual ~Desktop() = default;

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainStatusBar.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
 #include "plan/render/PlanPainter.h"
@@ -77,8 +79,9 @@ protected:
 
 // Cell edits, Clear and whole loads all reach the plan without anyone asking for it.
 TEST_F(PlanPageTest, FollowsTheGrid) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !LeftOutLine().isEmpty(); }, 5000));
-    EXPECT_EQ(LeftOutLine(), QStringLiteral("1 record without coordinates"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return LeftOutLine() == QStringLiteral("1 record without coordinates"); }, 5000))
+        << LeftOutLine().toStdString();
     EXPECT_EQ(plan->Model().Count(), 5);
 
     Grid().SetTextMatrix(6, 3, QStringLiteral("990"));  // K2 gets its X
@@ -92,6 +95,7 @@ TEST_F(PlanPageTest, FollowsTheGrid) {
     auto* timer = plan->findChild<QTimer*>(QStringLiteral("planReloadTimer"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 5000));
     EXPECT_EQ(canvas->PointAt(k2), -1);  // the canvas draws the emptied grid
+    EXPECT_TRUE(LeftOutLine().startsWith("Nothing to draw yet")) << LeftOutLine().toStdString();
     EXPECT_TRUE(plan->Model().Empty());
 }
 
@@ -195,6 +199,33 @@ TEST_F(PlanPageTest, SaveButtonWritesTheViewAndReportsFailures) {
     QTest::mouseClick(save, Qt::LeftButton);  // under a file: cannot be created
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages[0].text, "Open file failed!");
+}
+
+// Save picture offers the grid's file name, starts in the folder pictures went to last, names
+// its filters once, says where it wrote, and leaves the screen's selection ring out.
+TEST_F(PlanPageTest, SavePictureOffersTheGridsNameAndSaysWhereItWrote) {
+    const QString grid = dir.FilePath("site-b.txt");
+    desktop.saveAnswers << grid;
+    frame.View()->DataPage()->SaveGridFileAs();
+    QDir(dir.Path()).mkdir(QStringLiteral("pictures"));
+    const QString picture = dir.FilePath("pictures/site-b.png");
+    GridSelection().setCurrentIndex(Grid().index(0, 2), QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plan->Canvas()->Style().selected.empty(); }, 5000));
+    desktop.saveAnswers << picture << dir.FilePath("again.png");
+    plan->SavePicture();
+    const Desktop::FileDialogRequest& request = desktop.saveRequests.constLast();
+    EXPECT_EQ(request.suggestedName, "site-b.png");
+    EXPECT_EQ(request.filters, "PNG picture|*.png|SVG drawing|*.svg|");
+    EXPECT_EQ(frame.StatusBar()->Message(), "Plan picture written to " + picture);
+    plan->SavePicture();
+    EXPECT_EQ(desktop.saveRequests.constLast().startFolder, dir.FilePath("pictures"));
+
+    // No ring: the picture equals one saved with nothing selected.
+    GridSelection().clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plan->Canvas()->Style().selected.empty(); }, 5000));
+    desktop.saveAnswers << dir.FilePath("plain.png");
+    plan->SavePicture();
+    EXPECT_EQ(QImage(picture), QImage(dir.FilePath("plain.png")));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "plan/ui/PlanCanvas.h"
 #include "platform/Desktop.h"
 #include "platform/FileFilters.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/FileResult.h"
 
 namespace {
@@ -26,7 +27,8 @@ namespace {
 // Edits come in bursts (a download fills thousands of cells); one reload follows the burst.
 constexpr int kReloadDelayMs = 60;
 
-constexpr char kPictureFilters[] = "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|";
+// Names without their patterns: the chooser adds those ("PNG picture (*.png)").
+constexpr char kPictureFilters[] = "PNG picture|*.png|SVG drawing|*.svg|";
 
 }  // namespace
 
@@ -179,15 +181,22 @@ void PlanPage::SavePicture() {
     request.filters = QString::fromLatin1(kPictureFilters);
     request.defaultExtension = QStringLiteral("*.png");
     request.promptOverwrite = true;
-    QString path = m_desktop.ChooseSaveFile(request);
+    request.suggestedName =
+        (m_pictureName.isEmpty() ? QStringLiteral("plan") : m_pictureName) + QStringLiteral(".png");
+    QString path = RecentFolders::ChooseSaveFile(m_desktop, RecentFolders::Kind::Picture, request);
     if (path.isEmpty()) {
         return;
     }
     path = WithDefaultExtension(path, request.defaultExtension);
-    const FileResult saved = PlanPicture::Save(path, Model(), m_canvas->View(), m_canvas->Style());
+    // The ring round the grid's current row is for the screen, not for the picture.
+    PlanStyle style = m_canvas->Style();
+    style.selected.clear();
+    const FileResult saved = PlanPicture::Save(path, Model(), m_canvas->View(), style);
     if (!saved.Ok()) {
         m_desktop.ShowMessage(FileMessages::For(saved), Desktop::Icon::Exclamation);
+        return;
     }
+    Q_EMIT pictureWritten(QStringLiteral("Plan picture written to %1").arg(path), path, true);
 }
 
 void PlanPage::contextMenuEvent(QContextMenuEvent* event) {

@@ -31,10 +31,14 @@ public:
 
 public Q_SLOTS:
     void SavePicture();
+    // The name Save picture offers, from the grid's file ("survey" for survey.txt).
+    void SetPictureName(const QString& name) { m_pictureName = name; }
 
 Q_SIGNALS:
     // A point was clicked; its grid row is now the grid's current cell.
     void rowChosen(int gridRow);
+    // Save picture wrote `path`.
+    void pictureWritten(const QString& summary, const QString& path, bool opened);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,4 +63,5 @@ private:
     QCheckBox* m_linesCheck = nullptr;
     QCheckBox* m_labelsCheck = nullptr;
     QLabel* m_leftOutLabel = nullptr;
+    QString m_pictureName;
 };

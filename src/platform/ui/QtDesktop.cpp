@@ -45,6 +45,9 @@ QString RunFileDialog(QFileDialog::AcceptMode mode, const Desktop::FileDialogReq
     if (!request.startFolder.isEmpty()) {
         dialog.setDirectory(request.startFolder);
     }
+    if (mode == QFileDialog::AcceptSave && !request.suggestedName.isEmpty()) {
+        dialog.selectFile(request.suggestedName);
+    }
     // The dialog itself must add the extension, so its overwrite question covers "name.txt"
     // when the user typed "name"; adding it afterwards would replace that file unasked.
     const QString suffix = QString(request.defaultExtension).remove(QStringLiteral("*."));
