@@ -43,15 +43,26 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
 }
 
 void CDUNEView::OnToolNotepad() {
-    m_desktop.StartFirstProgramOnPath({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
-                                       QStringLiteral("kate"), QStringLiteral("kwrite"),
-                                       QStringLiteral("mousepad"), QStringLiteral("pluma"),
-                                       QStringLiteral("xed"), QStringLiteral("featherpad"),
-                                       QStringLiteral("leafpad"), QStringLiteral("xedit")});
+    StartHelper(QStringLiteral("text editor"),
+                {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
+                 QStringLiteral("kate"), QStringLiteral("kwrite"), QStringLiteral("mousepad"),
+                 QStringLiteral("pluma"), QStringLiteral("xed"), QStringLiteral("featherpad"),
+                 QStringLiteral("leafpad"), QStringLiteral("xedit")});
 }
 
 void CDUNEView::OnToolCalc() {
-    m_desktop.StartFirstProgramOnPath({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                       QStringLiteral("galculator"), QStringLiteral("mate-calc"),
-                                       QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
+    StartHelper(
+        QStringLiteral("calculator"),
+        {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+         QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
+}
+
+void CDUNEView::StartHelper(const QString& kind, const QStringList& programs) {
+    if (!m_desktop.StartFirstProgramOnPath(programs)) {
+        // Rather than nothing at all: what was looked for, so the user knows what to install.
+        m_desktop.ShowMessage(QStringLiteral("No %1 was found. VellComm looks for these "
+                                             "programs on the PATH:\n%2")
+                                  .arg(kind, programs.join(QStringLiteral(", "))),
+                              Desktop::Icon::Information);
+    }
 }

@@ -57,6 +57,6 @@ public:
     // it. False when no program could be started for it.
     virtual bool OpenWithAssociatedProgram(const QString& path) = 0;
 
-    // Starts the first of `programs` found on PATH; does nothing when none is found.
-    virtual void StartFirstProgramOnPath(const QStringList& programs) = 0;
+    // Starts the first of `programs` found on PATH; false when none is found.
+    virtual bool StartFirstProgramOnPath(const QStringList& programs) = 0;
 };

@@ -97,6 +97,13 @@ TEST(MainWindow, ToolCommandsAskForAnEditorAndACalculator) {
     EXPECT_TRUE(desktop.startedPrograms[0].contains("gedit"));
     EXPECT_TRUE(desktop.startedPrograms[1].contains("gnome-calculator"));
     EXPECT_TRUE(desktop.messages.isEmpty());
+
+    // None installed: it says which it looked for.
+    desktop.programsOnPath = false;
+    frame.findChild<QAction*>(QStringLiteral("actionNotepad"))->trigger();
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].text.startsWith("No text editor was found."));
+    EXPECT_TRUE(desktop.messages[0].text.contains("gedit, kate"));
 }
 
 }  // namespace

@@ -147,6 +147,17 @@ TEST_F(PlanPageTest, WheelZoomsAtTheCursorDragPansHomeFits) {
     canvas->setFocus();
     QTest::keyClick(canvas, Qt::Key_Home);
     EXPECT_DOUBLE_EQ(canvas->View().Scale(), fitted);
+
+    // Without a mouse: + and - zoom, the arrows move the view a tenth of its size.
+    QTest::keyClick(canvas, Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(canvas->View().Scale(), fitted * 1.25);
+    QTest::keyClick(canvas, Qt::Key_Minus);
+    EXPECT_NEAR(canvas->View().Scale(), fitted, fitted * 1e-9);
+    const QPointF before = canvas->PointPosition(k1);
+    QTest::keyClick(canvas, Qt::Key_Left);
+    QTest::keyClick(canvas, Qt::Key_Up);
+    EXPECT_NEAR(canvas->PointPosition(k1).x(), before.x() + canvas->width() / 10.0, 1e-6);
+    EXPECT_NEAR(canvas->PointPosition(k1).y(), before.y() + canvas->height() / 10.0, 1e-6);
 }
 
 // The drawn picture has each point's symbol at its pixel, in its kind's colour.

@@ -111,17 +111,20 @@ TEST_F(TransferDialogsTest, UploadNeedsAChosenFileBeforeOk) {
     EXPECT_EQ(Child<QLabel>(&dialog, "noteLabel")->text(), "Start sending now.");
     EXPECT_EQ(Box(&dialog, "uploadFileEdit"), "Select data source");
     EXPECT_FALSE(Child<QPushButton>(&dialog, "editButton")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(&dialog, "okButton")->isEnabled());
 
-    Click(&dialog, "okButton");
+    // OK reached another way (Enter) still says what is missing.
+    dialog.accept();
     ASSERT_EQ(m_desktop.messages.size(), 1);
     EXPECT_EQ(m_desktop.messages[0].text, "Select the uploading file first");
     EXPECT_EQ(m_desktop.messages[0].icon, Desktop::Icon::Exclamation);
     EXPECT_TRUE(dialog.isVisible());
 
-    // A share name is not a path on this system: refused like the placeholder.
+    // A share name is not a path on this system: OK stays off as for the placeholder.
     m_desktop.openAnswers = {"\\\\server\\share\\pts.txt", "/jobs/pts.txt"};
     Click(&dialog, "browseButton");
-    Click(&dialog, "okButton");
+    EXPECT_FALSE(Child<QPushButton>(&dialog, "okButton")->isEnabled());
+    dialog.accept();
     EXPECT_EQ(m_desktop.messages.size(), 2);
     EXPECT_TRUE(dialog.isVisible());
 
@@ -135,6 +138,7 @@ TEST_F(TransferDialogsTest, UploadNeedsAChosenFileBeforeOk) {
     EXPECT_EQ(m_desktop.openedFiles, QStringList{"/jobs/pts.txt"});
     EXPECT_TRUE(dialog.isVisible());
 
+    ASSERT_TRUE(Child<QPushButton>(&dialog, "okButton")->isEnabled());
     Click(&dialog, "okButton");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_uploadFile, "/jobs/pts.txt");

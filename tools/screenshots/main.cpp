@@ -46,7 +46,7 @@ public:
     QString ChooseOpenFile(const FileDialogRequest&) override { return {}; }
     QString ChooseFolder(const QString&) override { return {}; }
     bool OpenWithAssociatedProgram(const QString&) override { return true; }
-    void StartFirstProgramOnPath(const QStringList&) override {}
+    bool StartFirstProgramOnPath(const QStringList&) override { return true; }
 
 private:
     QtDesktop m_qt;

@@ -187,11 +187,40 @@ void PlanCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PlanCanvas::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Home) {
-        Fit();
-        return;
+    // As the wheel and a drag do: + and - zoom at the middle, the arrows move a tenth of the
+    // view (the drawing slides the other way, so Left shows more to the west).
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    const QPointF step(width() / 10.0, height() / 10.0);
+    switch (event->key()) {
+        case Qt::Key_Home:
+            Fit();
+            return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            m_view.ZoomAt(middle, 1.25);
+            break;
+        case Qt::Key_Minus:
+            m_view.ZoomAt(middle, 1 / 1.25);
+            break;
+        case Qt::Key_Left:
+            m_view.PanBy({step.x(), 0});
+            break;
+        case Qt::Key_Right:
+            m_view.PanBy({-step.x(), 0});
+            break;
+        case Qt::Key_Up:
+            m_view.PanBy({0, step.y()});
+            break;
+        case Qt::Key_Down:
+            m_view.PanBy({0, -step.y()});
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
-    QWidget::keyPressEvent(event);
+    m_userMoved = true;
+    SetHovered(-1, {});
+    Redraw();
 }
 
 void PlanCanvas::leaveEvent(QEvent*) {

@@ -139,12 +139,12 @@ bool QtDesktop::OpenWithAssociatedProgram(const QString& path) {
     return DesktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void QtDesktop::StartFirstProgramOnPath(const QStringList& programs) {
+bool QtDesktop::StartFirstProgramOnPath(const QStringList& programs) {
     for (const QString& program : programs) {
         const QString found = QStandardPaths::findExecutable(program);
         if (!found.isEmpty()) {
-            QProcess::startDetached(found, {});
-            return;
+            return QProcess::startDetached(found, {});
         }
     }
+    return false;
 }
