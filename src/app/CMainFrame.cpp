@@ -30,6 +30,8 @@ CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent)
     connect(page, &CDataPage::TransferStatus, m_statusBar, &MainStatusBar::ShowTransfer);
     connect(m_view->Plan(), &PlanPage::pictureWritten, m_statusBar,
             &MainStatusBar::ShowFileWritten);
+    connect(m_view->Plan(), &PlanPage::cursorPosition, m_statusBar,
+            &MainStatusBar::ShowCursorPosition);
     // A picture of the plan is offered the grid's file name.
     connect(&page->Document(), &GridDocument::pathChanged, m_view->Plan(),
             [plan = m_view->Plan()](const QString& path) {

@@ -20,11 +20,15 @@ MainStatusBar::MainStatusBar(Desktop& desktop, QWidget* parent)
     m_cellMeaning = new ElidedLabel(this);
     m_cellMeaning->setObjectName(QStringLiteral("cellMeaning"));
     m_cellMeaning->hide();
+    m_cursorPosition = new ElidedLabel(this);
+    m_cursorPosition->setObjectName(QStringLiteral("cursorPosition"));
+    m_cursorPosition->hide();
     m_transfer = new ElidedLabel(this);
     m_transfer->setObjectName(QStringLiteral("transferStatus"));
     addWidget(m_message, 3);
     addWidget(m_openFolder);
     addPermanentWidget(m_cellMeaning, 1);
+    addPermanentWidget(m_cursorPosition, 1);
     addPermanentWidget(m_transfer, 1);
     connect(m_openFolder, &QPushButton::clicked, this, &MainStatusBar::OpenFolder);
 }
@@ -39,6 +43,15 @@ QString MainStatusBar::TransferText() const {
 
 QString MainStatusBar::CellMeaningText() const {
     return m_cellMeaning->text();
+}
+
+QString MainStatusBar::CursorPositionText() const {
+    return m_cursorPosition->text();
+}
+
+void MainStatusBar::ShowCursorPosition(const QString& text) {
+    m_cursorPosition->setText(text);
+    m_cursorPosition->setVisible(!text.isEmpty());
 }
 
 void MainStatusBar::ShowCellMeaning(const QString& text) {

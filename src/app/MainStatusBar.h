@@ -18,12 +18,15 @@ public:
     QString Message() const;
     QString TransferText() const;
     QString CellMeaningText() const;
+    QString CursorPositionText() const;
 
 public Q_SLOTS:
     void ShowFileWritten(const QString& summary, const QString& path, bool opened);
     void ShowTransfer(const QString& text);
     // What the current cell holds for its row's kind ("Zenith angle"); empty hides it.
     void ShowCellMeaning(const QString& text);
+    // The plan's north and east under the mouse; empty hides it.
+    void ShowCursorPosition(const QString& text);
     void OpenFolder();
 
 private:
@@ -31,6 +34,7 @@ private:
     ElidedLabel* m_message = nullptr;
     QPushButton* m_openFolder = nullptr;
     ElidedLabel* m_cellMeaning = nullptr;
+    ElidedLabel* m_cursorPosition = nullptr;
     ElidedLabel* m_transfer = nullptr;
     QString m_folder;
 };

@@ -158,6 +158,16 @@ TEST_F(PlanPageTest, WheelZoomsAtTheCursorDragPansHomeFits) {
     QTest::keyClick(canvas, Qt::Key_Up);
     EXPECT_NEAR(canvas->PointPosition(k1).x(), before.x() + canvas->width() / 10.0, 1e-6);
     EXPECT_NEAR(canvas->PointPosition(k1).y(), before.y() + canvas->height() / 10.0, 1e-6);
+
+    // The status bar tells the north and east under the mouse.
+    const QPointF over = canvas->PointPosition(k1);
+    QMouseEvent move(QEvent::MouseMove, over, canvas->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    const QString position = frame.StatusBar()->CursorPositionText();
+    EXPECT_TRUE(position.startsWith("N ")) << position.toStdString();
+    EXPECT_NEAR(position.section(u' ', 1, 1).toDouble(), canvas->View().NorthAt(over), 1e-3);
+    EXPECT_NEAR(position.section(u' ', 4, 4).toDouble(), canvas->View().EastAt(over), 1e-3);
 }
 
 // The drawn picture has each point's symbol at its pixel, in its kind's colour.

@@ -153,6 +153,7 @@ void PlanCanvas::mousePressEvent(QMouseEvent* event) {
 
 void PlanCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
+    Q_EMIT cursorMoved(true, m_view.NorthAt(at), m_view.EastAt(at));
     if (m_pressed) {
         if (!m_dragged && (at - m_pressAt).manhattanLength() > kClickSlop) {
             m_dragged = true;
@@ -224,6 +225,7 @@ void PlanCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void PlanCanvas::leaveEvent(QEvent*) {
+    Q_EMIT cursorMoved(false, 0, 0);
     SetHovered(-1, {});
 }
 

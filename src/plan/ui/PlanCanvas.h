@@ -39,6 +39,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void pointClicked(int point);
+    // Where the mouse is, in the drawing's north and east; `inside` false once it has left.
+    void cursorMoved(bool inside, double north, double east);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

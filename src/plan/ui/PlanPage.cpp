@@ -77,6 +77,12 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     connect(m_linesCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetStationLines);
     connect(m_labelsCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetLabels);
     connect(m_canvas, &PlanCanvas::pointClicked, this, &PlanPage::SelectRowOf);
+    connect(m_canvas, &PlanCanvas::cursorMoved, this,
+            [this](bool inside, double north, double east) {
+                Q_EMIT cursorPosition(
+                    inside ? QStringLiteral("N %1  E %2").arg(north, 0, 'f', 3).arg(east, 0, 'f', 3)
+                           : QString());
+            });
 
     m_reloadTimer = new QTimer(this);
     m_reloadTimer->setObjectName(QStringLiteral("planReloadTimer"));

@@ -39,6 +39,8 @@ Q_SIGNALS:
     void rowChosen(int gridRow);
     // Save picture wrote `path`.
     void pictureWritten(const QString& summary, const QString& path, bool opened);
+    // The north and east under the mouse ("N 1234.567  E 2345.678"); empty when it is away.
+    void cursorPosition(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
