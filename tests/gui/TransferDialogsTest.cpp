@@ -53,7 +53,9 @@ TEST_F(TransferDialogsTest, DownloadDialogShowsDefaultsWithoutAnyFile) {
     EXPECT_EQ(Box(&dialog, "baudEdit"), "1200");
     EXPECT_EQ(Box(&dialog, "dataBitsEdit"), "7");
     EXPECT_EQ(Box(&dialog, "stopBitsEdit"), "1.0");
-    EXPECT_EQ(Box(&dialog, "savePathEdit"), "Default save path");
+    // The folder a time-stamped download goes to, beside the text's caption.
+    EXPECT_EQ(Box(&dialog, "savePathEdit"),
+              "Default save path (" + SettingsStore::LoadDefaultPath() + ")");
     EXPECT_EQ(dialog.m_savePath, "Default save path");
     EXPECT_TRUE(Child<QPushButton>(&dialog, "okButton")->isDefault());
 }
@@ -88,7 +90,7 @@ TEST_F(TransferDialogsTest, DownloadBrowseAndDefaultSetTheSaveTarget) {
 
     Click(&dialog, "defaultButton");  // no vellConfig.ini
     EXPECT_EQ(dialog.m_savePath, "Default");
-    EXPECT_EQ(Box(&dialog, "savePathEdit"), "Default");
+    EXPECT_EQ(Box(&dialog, "savePathEdit"), "Default (" + SettingsStore::LoadDefaultPath() + ")");
 
     m_currentDir.WriteFile("vellConfig.ini", "[DownloadComset]\nFile=/data/in.txt\n");
     Click(&dialog, "defaultButton");
@@ -101,7 +103,8 @@ TEST_F(TransferDialogsTest, DownloadDialogTextsComeFromTheInterfaceTextFile) {
     CDownloadDlg dialog(m_desktop);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("接收"));
     EXPECT_EQ(Child<QPushButton>(&dialog, "rsetButton")->text(), QString::fromUtf8("重设"));
-    EXPECT_EQ(Box(&dialog, "savePathEdit"), QString::fromUtf8("默认路径"));
+    EXPECT_EQ(Box(&dialog, "savePathEdit"),
+              QString::fromUtf8("默认路径 (") + SettingsStore::LoadDefaultPath() + ")");
 }
 
 TEST_F(TransferDialogsTest, UploadNeedsAChosenFileBeforeOk) {
