@@ -70,7 +70,8 @@ BENCHMARK(BM_UndoTypedCell)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoPastedBlock(benchmark::State& state) {
     const QString block = PastedBlock(static_cast<int>(state.range(0)));
-    RunStep(state, "Paste", [&block](GridModel& grid) { GridClipboard::Paste(grid, 10, 2, block); });
+    RunStep(state, "Paste",
+            [&block](GridModel& grid) { GridClipboard::Paste(grid, 10, 2, block); });
 }
 BENCHMARK(BM_UndoPastedBlock)->Arg(1000)->Unit(benchmark::kMillisecond);
 

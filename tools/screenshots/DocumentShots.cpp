@@ -40,8 +40,7 @@ QPixmap Shoot(QWidget& window) {
     QTest::qWait(UnderWindowManager() ? 800 : 50);
     if (UnderWindowManager()) {
         const QRect frame = window.frameGeometry();
-        return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
-                                           frame.height());
+        return window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     }
     return window.grab();
 }
@@ -50,10 +49,11 @@ QString WriteSurvey(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write("C,1,STN,1000.000,2000.000,50.000,1.500\r\n"
-                   "E,2,,0.0000,90.0000,1.500,20.000\r\n"
-                   "E,3,TREE,30.0000,90.0000,1.500,24.000\r\n"
-                   "E,4,CURB,60.0000,90.0000,1.500,28.000\r\n");
+        file.write(
+            "C,1,STN,1000.000,2000.000,50.000,1.500\r\n"
+            "E,2,,0.0000,90.0000,1.500,20.000\r\n"
+            "E,3,TREE,30.0000,90.0000,1.500,24.000\r\n"
+            "E,4,CURB,60.0000,90.0000,1.500,28.000\r\n");
     }
     return path;
 }
