@@ -24,6 +24,7 @@ for program in vellcomm vellcomm-cli vell-instrument; do
 done
 expected=(
     share/applications/$id.desktop
+    share/mime/packages/$id.xml
     share/icons/hicolor/scalable/apps/$id.svg
     share/icons/hicolor/48x48/apps/$id.png
     share/icons/hicolor/256x256/apps/$id.png
@@ -52,6 +53,12 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $id.desk
 exec_program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [[ -x $usr/bin/$exec_program ]] || fail "Exec=$exec_program is not an installed program"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry does not name the icon $id"
+# Files handed over by a file manager, and the raw download type it is offered for.
+grep -q '^Exec=vellcomm %F$' "$desktop" || fail "the desktop entry does not take files (%F)"
+mime_type=$(sed -n 's/.*<mime-type type="\([^"]*\)".*/\1/p' "$usr/share/mime/packages/$id.xml")
+grep -qx "MimeType=$mime_type;" "$desktop" || fail "the desktop entry does not declare $mime_type"
+update-mime-database "$usr/share/mime" > /dev/null 2>&1 &&
+    [[ -s $usr/share/mime/${mime_type}.xml ]] || fail "update-mime-database rejects $id.xml"
 appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" > /dev/null ||
     fail "appstreamcli rejects the metainfo"
 "$usr/bin/vellcomm-cli" --version | grep -q "$(sed -n 's/.*release version="\([^"]*\)".*/\1/p' \
@@ -85,6 +92,7 @@ completion=$(bash --norc --noprofile -c '
     try vellcomm-cli report ""
     try vellcomm-cli download --ti
     try vellcomm-cli test-port --device /dev/nu
+    try vellcomm-cli test-port --device /dev/tty
 ' bash "$usr/share/bash-completion/completions/vellcomm-cli" 2>&1)
 expect_completion() {
     grep -qxF -- "$1" <<< "$completion" || fail "completion: wanted '$1', got: $completion"
@@ -96,6 +104,9 @@ expect_completion "vellcomm-cli export --separator t => tab"
 expect_completion "vellcomm-cli report  => da angle"
 expect_completion "vellcomm-cli download --ti => --timeout"
 expect_completion "vellcomm-cli test-port --device /dev/nu => /dev/null"
+# Each device once, though both the serial list and the file names hold it.
+ttys=$(sed -n 's|^vellcomm-cli test-port --device /dev/tty => ||p' <<< "$completion" | tr ' ' '\n')
+[[ -z $(sort <<< "$ttys" | uniq -d) ]] || fail "completion lists a device twice: $ttys"
 
 if ((failures)); then
     echo "check-install: $failures problem(s) in the installed tree" >&2

@@ -1,6 +1,7 @@
 #include "app/CDUNEView.h"
 
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,7 +25,14 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     m_comSettingPage = new CComSettingPage(m_desktop);
     m_dataPage = new CDataPage(m_desktop);
     m_tab->addTab(m_dataPage, TabCaption(Texts::kMark1));
-    m_tab->addTab(m_comSettingPage, TabCaption(Texts::kMark2));
+    // The setting page is the widest; on a small screen (or at a large scale factor) it
+    // scrolls rather than pushing the window past the screen's edge.
+    auto* settingScroll = new QScrollArea;
+    settingScroll->setObjectName(QStringLiteral("settingScroll"));
+    settingScroll->setFrameShape(QFrame::NoFrame);
+    settingScroll->setWidgetResizable(true);
+    settingScroll->setWidget(m_comSettingPage);
+    m_tab->addTab(settingScroll, TabCaption(Texts::kMark2));
     CMSFlexGrid* grid = m_dataPage->GridView();
     m_planPage = new PlanPage(m_dataPage->Grid(), *grid->selectionModel(), m_desktop);
     m_tab->addTab(m_planPage, TabCaption(Texts::kMark3));
@@ -44,15 +52,26 @@ void CDUNEView::OnToolCodes() {
 }
 
 void CDUNEView::OnToolNotepad() {
-    m_desktop.StartFirstProgramOnPath({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
-                                       QStringLiteral("kate"), QStringLiteral("kwrite"),
-                                       QStringLiteral("mousepad"), QStringLiteral("pluma"),
-                                       QStringLiteral("xed"), QStringLiteral("featherpad"),
-                                       QStringLiteral("leafpad"), QStringLiteral("xedit")});
+    StartHelper(QStringLiteral("text editor"),
+                {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
+                 QStringLiteral("kate"), QStringLiteral("kwrite"), QStringLiteral("mousepad"),
+                 QStringLiteral("pluma"), QStringLiteral("xed"), QStringLiteral("featherpad"),
+                 QStringLiteral("leafpad"), QStringLiteral("xedit")});
 }
 
 void CDUNEView::OnToolCalc() {
-    m_desktop.StartFirstProgramOnPath({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                       QStringLiteral("galculator"), QStringLiteral("mate-calc"),
-                                       QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
+    StartHelper(
+        QStringLiteral("calculator"),
+        {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+         QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
+}
+
+void CDUNEView::StartHelper(const QString& kind, const QStringList& programs) {
+    if (!m_desktop.StartFirstProgramOnPath(programs)) {
+        // Rather than nothing at all: what was looked for, so the user knows what to install.
+        m_desktop.ShowMessage(QStringLiteral("No %1 was found. VellComm looks for these "
+                                             "programs on the PATH:\n%2")
+                                  .arg(kind, programs.join(QStringLiteral(", "))),
+                              Desktop::Icon::Information);
+    }
 }

@@ -29,6 +29,9 @@ public Q_SLOTS:
     void OnToolCalc();
 
 private:
+    // Starts the first of `programs` found; says what it looked for when none is.
+    void StartHelper(const QString& kind, const QStringList& programs);
+
     Desktop& m_desktop;
     QTabWidget* m_tab = nullptr;
     CDataPage* m_dataPage = nullptr;

@@ -3,34 +3,72 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTabWidget>
 
 #include "app/AppResources.h"
 #include "app/CAboutDlg.h"
 #include "app/CDUNEView.h"
 #include "app/MainStatusBar.h"
 #include "checks/ui/ChecksPanel.h"
+#include "convert/CellMeaning.h"
 #include "plan/ui/PlanPage.h"
+#include "settings/RecentFiles.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
-CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent) : QMainWindow(parent) {
+CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent)
+    : QMainWindow(parent), m_desktop(desktop) {
     InitAppResources();
     setObjectName(QStringLiteral("CMainFrame"));
     m_view = new CDUNEView(desktop, this);
     setCentralWidget(m_view);
     m_statusBar = new MainStatusBar(desktop, this);
     setStatusBar(m_statusBar);
-    connect(m_view->DataPage(), &CDataPage::FileWritten, m_statusBar,
+    CDataPage* page = m_view->DataPage();
+    connect(page, &CDataPage::FileWritten, m_statusBar, &MainStatusBar::ShowFileWritten);
+    connect(page, &CDataPage::TransferStatus, m_statusBar, &MainStatusBar::ShowTransfer);
+    connect(m_view->Plan(), &PlanPage::pictureWritten, m_statusBar,
             &MainStatusBar::ShowFileWritten);
-    connect(m_view->DataPage(), &CDataPage::TransferStatus, m_statusBar,
-            &MainStatusBar::ShowTransfer);
+    connect(m_view->Plan(), &PlanPage::cursorPosition, m_statusBar,
+            &MainStatusBar::ShowCursorPosition);
+    // A picture of the plan is offered the grid's file name.
+    connect(&page->Document(), &GridDocument::pathChanged, m_view->Plan(),
+            [plan = m_view->Plan()](const QString& path) {
+                plan->SetPictureName(QFileInfo(path).completeBaseName());
+            });
     BuildChecksPanel(desktop);
     BuildMenus();
-    setWindowTitle(Caption());
+
+    connect(&page->Document(), &GridDocument::pathChanged, this, &CMainFrame::UpdateTitle);
+    connect(&page->Grid(), &GridModel::unsavedChanged, this, &CMainFrame::UpdateTitle);
+    UpdateTitle();
+
+    CMSFlexGrid* grid = page->GridView();
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &CMainFrame::ShowCurrentCellMeaning);
+    // A new kind letter changes what the row's cells mean.
+    connect(&page->Grid(), &QAbstractItemModel::dataChanged, this,
+            &CMainFrame::ShowCurrentCellMeaning);
+    connect(&page->Grid(), &QAbstractItemModel::modelReset, this,
+            &CMainFrame::ShowCurrentCellMeaning);
+
     setWindowIcon(QIcon(QStringLiteral(":/vellcomm.png")));
-    // At least the classic size, and wide enough for every grid column side by side.
-    resize(sizeHint().expandedTo(QSize(860, 560)));
+    FitToScreen();
+}
+
+void CMainFrame::FitToScreen() {
+    // At least the classic size, and wide enough for every grid column side by side, unless
+    // the screen is smaller: then the grid scrolls instead.
+    QSize size = sizeHint().expandedTo(QSize(860, 560));
+    if (const QScreen* shown = screen()) {
+        // Room for the window's frame and title bar, which the desktop adds around it.
+        const QSize room = shown->availableGeometry().size() - QSize(16, 48);
+        size = size.boundedTo(room);
+    }
+    resize(size);
 }
 
 // The checks sit under the tabs, so a finding and its rows (or its point in the plan) are in
@@ -60,10 +98,33 @@ void CMainFrame::BuildChecksPanel(Desktop& desktop) {
 }
 
 void CMainFrame::BuildMenus() {
+    CDataPage* page = m_view->DataPage();
     QMenu* file = menuBar()->addMenu(QStringLiteral("File(&F)"));
     file->setObjectName(QStringLiteral("fileMenu"));
+    file->addAction(page->OpenAction());
+    file->addAction(page->SaveAction());
+    file->addAction(page->SaveAsAction());
+    file->addSeparator();
+    m_recentFiles = file->addMenu(QStringLiteral("Recent &files"));
+    m_recentFiles->setObjectName(QStringLiteral("recentFilesMenu"));
+    connect(m_recentFiles, &QMenu::aboutToShow, this, &CMainFrame::FillRecentFilesMenu);
+    FillRecentFilesMenu();
+    file->addSeparator();
+    file->addAction(QStringLiteral("Coor &Export..."), page, &CDataPage::ExportCoordinates)
+        ->setObjectName(QStringLiteral("actionCoorExport"));
+    file->addAction(QStringLiteral("D&&A Export..."), page, &CDataPage::ExportDistanceAngle)
+        ->setObjectName(QStringLiteral("actionDaExport"));
+    file->addAction(QStringLiteral("Angle Export..."), page, &CDataPage::ExportAngles)
+        ->setObjectName(QStringLiteral("actionAngleExport"));
+    file->addSeparator();
     file->addAction(QStringLiteral("Exit(&X)"), this, &QWidget::close)
         ->setObjectName(QStringLiteral("actionExit"));
+    // The grid's commands work on the data page: show it, whichever tab was in front.
+    connect(file, &QMenu::triggered, this, [this](QAction* action) {
+        if (action->objectName() != QStringLiteral("actionExit")) {
+            m_view->TabControl()->setCurrentWidget(m_view->DataPage());
+        }
+    });
 
     QMenu* tool = menuBar()->addMenu(QStringLiteral("Tool(&T)"));
     tool->setObjectName(QStringLiteral("toolMenu"));
@@ -81,6 +142,53 @@ void CMainFrame::BuildMenus() {
     help->setObjectName(QStringLiteral("helpMenu"));
     help->addAction(QStringLiteral("About(&A)..."), this, &CMainFrame::OnAppAbout)
         ->setObjectName(QStringLiteral("actionAbout"));
+}
+
+void CMainFrame::FillRecentFilesMenu() {
+    m_recentFiles->clear();
+    const QStringList files = RecentFiles::Load();
+    if (files.isEmpty()) {
+        m_recentFiles->addAction(QStringLiteral("(none)"))->setEnabled(false);
+        return;
+    }
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        // "&1 name  (folder)": names alone may repeat across folders.
+        const auto escaped = [](QString text) { return text.replace(u'&', QStringLiteral("&&")); };
+        const QString text =
+            QStringLiteral("&%1 %2  (%3)")
+                .arg(i + 1)
+                .arg(escaped(QFileInfo(path).fileName()), escaped(QFileInfo(path).path()));
+        m_recentFiles->addAction(text, this, [this, path] { OpenFile(path); });
+    }
+}
+
+bool CMainFrame::OpenFile(const QString& path) {
+    m_view->TabControl()->setCurrentWidget(m_view->DataPage());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (m_view->DataPage()->OpenGridFilePath(absolute)) {
+        return true;
+    }
+    if (!QFileInfo::exists(absolute)) {
+        RecentFiles::Remove(absolute);  // gone: no use offering it again
+    }
+    return false;
+}
+
+void CMainFrame::UpdateTitle() {
+    CDataPage* page = m_view->DataPage();
+    const bool hasFile = page->Document().HasFile();
+    setWindowTitle(GridDocument::WindowTitle(page->Document().Path(), Caption()));
+    // The mark needs a file to stand beside; a grid of no file keeps the plain caption.
+    setWindowModified(hasFile && page->Grid().EditState().HasUnsavedChanges());
+}
+
+void CMainFrame::ShowCurrentCellMeaning() {
+    CDataPage* page = m_view->DataPage();
+    const QModelIndex current = page->GridView()->currentIndex();
+    m_statusBar->ShowCellMeaning(
+        current.isValid() ? CellMeaning::Describe(page->Grid(), current.row() + 1, current.column())
+                          : QString());
 }
 
 void CMainFrame::OnAppAbout() {

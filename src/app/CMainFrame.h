@@ -7,9 +7,11 @@ class ChecksPanel;
 class Desktop;
 class MainStatusBar;
 class QDockWidget;
+class QMenu;
 
 // The main window: a menu bar (File, Tool, Help) over the tabbed view and a status bar that
-// tells what the last command wrote and how a transfer goes; no tool bar.
+// tells what the last command wrote, what the grid's current cell holds and how a transfer goes;
+// no tool bar. The title names the grid's file with a mark while it holds unsaved changes.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 
@@ -21,6 +23,11 @@ public:
     CDUNEView* View() const { return m_view; }
     MainStatusBar* StatusBar() const { return m_statusBar; }
     ChecksPanel* Checks() const { return m_checks; }
+    QMenu* RecentFilesMenu() const { return m_recentFiles; }
+
+    // `vellcomm FILE` and File > Recent files: the file into the grid, asking first about
+    // unsaved content. False when the grid was kept.
+    bool OpenFile(const QString& path);
 
 public Q_SLOTS:
     void OnAppAbout();
@@ -32,9 +39,16 @@ protected:
 private:
     void BuildMenus();
     void BuildChecksPanel(Desktop& desktop);
+    void FillRecentFilesMenu();
+    void UpdateTitle();
+    void ShowCurrentCellMeaning();
+    // The window's first size: what it wants, but never more than the screen has room for.
+    void FitToScreen();
 
+    Desktop& m_desktop;
     CDUNEView* m_view = nullptr;
     MainStatusBar* m_statusBar = nullptr;
     QDockWidget* m_checksDock = nullptr;
     ChecksPanel* m_checks = nullptr;
+    QMenu* m_recentFiles = nullptr;
 };

@@ -1,28 +1,35 @@
 #include "app/MainStatusBar.h"
 
 #include <QFileInfo>
-#include <QLabel>
 #include <QPushButton>
 
 #include "platform/Desktop.h"
+#include "platform/ui/ElidedLabel.h"
 
 MainStatusBar::MainStatusBar(Desktop& desktop, QWidget* parent)
     : QStatusBar(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("mainStatusBar"));
     setSizeGripEnabled(true);
-    m_message = new QLabel(this);
+    m_message = new ElidedLabel(this);
     m_message->setObjectName(QStringLiteral("statusMessage"));
-    m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_openFolder = new QPushButton(QStringLiteral("Open folder"), this);
     m_openFolder->setObjectName(QStringLiteral("openFolderButton"));
     m_openFolder->setAutoDefault(false);
     m_openFolder->setFocusPolicy(Qt::TabFocus);
     m_openFolder->hide();  // until a file has been written
-    m_transfer = new QLabel(this);
+    m_cellMeaning = new ElidedLabel(this);
+    m_cellMeaning->setObjectName(QStringLiteral("cellMeaning"));
+    m_cellMeaning->hide();
+    m_cursorPosition = new ElidedLabel(this);
+    m_cursorPosition->setObjectName(QStringLiteral("cursorPosition"));
+    m_cursorPosition->hide();
+    m_transfer = new ElidedLabel(this);
     m_transfer->setObjectName(QStringLiteral("transferStatus"));
-    addWidget(m_message, 1);
+    addWidget(m_message, 3);
     addWidget(m_openFolder);
-    addPermanentWidget(m_transfer);
+    addPermanentWidget(m_cellMeaning, 1);
+    addPermanentWidget(m_cursorPosition, 1);
+    addPermanentWidget(m_transfer, 1);
     m_checks = new QLabel(this);
     m_checks->setObjectName(QStringLiteral("checksStatus"));
     addPermanentWidget(m_checks);
@@ -37,12 +44,29 @@ QString MainStatusBar::TransferText() const {
     return m_transfer->text();
 }
 
+QString MainStatusBar::CellMeaningText() const {
+    return m_cellMeaning->text();
+}
+
+QString MainStatusBar::CursorPositionText() const {
+    return m_cursorPosition->text();
+}
+
+void MainStatusBar::ShowCursorPosition(const QString& text) {
+    m_cursorPosition->setText(text);
+    m_cursorPosition->setVisible(!text.isEmpty());
+}
+
+void MainStatusBar::ShowCellMeaning(const QString& text) {
+    m_cellMeaning->setText(text);
+    m_cellMeaning->setVisible(!text.isEmpty());
+}
+
 void MainStatusBar::ShowFileWritten(const QString& summary, const QString& path, bool opened) {
     m_folder = QFileInfo(path).absolutePath();
     m_message->setText(
         opened ? summary
                : summary + QStringLiteral(". No program is set up to open this type of file."));
-    m_message->setToolTip(path);
     m_openFolder->show();
 }
 

@@ -1,9 +1,32 @@
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/CMainFrame.h"
+#include "app/CommandLine.h"
 #include "platform/ui/QtDesktop.h"
 
 int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const CommandLine::Request request = CommandLine::Parse(arguments);
+    switch (request.action) {
+        case CommandLine::Request::Action::PrintHelp:
+            std::fputs(qPrintable(CommandLine::HelpText()), stdout);
+            return 0;
+        case CommandLine::Request::Action::PrintVersion:
+            std::fputs(qPrintable(CommandLine::VersionText()), stdout);
+            return 0;
+        case CommandLine::Request::Action::UsageError:
+            std::fprintf(stderr, "vellcomm: %s\n%s", qPrintable(request.error),
+                         qPrintable(CommandLine::HelpText()));
+            return 2;
+        case CommandLine::Request::Action::Run:
+            break;
+    }
+
     QApplication app(argc, argv);
     // The title "VelL_Vavirura930/940" holds a slash, so it cannot name files or folders (Qt
     // builds temporary names from the application name): paths use the short name. No display
@@ -16,5 +39,8 @@ int main(int argc, char* argv[]) {
     QtDesktop desktop;
     CMainFrame frame(desktop);
     frame.show();
+    if (!request.file.isEmpty()) {
+        frame.OpenFile(request.file);  // a file that does not open says why; the grid stays empty
+    }
     return QApplication::exec();
 }

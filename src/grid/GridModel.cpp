@@ -1,11 +1,22 @@
 #include "grid/GridModel.h"
 
 #include <algorithm>
+#include <climits>
 
 GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {
     m_rows = kDefaultRows;
     m_cols = kDefaultCols;
     m_colWidths.assign(static_cast<size_t>(m_cols), kDefaultColWidthTwips);
+    m_editState.SetOnChange([this] { Q_EMIT unsavedChanged(m_editState.HasUnsavedChanges()); });
+}
+
+void GridModel::RowChanging(int row) const {
+    if (!m_observer) {
+        return;
+    }
+    static const PackedRow kEmptyRow;
+    const auto r = static_cast<size_t>(row);
+    m_observer->RowChanging(row, r < m_cells.size() ? m_cells[r] : kEmptyRow);
 }
 
 void GridModel::SetRows(int rows) {
@@ -21,6 +32,11 @@ void GridModel::SetRows(int rows) {
             beginInsertRows(QModelIndex(), oldDataRows, newDataRows - 1);
         } else {
             beginRemoveRows(QModelIndex(), newDataRows, oldDataRows - 1);
+        }
+    }
+    for (size_t r = static_cast<size_t>(rows); r < m_cells.size(); ++r) {
+        if (!m_cells[r].IsEmpty()) {
+            RowChanging(static_cast<int>(r));
         }
     }
     const int oldRows = m_rows;
@@ -52,6 +68,11 @@ void GridModel::SetCols(int cols) {
             beginInsertColumns(QModelIndex(), m_cols, cols - 1);
         } else {
             beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+        }
+    }
+    for (size_t r = 0; r < m_cells.size() && cols < m_cols; ++r) {
+        if (!m_cells[r].IsEmpty()) {
+            RowChanging(static_cast<int>(r));
         }
     }
     const int oldCols = m_cols;
@@ -86,13 +107,14 @@ void GridModel::SetTextMatrix(int row, int col, const QString& text) {
         if (text.isEmpty()) {
             return;  // an empty row needs no storage
         }
+        RowChanging(row);
         m_cells.resize(r + 1);
-    }
-    PackedRow& cells = m_cells[r];
-    if (cells.Cell(col) == text) {
+    } else if (m_cells[r].Cell(col) == text) {
         return;
+    } else {
+        RowChanging(row);
     }
-    cells.SetCell(col, text);
+    m_cells[r].SetCell(col, text);
     if (InBulk()) {
         return;
     }
@@ -114,6 +136,9 @@ void GridModel::SetRowTexts(int row, int firstCol, std::span<const QStringView> 
         if (std::all_of(texts.begin(), texts.end(), [](QStringView t) { return t.isEmpty(); })) {
             return;
         }
+    }
+    RowChanging(row);
+    if (r >= m_cells.size()) {
         m_cells.resize(r + 1);
     }
     m_cells[r].SetCells(firstCol, texts);
@@ -132,6 +157,11 @@ void GridModel::SetRowTexts(int row, int firstCol, std::span<const QStringView> 
 void GridModel::Clear() {
     if (!InBulk()) {
         beginResetModel();
+    }
+    for (size_t r = 0; r < m_cells.size(); ++r) {
+        if (!m_cells[r].IsEmpty()) {
+            RowChanging(static_cast<int>(r));
+        }
     }
     m_cells.clear();
     m_editState.MarkSaved();
@@ -158,6 +188,62 @@ void GridModel::SetColWidth(int col, int twips) {
     }
     width = twips;
     Q_EMIT columnWidthChanged(col, twips);
+}
+
+void GridModel::ExchangeRows(std::vector<std::pair<int, PackedRow>>& rows, int& rowCount,
+                             std::vector<int>& colWidths) {
+    int firstRow = INT_MAX;
+    int lastRow = -1;
+    for (auto& [row, cells] : rows) {
+        const auto r = static_cast<size_t>(row);
+        if (r >= m_cells.size()) {
+            m_cells.resize(r + 1);
+        }
+        std::swap(m_cells[r], cells);
+        firstRow = std::min(firstRow, row);
+        lastRow = std::max(lastRow, row);
+    }
+    const int oldRows = m_rows;
+    if (rowCount != m_rows) {
+        // Rows past the new count were all added by the step, so they are empty by now.
+        const int oldDataRows = std::max(m_rows - 1, 0);
+        const int newDataRows = std::max(rowCount - 1, 0);
+        const bool notify = !InBulk() && oldDataRows != newDataRows;
+        if (notify && newDataRows > oldDataRows) {
+            beginInsertRows(QModelIndex(), oldDataRows, newDataRows - 1);
+        } else if (notify) {
+            beginRemoveRows(QModelIndex(), newDataRows, oldDataRows - 1);
+        }
+        m_rows = rowCount;
+        if (m_cells.size() > static_cast<size_t>(m_rows)) {
+            m_cells.resize(static_cast<size_t>(m_rows));
+        }
+        if (notify && newDataRows > oldDataRows) {
+            endInsertRows();
+        } else if (notify) {
+            endRemoveRows();
+        }
+    }
+    rowCount = oldRows;
+    colWidths.resize(m_colWidths.size(), kDefaultColWidthTwips);
+    std::swap(colWidths, m_colWidths);
+    if (InBulk()) {
+        return;
+    }
+    for (int col = 0; col < m_cols; ++col) {
+        if (m_colWidths[static_cast<size_t>(col)] != colWidths[static_cast<size_t>(col)]) {
+            Q_EMIT columnWidthChanged(col, m_colWidths[static_cast<size_t>(col)]);
+        }
+    }
+    if (firstRow == 0) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, std::max(m_cols - 1, 0));
+        firstRow = 1;
+    }
+    lastRow = std::min(lastRow, m_rows - 1);
+    if (firstRow <= lastRow && m_cols > 0) {
+        Q_EMIT dataChanged(index(firstRow - 1, 0), index(lastRow - 1, m_cols - 1),
+                           {Qt::DisplayRole, Qt::EditRole});
+    }
 }
 
 GridModel::BulkUpdate::BulkUpdate(GridModel& model) : m_model(model) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "grid/GridEditState.h"
@@ -16,6 +17,16 @@
 // For views it is a table whose horizontal header is row 0 and whose rows are the data rows
 // 1..Rows()-1; column 0 stays an ordinary (read-only) column so the row numbers scroll with
 // their records.
+// Told before each change to a row's cells, with the row as it still is: how an undo history
+// keeps only the rows an edit touched.
+class GridChangeObserver {
+public:
+    virtual void RowChanging(int row, const PackedRow& cells) = 0;
+
+protected:
+    ~GridChangeObserver() = default;
+};
+
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -53,6 +64,16 @@ public:
 
     int ColWidth(int col) const;
     void SetColWidth(int col, int twips);
+    const std::vector<int>& ColWidths() const { return m_colWidths; }
+
+    // One observer (the undo history) hears of every cell change before it happens; null for
+    // none.
+    void SetChangeObserver(GridChangeObserver* observer) { m_observer = observer; }
+    // Puts the given rows, row count and column widths in place of the grid's own and hands
+    // back what the grid held: undo and redo of a step are the same exchange. The observer
+    // hears nothing of it.
+    void ExchangeRows(std::vector<std::pair<int, PackedRow>>& rows, int& rowCount,
+                      std::vector<int>& colWidths);
 
     // Groups many changes into one model reset, so a view redraws once instead of per cell.
     class BulkUpdate {
@@ -77,11 +98,15 @@ public:
 
 Q_SIGNALS:
     void columnWidthChanged(int col, int twips);
+    // The grid came to hold unsaved content, or no longer does.
+    void unsavedChanged(bool unsaved);
 
 private:
     bool InBulk() const { return m_bulkDepth > 0; }
     void BeginBulk();
     void EndBulk();
+    // Before row `row` changes: the observer sees it as it is.
+    void RowChanging(int row) const;
 
     int m_rows = 0;
     int m_cols = 0;
@@ -89,4 +114,5 @@ private:
     std::vector<int> m_colWidths;
     int m_bulkDepth = 0;
     GridEditState m_editState;
+    GridChangeObserver* m_observer = nullptr;
 };

@@ -28,6 +28,23 @@ const char16_t* PackedRow::Text() const {
     return m_block.get() + 2 + 2 * Count();
 }
 
+PackedRow PackedRow::Clone() const {
+    PackedRow copy;
+    if (const size_t bytes = ByteSize(); bytes > 0) {
+        copy.m_block = std::make_unique_for_overwrite<char16_t[]>(bytes / sizeof(char16_t));
+        std::memcpy(copy.m_block.get(), m_block.get(), bytes);
+    }
+    return copy;
+}
+
+size_t PackedRow::ByteSize() const {
+    const uint32_t count = Count();
+    if (count == 0) {
+        return 0;
+    }
+    return (2 + 2 * static_cast<size_t>(count) + End(count - 1)) * sizeof(char16_t);
+}
+
 QStringView PackedRow::Cell(int col) const {
     if (col < 0 || static_cast<uint32_t>(col) >= Count()) {
         return {};

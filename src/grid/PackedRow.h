@@ -20,6 +20,10 @@ public:
     // Drops the cells from `cols` on.
     void Truncate(int cols);
     bool IsEmpty() const { return !m_block; }
+    // A separate copy of the row (rows are move-only so that copies are always meant).
+    PackedRow Clone() const;
+    // The bytes the row's block takes (0 for an empty row).
+    size_t ByteSize() const;
 
 private:
     // Layout in 16-bit units: count (2 units), `count` cell ends (2 units each, counted in

@@ -19,6 +19,7 @@ public:
         bool promptOverwrite = false;
         bool mustExist = true;  // open mode only: whether a name that does not exist is refused
         QString startFolder;    // the folder the chooser shows first; empty: the platform's choice
+        QString suggestedName;  // save mode: the file name offered first; empty for none
     };
 
     virtual ~Desktop() = default;
@@ -56,6 +57,6 @@ public:
     // it. False when no program could be started for it.
     virtual bool OpenWithAssociatedProgram(const QString& path) = 0;
 
-    // Starts the first of `programs` found on PATH; does nothing when none is found.
-    virtual void StartFirstProgramOnPath(const QStringList& programs) = 0;
+    // Starts the first of `programs` found on PATH; false when none is found.
+    virtual bool StartFirstProgramOnPath(const QStringList& programs) = 0;
 };

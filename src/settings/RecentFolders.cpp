@@ -25,6 +25,8 @@ QString ValueName(Kind kind) {
             return QStringLiteral("Report");
         case Kind::CoordinateImport:
             return QStringLiteral("CoordinateImport");
+        case Kind::Picture:
+            return QStringLiteral("Picture");
     }
     return QStringLiteral("Other");
 }

@@ -7,7 +7,15 @@
 // opened or saved: else in the default save folder, else in the home folder.
 namespace RecentFolders {
 
-enum class Kind { GridFile, DownloadFile, UploadFile, CoordinateExport, Report, CoordinateImport };
+enum class Kind {
+    GridFile,
+    DownloadFile,
+    UploadFile,
+    CoordinateExport,
+    Report,
+    CoordinateImport,
+    Picture
+};
 
 QString GroupName();
 QString ValueName(Kind kind);

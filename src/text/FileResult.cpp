@@ -77,4 +77,11 @@ QString Detailed(const FileResult& result) {
     return message;
 }
 
+QString NotText(const QString& path) {
+    return QStringLiteral(
+               "This is not a text file:\n%1\n\nOpen reads grid files and raw downloads: "
+               "text, one record per line. The grid was left as it was.")
+        .arg(path);
+}
+
 }  // namespace FileMessages

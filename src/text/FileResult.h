@@ -57,4 +57,7 @@ QString WithPathAndReason(const FileResult& result);
 // (when there is one) on a line of its own.
 QString Detailed(const FileResult& result);
 
+// A file that is not text (a picture, a program) where a grid file or raw download belongs.
+QString NotText(const QString& path);
+
 }  // namespace FileMessages

@@ -21,4 +21,31 @@ FileResult ReadAll(const QString& path, QByteArray* content) {
     return FileResult::Done(path);
 }
 
+bool LooksLikeText(QByteArrayView content) {
+    // The start decides: a binary's header gives it away, and a huge text need not be scanned.
+    const QByteArrayView head = content.first(std::min<qsizetype>(content.size(), 64 * 1024));
+    qsizetype controls = 0;
+    for (const char c : head) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) {
+            return false;
+        }
+        const bool allowed = byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f' ||
+                             byte == '\v' || byte == 0x04 || byte == 0x1A;
+        if (byte < 0x20 && !allowed) {
+            ++controls;
+        }
+    }
+    return controls * 20 <= head.size();  // at most one byte in twenty
+}
+
+FileResult ReadText(const QString& path, QByteArray* content) {
+    FileResult read = ReadAll(path, content);
+    if (read.Ok() && !LooksLikeText(*content)) {
+        content->clear();
+        return FileResult::Refused(path, FileMessages::NotText(path));
+    }
+    return read;
+}
+
 }  // namespace TextFile

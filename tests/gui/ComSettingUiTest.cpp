@@ -176,17 +176,20 @@ TEST_F(ComSettingUiTest, BrowseThatCannotStoreSaysSoAndShowsTheChosenFolder) {
 }
 
 TEST_F(ComSettingUiTest, BrowseStoresAndShowsTheChosenFolder) {
+    SettingsStore::CreateSettingsKeys();
+    ASSERT_TRUE(SettingsStore::SaveDefaultPath(m_currentDir.Path()).Ok());
     CComSettingPage page(m_desktop);
     m_desktop.folderAnswers << QStringLiteral("/data/Survey 2024");
     QTest::mouseClick(Find<QPushButton>(page, "browseButton"), Qt::LeftButton);
-    EXPECT_EQ(m_desktop.folderRoots, QStringList{"/"});
+    // The chooser starts at the folder shown.
+    EXPECT_EQ(m_desktop.folderRoots, QStringList{m_currentDir.Path()});
     EXPECT_EQ(Find<QLineEdit>(page, "defaultPathEdit")->text(),
               QStringLiteral("/data/Survey 2024"));
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/data/Survey 2024"));
 
-    // Cancelled: nothing changes.
+    // Cancelled: nothing changes. A folder that is not there starts the chooser at home.
     QTest::mouseClick(Find<QPushButton>(page, "browseButton"), Qt::LeftButton);
-    EXPECT_EQ(m_desktop.folderRoots.size(), 2);
+    EXPECT_EQ(m_desktop.folderRoots.value(1), QDir::homePath());
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/data/Survey 2024"));
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
@@ -213,7 +216,7 @@ TEST_F(ComSettingUiTest, EnterOnThePageIsBrowseAndEscapeDoesNothing) {
     list->setFocus();
     m_desktop.folderAnswers << QStringLiteral("/mnt/field");
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(m_desktop.folderRoots, QStringList{"/"});
+    EXPECT_EQ(m_desktop.folderRoots.size(), 1);
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/mnt/field"));
 
     const QByteArray before = ReadFileBytes(m_settings.Path());

@@ -3,9 +3,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "grid/GridModel.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {
@@ -55,7 +55,8 @@ TEST_F(DataPageFiles, OpenReplacesTheGridWithTheFileRows) {
 
     ASSERT_EQ(desktop.openRequests.size(), 1);
     EXPECT_EQ(desktop.openRequests.first().filters,
-              "*.raw|*.raw|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|");
+              "All survey files|*.raw;*.txt;*.csv;*.dat|*.raw|*.raw|*.txt|*.txt|*.dat|*.dat|"
+              "*.csv|*.csv|*.*|*.*|");
     const GridModel& grid = page.Grid();
     EXPECT_EQ(grid.TextMatrix(0, 0), "NUM");
     EXPECT_EQ(grid.TextMatrix(0, 1), "mark");

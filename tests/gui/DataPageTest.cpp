@@ -132,7 +132,7 @@ TEST_F(DataPageTest, FixedCellsAreNotEdited) {
     EXPECT_EQ(page.Grid().TextMatrix(0, 2), "   PT#");
 }
 
-TEST_F(DataPageTest, ContextMenuOffersTheFiveCommands) {
+TEST_F(DataPageTest, ContextMenuOffersUndoRedoAndTheFiveCommands) {
     CDataPage page(desktop);
     page.show();
     QStringList items;
@@ -149,8 +149,8 @@ TEST_F(DataPageTest, ContextMenuOffersTheFiveCommands) {
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
                             page.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&page, &event);
-    EXPECT_EQ(items,
-              QStringList({"Coor &Export", "D&&A Export", "Angle Export", "-", "Coor &Import"}));
+    EXPECT_EQ(items, QStringList({"&Undo", "&Redo", "-", "Coor &Export", "D&&A Export",
+                                  "Angle Export", "-", "Coor &Import"}));
 }
 
 }  // namespace

@@ -175,8 +175,8 @@ TEST_F(GridKeyboardTest, ShiftF10OpensTheGridsContextMenu) {
     });
     grid()->setCurrentIndex(Cell(3, 2));
     QTest::keyClick(grid(), Qt::Key_F10, Qt::ShiftModifier);
-    EXPECT_EQ(offered,
-              QStringList({"Coor &Export", "D&&A Export", "Angle Export", "Coor &Import"}));
+    EXPECT_EQ(offered, QStringList({"&Undo", "&Redo", "Coor &Export", "D&&A Export", "Angle Export",
+                                    "Coor &Import"}));
 }
 
 TEST_F(GridKeyboardTest, CtrlOCtrlSAndTheButtonsAccessLetters) {

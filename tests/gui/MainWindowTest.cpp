@@ -20,7 +20,7 @@ QStringList MenuTitles(const QMenuBar* bar) {
     for (QAction* action : bar->actions()) {
         titles.append(action->text());
         for (QAction* item : action->menu()->actions()) {
-            titles.append(QStringLiteral("  ") + item->text());
+            titles.append(QStringLiteral("  ") + (item->isSeparator() ? "-" : item->text()));
         }
     }
     return titles;
@@ -34,8 +34,10 @@ TEST(MainWindow, CaptionMenusAndDefaultTabs) {
 
     EXPECT_EQ(frame.windowTitle(), "VELL_Vavirura930/940(2.0)");
     EXPECT_EQ(MenuTitles(frame.menuBar()),
-              QStringList({"File(&F)", "  Exit(&X)", "Tool(&T)", "  Notepad", "  Calc",
-                           "  Checks", "  Codes...", "Help(&H)", "  About(&A)..."}));
+              QStringList({"File(&F)", "  &Open...", "  &Save", "  Save &As...", "  -",
+                           "  Recent &files", "  -", "  Coor &Export...", "  D&&A Export...",
+                           "  Angle Export...", "  -", "  Exit(&X)", "Tool(&T)", "  Notepad",
+                           "  Calc", "  Checks", "  Codes...", "Help(&H)", "  About(&A)..."}));
     EXPECT_TRUE(frame.findChildren<QToolBar*>().isEmpty());
     // One status bar: the one that reports what commands wrote.
     ASSERT_EQ(frame.findChildren<QStatusBar*>().size(), 1);
@@ -95,6 +97,13 @@ TEST(MainWindow, ToolCommandsAskForAnEditorAndACalculator) {
     EXPECT_TRUE(desktop.startedPrograms[0].contains("gedit"));
     EXPECT_TRUE(desktop.startedPrograms[1].contains("gnome-calculator"));
     EXPECT_TRUE(desktop.messages.isEmpty());
+
+    // None installed: it says which it looked for.
+    desktop.programsOnPath = false;
+    frame.findChild<QAction*>(QStringLiteral("actionNotepad"))->trigger();
+    ASSERT_EQ(desktop.messages.size(), 1);
+    EXPECT_TRUE(desktop.messages[0].text.startsWith("No text editor was found."));
+    EXPECT_TRUE(desktop.messages[0].text.contains("gedit, kate"));
 }
 
 }  // namespace

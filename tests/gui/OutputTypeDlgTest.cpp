@@ -172,14 +172,43 @@ INSTANTIATE_TEST_SUITE_P(
         BrowseCase{"Kml", static_cast<int>(PointLayout::Kml), "*.kml|*.kml|", "*.kml"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The outputs for other programs have separators of their own: the choice is greyed out.
-TEST_F(OutputTypeDlg, SeparatorsApplyToTheTextLayoutsAndDxfOnly) {
+// DXF and the outputs for other programs have separators of their own: the choice is greyed
+// out.
+TEST_F(OutputTypeDlg, SeparatorsApplyToTheTextLayoutsOnly) {
     COutputTypeDlg dialog(desktop);
     QComboBox* list = Child<QComboBox>(dialog, "layoutList");
     QGroupBox* separators = Child<QGroupBox>(dialog, "separatorGroup");
     for (int layout = 0; layout < list->count(); ++layout) {
         list->setCurrentIndex(layout);
-        EXPECT_EQ(separators->isEnabled(), layout <= 5) << layout;
+        EXPECT_EQ(separators->isEnabled(), layout < 5) << layout;
+    }
+}
+
+// A path chosen for one format takes the next format's extension while it still has the old
+// one: DXF picked after "points.xyz" writes "points.dxf", not a DXF named .xyz.
+TEST_F(OutputTypeDlg, ThePathsExtensionFollowsTheFormat) {
+    const struct {
+        int browsedWith;
+        const char* chosen;
+        int then;
+        const char* shown;
+    } cases[] = {
+        {0, "points.xyz", 5, "points.dxf"},       {0, "points.txt", 6, "points.geojson"},
+        {5, "plan.dxf", 2, "plan.xyz"},           {8, "points.csv", 7, "points.xml"},
+        {8, "points.csv", 1, "points.csv"},       {0, "points.xyz", 3, "points.xyz"},
+        {0, "my.survey.out", 5, "my.survey.out"},  // an extension of the user's own stays
+    };
+    for (const auto& c : cases) {
+        COutputTypeDlg dialog(desktop);
+        QComboBox* list = Child<QComboBox>(dialog, "layoutList");
+        list->setCurrentIndex(c.browsedWith);
+        desktop.saveAnswers = {QDir(dir.Path()).filePath(QString::fromLatin1(c.chosen))};
+        Click(dialog, "browseButton");
+        list->setCurrentIndex(c.then);
+        const QString expected = QDir(dir.Path()).filePath(QString::fromLatin1(c.shown));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "pathEdit")->text(), expected) << c.chosen;
+        EXPECT_EQ(dialog.findChild<QGroupBox*>(QStringLiteral("separatorGroup"))->isEnabled(),
+                  c.then < 5);
     }
 }
 
@@ -207,24 +236,24 @@ TEST_F(OutputTypeDlg, OkWithoutAnAbsolutePathStoresTheChoicesAndStaysOpen) {
 TEST_F(OutputTypeDlg, OkWithAChosenFileStoresAndCloses) {
     COutputTypeDlg dialog(desktop);
     dialog.show();
-    Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(5);
+    Child<QComboBox>(dialog, "layoutList")->setCurrentIndex(3);
     Click(dialog, "spaceButton");
-    const QString path = QDir(dir.Path()).filePath("plan.dxf");
+    const QString path = QDir(dir.Path()).filePath("plan.xyz");
     desktop.saveAnswers = {path};
     Click(dialog, "browseButton");
     Click(dialog, "okButton");
     EXPECT_TRUE(desktop.messages.isEmpty());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.Layout(), 5);
+    EXPECT_EQ(dialog.Layout(), 3);
     EXPECT_EQ(dialog.Separator(), 1);
     EXPECT_EQ(dialog.Path(), path);
     const SettingsStore::OutputType stored = SettingsStore::LoadOutputType();
-    EXPECT_EQ(stored.layout, 5);
+    EXPECT_EQ(stored.layout, 3);
     EXPECT_EQ(stored.separator, 1);
 
     COutputTypeDlg next(desktop);  // the next run starts from them
-    EXPECT_EQ(Child<QComboBox>(next, "layoutList")->currentIndex(), 5);
+    EXPECT_EQ(Child<QComboBox>(next, "layoutList")->currentIndex(), 3);
     EXPECT_TRUE(Child<QRadioButton>(next, "spaceButton")->isChecked());
     EXPECT_EQ(Child<QLineEdit>(next, "pathEdit")->text(), "Select the save path first");
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -14,6 +15,7 @@
 
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainStatusBar.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
 #include "plan/render/PlanPainter.h"
@@ -78,8 +80,9 @@ protected:
 
 // Cell edits, Clear and whole loads all reach the plan without anyone asking for it.
 TEST_F(PlanPageTest, FollowsTheGrid) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !LeftOutLine().isEmpty(); }, 5000));
-    EXPECT_EQ(LeftOutLine(), QStringLiteral("1 record without coordinates"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return LeftOutLine() == QStringLiteral("1 record without coordinates"); }, 5000))
+        << LeftOutLine().toStdString();
     EXPECT_EQ(plan->Model().Count(), 5);
 
     Grid().SetTextMatrix(6, 3, QStringLiteral("990"));  // K2 gets its X
@@ -93,6 +96,7 @@ TEST_F(PlanPageTest, FollowsTheGrid) {
     auto* timer = plan->findChild<QTimer*>(QStringLiteral("planReloadTimer"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !timer->isActive(); }, 5000));
     EXPECT_EQ(canvas->PointAt(k2), -1);  // the canvas draws the emptied grid
+    EXPECT_TRUE(LeftOutLine().startsWith("Nothing to draw yet")) << LeftOutLine().toStdString();
     EXPECT_TRUE(plan->Model().Empty());
 }
 
@@ -145,6 +149,27 @@ TEST_F(PlanPageTest, WheelZoomsAtTheCursorDragPansHomeFits) {
     canvas->setFocus();
     QTest::keyClick(canvas, Qt::Key_Home);
     EXPECT_DOUBLE_EQ(canvas->View().Scale(), fitted);
+
+    // Without a mouse: + and - zoom, the arrows move the view a tenth of its size.
+    QTest::keyClick(canvas, Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(canvas->View().Scale(), fitted * 1.25);
+    QTest::keyClick(canvas, Qt::Key_Minus);
+    EXPECT_NEAR(canvas->View().Scale(), fitted, fitted * 1e-9);
+    const QPointF before = canvas->PointPosition(k1);
+    QTest::keyClick(canvas, Qt::Key_Left);
+    QTest::keyClick(canvas, Qt::Key_Up);
+    EXPECT_NEAR(canvas->PointPosition(k1).x(), before.x() + canvas->width() / 10.0, 1e-6);
+    EXPECT_NEAR(canvas->PointPosition(k1).y(), before.y() + canvas->height() / 10.0, 1e-6);
+
+    // The status bar tells the north and east under the mouse.
+    const QPointF over = canvas->PointPosition(k1);
+    QMouseEvent move(QEvent::MouseMove, over, canvas->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    const QString position = frame.StatusBar()->CursorPositionText();
+    EXPECT_TRUE(position.startsWith("N ")) << position.toStdString();
+    EXPECT_NEAR(position.section(u' ', 1, 1).toDouble(), canvas->View().NorthAt(over), 1e-3);
+    EXPECT_NEAR(position.section(u' ', 4, 4).toDouble(), canvas->View().EastAt(over), 1e-3);
 }
 
 // The drawn picture has each point's symbol at its pixel, in its kind's colour (codes off).
@@ -198,6 +223,33 @@ TEST_F(PlanPageTest, SaveButtonWritesTheViewAndReportsFailures) {
     QTest::mouseClick(save, Qt::LeftButton);  // under a file: cannot be created
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_EQ(desktop.messages[0].text, "Open file failed!");
+}
+
+// Save picture offers the grid's file name, starts in the folder pictures went to last, names
+// its filters once, says where it wrote, and leaves the screen's selection ring out.
+TEST_F(PlanPageTest, SavePictureOffersTheGridsNameAndSaysWhereItWrote) {
+    const QString grid = dir.FilePath("site-b.txt");
+    desktop.saveAnswers << grid;
+    frame.View()->DataPage()->SaveGridFileAs();
+    QDir(dir.Path()).mkdir(QStringLiteral("pictures"));
+    const QString picture = dir.FilePath("pictures/site-b.png");
+    GridSelection().setCurrentIndex(Grid().index(0, 2), QItemSelectionModel::ClearAndSelect);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !plan->Canvas()->Style().selected.empty(); }, 5000));
+    desktop.saveAnswers << picture << dir.FilePath("again.png");
+    plan->SavePicture();
+    const Desktop::FileDialogRequest& request = desktop.saveRequests.constLast();
+    EXPECT_EQ(request.suggestedName, "site-b.png");
+    EXPECT_EQ(request.filters, "PNG picture|*.png|SVG drawing|*.svg|");
+    EXPECT_EQ(frame.StatusBar()->Message(), "Plan picture written to " + picture);
+    plan->SavePicture();
+    EXPECT_EQ(desktop.saveRequests.constLast().startFolder, dir.FilePath("pictures"));
+
+    // No ring: the picture equals one saved with nothing selected.
+    GridSelection().clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plan->Canvas()->Style().selected.empty(); }, 5000));
+    desktop.saveAnswers << dir.FilePath("plain.png");
+    plan->SavePicture();
+    EXPECT_EQ(QImage(picture), QImage(dir.FilePath("plain.png")));
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // window's layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -13,6 +16,7 @@
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
+#include "platform/ui/ElidedLabel.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
@@ -99,8 +103,9 @@ TEST_F(StatusBarTest, EachKindOfFileStartsInTheFolderLastUsedForIt) {
 
 namespace {
 
-// The default window shows every titled column without a horizontal scroll bar, and a long
-// note from the interface text file wraps inside its dialog.
+// The window asks for room for every titled column without a horizontal scroll bar (it gets it
+// where the screen has it), and a long note from the interface text file wraps inside its
+// dialog.
 TEST(DefaultLayout, EveryTitledColumnFitsAndLongNotesWrap) {
     ScopedCurrentDir dir;
     ScopedSettingsFile settings;
@@ -114,6 +119,7 @@ TEST(DefaultLayout, EveryTitledColumnFitsAndLongNotesWrap) {
     ScriptedDesktop desktop;
     CMainFrame frame(desktop);
     frame.show();
+    frame.resize(frame.sizeHint().expandedTo(QSize(860, 560)));
     QApplication::processEvents();
     CMSFlexGrid* grid = frame.View()->DataPage()->GridView();
     EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
@@ -153,6 +159,85 @@ TEST(DefaultLayout, RowNumbersStayInViewWhenScrollingSideways) {
 
     grid->verticalScrollBar()->setValue(5);
     EXPECT_EQ(frozen->verticalScrollBar()->value(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A 150-character path in the status bar, or a 259-character note without a space, never makes
+// the window or a dialog wider: the status text is cut in the middle, the note breaks anywhere.
+TEST(ScreenRoom, LongTextsNeverWidenTheWindowOrADialog) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    dir.WriteFile(QStringLiteral("COM_LANGUAGE.ini"),
+                  "[DownloadComset]\nNote=" + QByteArray(259, 'N') + "\n");
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+    frame.show();
+    QApplication::processEvents();
+    const int minimumWidth = frame.minimumSizeHint().width();
+    const QString path = QStringLiteral("/home/surveyor/") + QString(135, u'p');
+    frame.StatusBar()->ShowFileWritten(QStringLiteral("12 points written to ") + path, path, true);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.minimumSizeHint().width(), minimumWidth);
+    auto* message = frame.StatusBar()->findChild<ElidedLabel*>(QStringLiteral("statusMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("12 points written to ") + path);
+    EXPECT_TRUE(message->ShownText().startsWith("12 points"));
+    EXPECT_LT(message->ShownText().size(), message->text().size());
+    EXPECT_TRUE(message->ShownText().endsWith(u'p'));  // cut in the middle, the end kept
+
+    const QRect screen = frame.screen()->availableGeometry();
+    EXPECT_LE(frame.width(), screen.width());
+    EXPECT_LE(frame.height(), screen.height());
+
+    CDownloadDlg dialog(desktop);
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_LE(dialog.width(), std::min(800, screen.width()));
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("noteLabel"));
+    EXPECT_EQ(note->text(), QString(259, u'N'));
+    EXPECT_GT(note->height(), 2 * note->fontMetrics().height()) << "broken over lines";
+}
+
+// The column titles are the same on every row; the status bar and the cell's tool tip say what
+// the current cell holds for its row's kind.
+TEST(CellMeaning, TheStatusBarAndTheToolTipSayWhatTheCellHolds) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+    frame.show();
+    GridModel& grid = frame.View()->DataPage()->Grid();
+    const char* const rows[][2] = {{"C", "1"}, {"E", "2"}, {" a", "3"}, {"Q", "4"}};
+    for (int row = 1; row <= 4; ++row) {
+        grid.SetTextMatrix(row, 1, QString::fromLatin1(rows[row - 1][0]));
+        grid.SetTextMatrix(row, 2, QString::fromLatin1(rows[row - 1][1]));
+    }
+    CMSFlexGrid* view = frame.View()->DataPage()->GridView();
+    const struct {
+        int row;
+        int col;
+        const char* meaning;
+    } cases[] = {
+        {1, 4, "Station X (north)"},
+        {1, 7, "Instrument height"},
+        {2, 4, "Zenith angle"},
+        {2, 7, "Slope distance"},
+        {3, 3, "Point X (north)"},
+        {3, 7, ""},
+        {4, 4, ""},
+    };
+    for (const auto& c : cases) {
+        view->setCurrentIndex(grid.index(c.row - 1, c.col));
+        EXPECT_EQ(frame.StatusBar()->CellMeaningText(), c.meaning) << c.row << "," << c.col;
+        EXPECT_EQ(view->CellToolTip(grid.index(c.row - 1, c.col)), c.meaning);
+    }
+    // A new kind letter changes the meaning of the current cell at once.
+    view->setCurrentIndex(grid.index(1, 4));
+    grid.SetTextMatrix(2, 1, QStringLiteral("C"));
+    EXPECT_EQ(frame.StatusBar()->CellMeaningText(), "Station X (north)");
 }
 
 }  // namespace

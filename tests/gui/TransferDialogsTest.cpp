@@ -53,7 +53,9 @@ TEST_F(TransferDialogsTest, DownloadDialogShowsDefaultsWithoutAnyFile) {
     EXPECT_EQ(Box(&dialog, "baudEdit"), "1200");
     EXPECT_EQ(Box(&dialog, "dataBitsEdit"), "7");
     EXPECT_EQ(Box(&dialog, "stopBitsEdit"), "1.0");
-    EXPECT_EQ(Box(&dialog, "savePathEdit"), "Default save path");
+    // The folder a time-stamped download goes to, beside the text's caption.
+    EXPECT_EQ(Box(&dialog, "savePathEdit"),
+              "Default save path (" + SettingsStore::LoadDefaultPath() + ")");
     EXPECT_EQ(dialog.m_savePath, "Default save path");
     EXPECT_TRUE(Child<QPushButton>(&dialog, "okButton")->isDefault());
 }
@@ -88,7 +90,7 @@ TEST_F(TransferDialogsTest, DownloadBrowseAndDefaultSetTheSaveTarget) {
 
     Click(&dialog, "defaultButton");  // no vellConfig.ini
     EXPECT_EQ(dialog.m_savePath, "Default");
-    EXPECT_EQ(Box(&dialog, "savePathEdit"), "Default");
+    EXPECT_EQ(Box(&dialog, "savePathEdit"), "Default (" + SettingsStore::LoadDefaultPath() + ")");
 
     m_currentDir.WriteFile("vellConfig.ini", "[DownloadComset]\nFile=/data/in.txt\n");
     Click(&dialog, "defaultButton");
@@ -101,7 +103,8 @@ TEST_F(TransferDialogsTest, DownloadDialogTextsComeFromTheInterfaceTextFile) {
     CDownloadDlg dialog(m_desktop);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("接收"));
     EXPECT_EQ(Child<QPushButton>(&dialog, "rsetButton")->text(), QString::fromUtf8("重设"));
-    EXPECT_EQ(Box(&dialog, "savePathEdit"), QString::fromUtf8("默认路径"));
+    EXPECT_EQ(Box(&dialog, "savePathEdit"),
+              QString::fromUtf8("默认路径 (") + SettingsStore::LoadDefaultPath() + ")");
 }
 
 TEST_F(TransferDialogsTest, UploadNeedsAChosenFileBeforeOk) {
@@ -111,17 +114,20 @@ TEST_F(TransferDialogsTest, UploadNeedsAChosenFileBeforeOk) {
     EXPECT_EQ(Child<QLabel>(&dialog, "noteLabel")->text(), "Start sending now.");
     EXPECT_EQ(Box(&dialog, "uploadFileEdit"), "Select data source");
     EXPECT_FALSE(Child<QPushButton>(&dialog, "editButton")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(&dialog, "okButton")->isEnabled());
 
-    Click(&dialog, "okButton");
+    // OK reached another way (Enter) still says what is missing.
+    dialog.accept();
     ASSERT_EQ(m_desktop.messages.size(), 1);
     EXPECT_EQ(m_desktop.messages[0].text, "Select the uploading file first");
     EXPECT_EQ(m_desktop.messages[0].icon, Desktop::Icon::Exclamation);
     EXPECT_TRUE(dialog.isVisible());
 
-    // A share name is not a path on this system: refused like the placeholder.
+    // A share name is not a path on this system: OK stays off as for the placeholder.
     m_desktop.openAnswers = {"\\\\server\\share\\pts.txt", "/jobs/pts.txt"};
     Click(&dialog, "browseButton");
-    Click(&dialog, "okButton");
+    EXPECT_FALSE(Child<QPushButton>(&dialog, "okButton")->isEnabled());
+    dialog.accept();
     EXPECT_EQ(m_desktop.messages.size(), 2);
     EXPECT_TRUE(dialog.isVisible());
 
@@ -135,6 +141,7 @@ TEST_F(TransferDialogsTest, UploadNeedsAChosenFileBeforeOk) {
     EXPECT_EQ(m_desktop.openedFiles, QStringList{"/jobs/pts.txt"});
     EXPECT_TRUE(dialog.isVisible());
 
+    ASSERT_TRUE(Child<QPushButton>(&dialog, "okButton")->isEnabled());
     Click(&dialog, "okButton");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_uploadFile, "/jobs/pts.txt");

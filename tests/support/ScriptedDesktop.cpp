@@ -33,8 +33,9 @@ int ScriptedDesktop::Ask(const QString& text, const QStringList& answers, Icon /
     return askAnswers.isEmpty() ? -1 : static_cast<int>(answers.indexOf(askAnswers.takeFirst()));
 }
 
-void ScriptedDesktop::StartFirstProgramOnPath(const QStringList& programs) {
+bool ScriptedDesktop::StartFirstProgramOnPath(const QStringList& programs) {
     startedPrograms.append(programs);
+    return programsOnPath;
 }
 
 QStringList ScriptedDesktop::MessageTexts() const {

@@ -25,7 +25,7 @@ public:
     bool OpenWithAssociatedProgram(const QString& path) override;
     int Ask(const QString& text, const QStringList& answers, Icon icon,
             const QString& caption) override;
-    void StartFirstProgramOnPath(const QStringList& programs) override;
+    bool StartFirstProgramOnPath(const QStringList& programs) override;
 
     // Answers for the next choosers, in order.
     QStringList saveAnswers;
@@ -36,6 +36,8 @@ public:
     QStringList askAnswers;
     // Whether the associated program opens a file; false plays a desktop without one.
     bool hasAssociatedProgram = true;
+    // Whether StartFirstProgramOnPath finds one of the programs; false plays a bare system.
+    bool programsOnPath = true;
 
     // What happened.
     QList<Message> messages;

@@ -78,7 +78,7 @@ bool SaveDiagnosisShots(const QString& folder) {
         QString ChooseOpenFile(const FileDialogRequest&) override { return {}; }
         QString ChooseFolder(const QString&) override { return {}; }
         bool OpenWithAssociatedProgram(const QString&) override { return false; }
-        void StartFirstProgramOnPath(const QStringList&) override {}
+        bool StartFirstProgramOnPath(const QStringList&) override { return false; }
     } desktop;
     Diagnosis::Request request;
     request.com = 1;

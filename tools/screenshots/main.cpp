@@ -47,7 +47,7 @@ public:
     QString ChooseOpenFile(const FileDialogRequest&) override { return {}; }
     QString ChooseFolder(const QString&) override { return {}; }
     bool OpenWithAssociatedProgram(const QString&) override { return true; }
-    void StartFirstProgramOnPath(const QStringList&) override {}
+    bool StartFirstProgramOnPath(const QStringList&) override { return true; }
 
 private:
     QtDesktop m_qt;
@@ -129,6 +129,7 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder);
 bool SaveChecksShots(CMainFrame& frame, const QString& folder);
 bool SaveDiagnosisShots(const QString& folder);
 bool SaveGeoShots(CMainFrame& frame, Desktop& desktop, const QString& folder);
+bool SaveDocumentShots(const QString& folder);
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
@@ -164,5 +165,6 @@ int main(int argc, char* argv[]) {
     ok &= SaveEverydayShots(folder);
     ok &= SaveDiagnosisShots(folder);
     ok &= SaveGeoShots(frame, desktop, folder);
+    ok &= SaveDocumentShots(folder);
     return ok ? 0 : 1;
 }

@@ -78,27 +78,30 @@ ChecksPanel::ChecksPanel(GridModel& grid, QItemSelectionModel& gridSelection, De
     m_table->setColumnWidth(kSeverityColumn, 70);
     m_table->setColumnWidth(kRowsColumn, 90);
 
+    // Tolerances on one line, limits on the next: the panel must fit the window on a small screen.
     auto* tolerances = new QHBoxLayout;
     auto label = [this](const QString& text) { return new QLabel(text, this); };
     tolerances->addWidget(label(QStringLiteral("Tolerance: horizontal")));
     tolerances->addWidget(m_horizontal);
     tolerances->addWidget(label(QStringLiteral("height")));
     tolerances->addWidget(m_height);
-    tolerances->addSpacing(12);
-    tolerances->addWidget(label(QStringLiteral("Longest distance")));
-    tolerances->addWidget(m_maxDistance);
-    tolerances->addSpacing(12);
-    tolerances->addWidget(label(QStringLiteral("Heights")));
-    tolerances->addWidget(m_minHeight);
-    tolerances->addWidget(label(QStringLiteral("to")));
-    tolerances->addWidget(m_maxHeight);
     tolerances->addStretch(1);
+    auto* limits = new QHBoxLayout;
+    limits->addWidget(label(QStringLiteral("Longest distance")));
+    limits->addWidget(m_maxDistance);
+    limits->addSpacing(12);
+    limits->addWidget(label(QStringLiteral("Heights")));
+    limits->addWidget(m_minHeight);
+    limits->addWidget(label(QStringLiteral("to")));
+    limits->addWidget(m_maxHeight);
+    limits->addStretch(1);
     auto* bar = new QHBoxLayout;
     bar->addWidget(m_summary, 1);
     bar->addWidget(m_saveButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(tolerances);
+    layout->addLayout(limits);
     layout->addLayout(bar);
     layout->addWidget(m_table, 1);
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "convert/ExportExtension.h"
 #include "convert/PointLayout.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
@@ -116,9 +117,17 @@ void COutputTypeDlg::ShowStoredChoices() {
     OnLayoutChanged(m_layoutList->currentIndex());
 }
 
-// The outputs for other programs have fixed separators of their own.
 void COutputTypeDlg::OnLayoutChanged(int layout) {
-    m_separatorGroup->setEnabled(layout < PointLayouts::kOutputCount);
+    // Only the text layouts take a separator; DXF and the outputs for other programs have
+    // fixed ones of their own. With no layout chosen it stays open.
+    m_separatorGroup->setEnabled(layout < static_cast<int>(PointLayout::Dxf));
+    // A path chosen for the previous format follows the new one: "points.xyz" becomes
+    // "points.dxf" when DXF is picked after it.
+    if (QDir::isAbsolutePath(m_strPath)) {
+        m_strPath = ExportExtension::Follow(m_strPath, m_pathLayout, layout);
+        m_pathEdit->setText(m_strPath);
+    }
+    m_pathLayout = layout;
 }
 
 void COutputTypeDlg::OnBrowse() {
@@ -165,6 +174,7 @@ void COutputTypeDlg::OnBrowse() {
         return;
     }
     m_strPath = chosen;
+    m_pathLayout = m_layoutList->currentIndex();
     m_pathEdit->setText(m_strPath);
 }
 

@@ -44,6 +44,8 @@ private:
     int m_nSeparator = 0;
     int m_nLayout = 0;
     QString m_strPath;
+    // The layout the path's extension was chosen for, so a change of layout can follow it.
+    int m_pathLayout = -1;
 
     QGroupBox* m_formatGroup = nullptr;
     QComboBox* m_layoutList = nullptr;

@@ -169,7 +169,7 @@ void PlanCanvas::mousePressEvent(QMouseEvent* event) {
 
 void PlanCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    Q_EMIT cursorMoved(m_view.NorthAt(at), m_view.EastAt(at));
+    Q_EMIT cursorMoved(true, m_view.NorthAt(at), m_view.EastAt(at));
     if (m_pressed) {
         if (!m_dragged && (at - m_pressAt).manhattanLength() > kClickSlop) {
             m_dragged = true;
@@ -204,16 +204,45 @@ void PlanCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PlanCanvas::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Home) {
-        Fit();
-        return;
+    // As the wheel and a drag do: + and - zoom at the middle, the arrows move a tenth of the
+    // view (the drawing slides the other way, so Left shows more to the west).
+    const QPointF middle(width() / 2.0, height() / 2.0);
+    const QPointF step(width() / 10.0, height() / 10.0);
+    switch (event->key()) {
+        case Qt::Key_Home:
+            Fit();
+            return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            m_view.ZoomAt(middle, 1.25);
+            break;
+        case Qt::Key_Minus:
+            m_view.ZoomAt(middle, 1 / 1.25);
+            break;
+        case Qt::Key_Left:
+            m_view.PanBy({step.x(), 0});
+            break;
+        case Qt::Key_Right:
+            m_view.PanBy({-step.x(), 0});
+            break;
+        case Qt::Key_Up:
+            m_view.PanBy({0, step.y()});
+            break;
+        case Qt::Key_Down:
+            m_view.PanBy({0, -step.y()});
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
-    QWidget::keyPressEvent(event);
+    m_userMoved = true;
+    SetHovered(-1, {});
+    Redraw();
 }
 
 void PlanCanvas::leaveEvent(QEvent*) {
+    Q_EMIT cursorMoved(false, 0, 0);
     SetHovered(-1, {});
-    Q_EMIT cursorLeft();
 }
 
 void PlanCanvas::SetHovered(int point, QPoint globalPos) {

@@ -42,9 +42,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void pointClicked(int point);
-    // Where the cursor is on the ground (X north, Y east), as it moves; cursorLeft when it goes.
-    void cursorMoved(double north, double east);
-    void cursorLeft();
+    // Where the mouse is, in the drawing's north and east; `inside` false once it has left.
+    void cursorMoved(bool inside, double north, double east);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,6 +24,7 @@
 #include "plan/ui/PlanCanvas.h"
 #include "platform/Desktop.h"
 #include "platform/FileFilters.h"
+#include "settings/ui/RecentFolderChoosers.h"
 #include "text/FileResult.h"
 
 namespace {
@@ -31,7 +32,8 @@ namespace {
 // Edits come in bursts (a download fills thousands of cells); one reload follows the burst.
 constexpr int kReloadDelayMs = 60;
 
-constexpr char kPictureFilters[] = "PNG picture (*.png)|*.png|SVG drawing (*.svg)|*.svg|";
+// Names without their patterns: the chooser adds those ("PNG picture (*.png)").
+constexpr char kPictureFilters[] = "PNG picture|*.png|SVG drawing|*.svg|";
 
 }  // namespace
 
@@ -98,8 +100,12 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     connect(m_codesCheck, &QCheckBox::toggled, m_canvas, &PlanCanvas::SetCodes);
     connect(m_canvas, &PlanCanvas::pointClicked, this, &PlanPage::SelectRowOf);
     connect(m_canvas, &PlanCanvas::cursorMoved, this,
-            [this](double north, double east) { m_cursorLabel->setText(CursorText(north, east)); });
-    connect(m_canvas, &PlanCanvas::cursorLeft, m_cursorLabel, &QLabel::clear);
+            [this](bool inside, double north, double east) {
+                m_cursorLabel->setText(inside ? CursorText(north, east) : QString());
+                Q_EMIT cursorPosition(
+                    inside ? QStringLiteral("N %1  E %2").arg(north, 0, 'f', 3).arg(east, 0, 'f', 3)
+                           : QString());
+            });
     LoadSystem();
 
     m_reloadTimer = new QTimer(this);
@@ -192,7 +198,11 @@ void PlanPage::Reload() {
     m_canvas->SetModel(model.get());
     m_model = std::move(model);
     m_stale = false;
-    QString below = PlanPicture::LeftOutText(m_model->LeftOut());
+    QString below = m_model->Count() == 0 && m_model->LeftOut() == 0
+                        // An empty plan says why, rather than showing a blank square.
+                        ? QStringLiteral("Nothing to draw yet: the grid holds no points. "
+                                         "Download, Open a file or import coordinates.")
+                        : PlanPicture::LeftOutText(m_model->LeftOut());
     if (!m_codesError.isEmpty()) {
         // A broken table draws no codes; the plan says why.
         below += (below.isEmpty() ? QString() : QStringLiteral("   ")) +
@@ -258,15 +268,22 @@ void PlanPage::SavePicture() {
     request.filters = QString::fromLatin1(kPictureFilters);
     request.defaultExtension = QStringLiteral("*.png");
     request.promptOverwrite = true;
-    QString path = m_desktop.ChooseSaveFile(request);
+    request.suggestedName =
+        (m_pictureName.isEmpty() ? QStringLiteral("plan") : m_pictureName) + QStringLiteral(".png");
+    QString path = RecentFolders::ChooseSaveFile(m_desktop, RecentFolders::Kind::Picture, request);
     if (path.isEmpty()) {
         return;
     }
     path = WithDefaultExtension(path, request.defaultExtension);
-    const FileResult saved = PlanPicture::Save(path, Model(), m_canvas->View(), m_canvas->Style());
+    // The ring round the grid's current row is for the screen, not for the picture.
+    PlanStyle style = m_canvas->Style();
+    style.selected.clear();
+    const FileResult saved = PlanPicture::Save(path, Model(), m_canvas->View(), style);
     if (!saved.Ok()) {
         m_desktop.ShowMessage(FileMessages::For(saved), Desktop::Icon::Exclamation);
+        return;
     }
+    Q_EMIT pictureWritten(QStringLiteral("Plan picture written to %1").arg(path), path, true);
 }
 
 void PlanPage::contextMenuEvent(QContextMenuEvent* event) {

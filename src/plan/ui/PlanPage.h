@@ -46,10 +46,16 @@ public Q_SLOTS:
     void SetMarkedRows(const std::vector<int>& rows);
     // Reads the code table in use again (after the Codes dialog saved one) and redraws.
     void ReloadCodes();
+    // The name Save picture offers, from the grid's file ("survey" for survey.txt).
+    void SetPictureName(const QString& name) { m_pictureName = name; }
 
 Q_SIGNALS:
     // A point was clicked; its grid row is now the grid's current cell.
     void rowChosen(int gridRow);
+    // Save picture wrote `path`.
+    void pictureWritten(const QString& summary, const QString& path, bool opened);
+    // The north and east under the mouse ("N 1234.567  E 2345.678"); empty when it is away.
+    void cursorPosition(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,4 +92,5 @@ private:
     QLabel* m_systemLabel = nullptr;
     Geo::CoordinateSystem m_system;
     std::unique_ptr<Geo::Wgs84Transform> m_toWgs84;
+    QString m_pictureName;
 };

@@ -45,6 +45,9 @@ QString RunFileDialog(QFileDialog::AcceptMode mode, const Desktop::FileDialogReq
     if (!request.startFolder.isEmpty()) {
         dialog.setDirectory(request.startFolder);
     }
+    if (mode == QFileDialog::AcceptSave && !request.suggestedName.isEmpty()) {
+        dialog.selectFile(request.suggestedName);
+    }
     // The dialog itself must add the extension, so its overwrite question covers "name.txt"
     // when the user typed "name"; adding it afterwards would replace that file unasked.
     const QString suffix = QString(request.defaultExtension).remove(QStringLiteral("*."));
@@ -136,12 +139,12 @@ bool QtDesktop::OpenWithAssociatedProgram(const QString& path) {
     return DesktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void QtDesktop::StartFirstProgramOnPath(const QStringList& programs) {
+bool QtDesktop::StartFirstProgramOnPath(const QStringList& programs) {
     for (const QString& program : programs) {
         const QString found = QStandardPaths::findExecutable(program);
         if (!found.isEmpty()) {
-            QProcess::startDetached(found, {});
-            return;
+            return QProcess::startDetached(found, {});
         }
     }
+    return false;
 }

@@ -14,5 +14,5 @@ public:
     QString ChooseOpenFile(const FileDialogRequest& request) override;
     QString ChooseFolder(const QString& root) override;
     bool OpenWithAssociatedProgram(const QString& path) override;
-    void StartFirstProgramOnPath(const QStringList& programs) override;
+    bool StartFirstProgramOnPath(const QStringList& programs) override;
 };

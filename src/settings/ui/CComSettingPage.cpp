@@ -1,5 +1,7 @@
 #include "settings/ui/CComSettingPage.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,7 +101,10 @@ void CComSettingPage::OnDeviceChosen(int com, const QString& path) {
 }
 
 void CComSettingPage::OnBrowse() {
-    const QString folder = m_desktop.ChooseFolder(QStringLiteral("/"));
+    // From the folder shown, so a neighbouring folder is one click away; else from home.
+    const QString shown = m_defaultPath->text();
+    const QString folder =
+        m_desktop.ChooseFolder(QFileInfo(shown).isDir() ? shown : QDir::homePath());
     if (folder.isEmpty()) {
         return;
     }

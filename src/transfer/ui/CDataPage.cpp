@@ -1,12 +1,12 @@
 #include "transfer/ui/CDataPage.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -21,6 +21,7 @@
 CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CDataPage"));
     BuildControls();
+    BuildActions();
     ApplyInterfaceTexts();
     GridLayout::ResetGrid(m_gridModel);
     m_timer = new QTimer(this);
@@ -35,6 +36,11 @@ CDataPage::~CDataPage() {
 void CDataPage::BuildControls() {
     m_grid = new CMSFlexGrid(m_gridModel, this);
     m_grid->setObjectName(QStringLiteral("m_grid"));
+    m_grid->SetHistory(&m_history);
+    m_grid->SetEmptyHint(QStringLiteral(
+        "No records yet.\n\nTo download: connect the instrument, choose its port on the "
+        "setting tab, press Download, then make the instrument send.\n\nOr Open a grid file "
+        "or a raw download (Ctrl+O)."));
 
     auto makeButton = [this](const char* name) {
         auto* button = new QPushButton(this);
@@ -83,15 +89,62 @@ void CDataPage::BuildControls() {
     connect(m_openButton, &QPushButton::clicked, this, &CDataPage::OpenGridFile);
     connect(m_saveButton, &QPushButton::clicked, this, &CDataPage::SaveGridFile);
 
-    // Only while this page is the one shown.
-    new QShortcut(QKeySequence::Open, this, this, &CDataPage::OpenGridFile);
-    new QShortcut(QKeySequence::Save, this, this, &CDataPage::SaveGridFile);
     connect(m_grid->Keys(), &GridKeyHandler::CellsNotPasted, this, [this](int count) {
         m_desktop.ShowMessage(
             QStringLiteral("%1 cells did not fit into the grid's columns and were not pasted.")
                 .arg(count),
             Desktop::Icon::Exclamation);
     });
+}
+
+void CDataPage::BuildActions() {
+    const auto makeAction = [this](const char* name, const QString& text,
+                                   const QList<QKeySequence>& keys, Qt::ShortcutContext context) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        action->setShortcutContext(context);
+        addAction(action);
+        return action;
+    };
+    // The window's File menu shares these; one action per key, so no two claim it.
+    m_openAction = makeAction("actionOpen", QStringLiteral("&Open..."), {QKeySequence::Open},
+                              Qt::WindowShortcut);
+    m_saveAction =
+        makeAction("actionSave", QStringLiteral("&Save"), {QKeySequence::Save}, Qt::WindowShortcut);
+    m_saveAsAction =
+        makeAction("actionSaveAs", QStringLiteral("Save &As..."),
+                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, Qt::WindowShortcut);
+    // Undo and redo belong to the grid: a text box elsewhere keeps its own Ctrl+Z.
+    m_undoAction =
+        makeAction("actionUndo", QString(), {QKeySequence::Undo}, Qt::WidgetWithChildrenShortcut);
+    m_redoAction = makeAction(
+        "actionRedo", QString(),
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+        Qt::WidgetWithChildrenShortcut);
+    connect(m_openAction, &QAction::triggered, this, &CDataPage::OpenGridFile);
+    connect(m_saveAction, &QAction::triggered, this, &CDataPage::SaveGridFile);
+    connect(m_saveAsAction, &QAction::triggered, this, &CDataPage::SaveGridFileAs);
+    connect(m_undoAction, &QAction::triggered, this, [this] {
+        m_grid->CommitOpenEditor();
+        m_history.Undo();
+    });
+    connect(m_redoAction, &QAction::triggered, this, [this] {
+        m_grid->CommitOpenEditor();
+        m_history.Redo();
+    });
+    connect(&m_history, &GridHistory::changed, this, &CDataPage::UpdateUndoActions);
+    UpdateUndoActions();
+}
+
+void CDataPage::UpdateUndoActions() {
+    const auto named = [](const QString& verb, const QString& step) {
+        return step.isEmpty() ? verb : verb + u' ' + step;
+    };
+    m_undoAction->setText(named(QStringLiteral("&Undo"), m_history.UndoName()));
+    m_undoAction->setEnabled(m_history.CanUndo());
+    m_redoAction->setText(named(QStringLiteral("&Redo"), m_history.RedoName()));
+    m_redoAction->setEnabled(m_history.CanRedo());
 }
 
 void CDataPage::ApplyInterfaceTexts() {
@@ -154,6 +207,7 @@ void CDataPage::ClearGrid() {
     StopTransfer();
     m_download.ClearProgressText();
     GridLayout::ClearAndReset(m_gridModel);
+    m_document.SetPath(QString());
 }
 
 void CDataPage::keyPressEvent(QKeyEvent* event) {
@@ -182,6 +236,9 @@ void CDataPage::contextMenuEvent(QContextMenuEvent* event) {
     }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("gridContextMenu"));
+    menu.addAction(m_undoAction);
+    menu.addAction(m_redoAction);
+    menu.addSeparator();
     menu.addAction(QStringLiteral("Coor &Export"), this, &CDataPage::ExportCoordinates);
     menu.addAction(QStringLiteral("D&&A Export"), this, &CDataPage::ExportDistanceAngle);
     menu.addAction(QStringLiteral("Angle Export"), this, &CDataPage::ExportAngles);

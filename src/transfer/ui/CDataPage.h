@@ -3,12 +3,15 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include "grid/GridDocument.h"
+#include "grid/GridHistory.h"
 #include "grid/GridModel.h"
 #include "transfer/DownloadJob.h"
 #include "transfer/UploadJob.h"
 
 class CMSFlexGrid;
 class Desktop;
+class QAction;
 class QGroupBox;
 class QPushButton;
 class QTimer;
@@ -25,6 +28,19 @@ public:
 
     GridModel& Grid() { return m_gridModel; }
     CMSFlexGrid* GridView() const { return m_grid; }
+    // Undo and redo of the grid's edits; a download, Open, Clear or an upload empties it.
+    GridHistory& History() { return m_history; }
+    // The file the grid shows, for the window's title and Save.
+    const GridDocument& Document() const { return m_document; }
+
+    // The page's commands for the window's File menu and the grid's menu, with their keys:
+    // Ctrl+O, Ctrl+S, Ctrl+Shift+S anywhere in the window, Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y
+    // while the page has the focus.
+    QAction* OpenAction() const { return m_openAction; }
+    QAction* SaveAction() const { return m_saveAction; }
+    QAction* SaveAsAction() const { return m_saveAsAction; }
+    QAction* UndoAction() const { return m_undoAction; }
+    QAction* RedoAction() const { return m_redoAction; }
     // The download in use; its counters may be read from any thread.
     const DownloadJob& Download() const { return m_download; }
 
@@ -58,7 +74,13 @@ public Q_SLOTS:
     // Clear: ends a running transfer and empties the grid back to its 25 titled rows.
     void OnClear();
     void OpenGridFile();
+    // Open without the chooser (the command line, Recent files): asks about unsaved content,
+    // then reads `path`. False when the grid was kept.
+    bool OpenGridFilePath(const QString& path);
+    // Save: back to the document's file; with none, as Save As.
     void SaveGridFile();
+    // Save As: asks for the file.
+    void SaveGridFileAs();
     // The context menu's commands.
     void ExportCoordinates();
     void ExportDistanceAngle();
@@ -71,7 +93,13 @@ protected:
 
 private:
     void BuildControls();
+    void BuildActions();
+    void UpdateUndoActions();
     void ApplyInterfaceTexts();
+    // Reads `path` into the grid; on failure the grid is kept and the message shown.
+    bool LoadGridFile(const QString& path);
+    // Writes the grid to `path` and makes it the document's file.
+    bool WriteGridFile(const QString& path);
     // Ends whatever transfer runs: port closed, worker joined, page timer stopped. Used by
     // Close, Clear and the page's destruction.
     void StopTransfer();
@@ -96,7 +124,14 @@ private:
 
     Desktop& m_desktop;
     GridModel m_gridModel;
+    GridHistory m_history{m_gridModel};
+    GridDocument m_document;
     CMSFlexGrid* m_grid = nullptr;
+    QAction* m_openAction = nullptr;
+    QAction* m_saveAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QGroupBox* m_comGroup = nullptr;
     QGroupBox* m_fileGroup = nullptr;
     QPushButton* m_downloadButton = nullptr;

@@ -1,8 +1,9 @@
-// The data page's grid file commands: Open and Save.
+// The data page's grid file commands: Open, Save and Save As.
 #include <QByteArray>
 
 #include "convert/GridFile.h"
 #include "platform/Desktop.h"
+#include "settings/RecentFiles.h"
 #include "settings/ui/RecentFolderChoosers.h"
 #include "text/FileResult.h"
 #include "text/TextFile.h"
@@ -12,8 +13,10 @@
 
 namespace {
 
-// Raw download files come first when opening: that is what people open most.
-const char* const kOpenFilters = "*.raw|*.raw|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|";
+// Every kind a grid comes from in one filter first, then each kind alone.
+const char* const kOpenFilters =
+    "All survey files|*.raw;*.txt;*.csv;*.dat|*.raw|*.raw|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|"
+    "*.*|*.*|";
 const char* const kSaveFilters = "*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.raw|*.raw|*.*|*.*|";
 
 }  // namespace
@@ -29,19 +32,38 @@ void CDataPage::OpenGridFile() {
     if (path.isEmpty()) {
         return;
     }
+    LoadGridFile(path);
+}
+
+bool CDataPage::OpenGridFilePath(const QString& path) {
+    return MayDiscardGrid() && LoadGridFile(path);
+}
+
+bool CDataPage::LoadGridFile(const QString& path) {
     QByteArray content;
-    const FileResult read = TextFile::ReadAll(path, &content);
+    const FileResult read = TextFile::ReadText(path, &content);
     if (!read.Ok()) {
         m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
-        return;
+        return false;
     }
     // Only now, with the file in hand, may the records on screen go.
     ClearGrid();
     GridFile::Load(content, m_gridModel);
     m_gridModel.EditState().MarkSaved();
+    m_document.SetPath(path);
+    RecentFiles::Add(path);
+    return true;
 }
 
 void CDataPage::SaveGridFile() {
+    if (!m_document.HasFile()) {
+        SaveGridFileAs();
+        return;
+    }
+    WriteGridFile(m_document.Path());
+}
+
+void CDataPage::SaveGridFileAs() {
     m_grid->CommitOpenEditor();  // Ctrl+S while typing saves what was typed
     Desktop::FileDialogRequest request;
     request.filters = QString::fromLatin1(kSaveFilters);
@@ -52,10 +74,18 @@ void CDataPage::SaveGridFile() {
     if (path.isEmpty()) {
         return;
     }
+    WriteGridFile(path);
+}
+
+bool CDataPage::WriteGridFile(const QString& path) {
+    m_grid->CommitOpenEditor();
     const FileResult written = TextFileWriter::Write(path, GridFile::Format(m_gridModel));
     if (!written.Ok()) {
         m_desktop.ShowMessage(FileMessages::For(written), Desktop::Icon::Exclamation);
-        return;
+        return false;
     }
     m_gridModel.EditState().MarkSaved();
+    m_document.SetPath(path);
+    RecentFiles::Add(path);
+    return true;
 }

@@ -23,5 +23,7 @@ void CDataPage::ImportCoordinates() {
         m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
         return;
     }
+    // One step: Undo brings back the grid as it was before the import.
+    GridHistory::Step step(m_history, QStringLiteral("Import"));
     CoordinateImport::Import(content, dialog.m_nLayout, m_gridModel);
 }

@@ -9,6 +9,7 @@
 #include "grid/GridLayout.h"
 #include "platform/Desktop.h"
 #include "settings/PortParameters.h"
+#include "settings/RecentFiles.h"
 #include "settings/SettingsStore.h"
 #include "text/FileResult.h"
 #include "transfer/DownloadGrid.h"
@@ -43,6 +44,7 @@ void CDataPage::OnOK() {
         return;
     }
     GridLayout::ClearAndReset(m_gridModel);
+    m_document.SetPath(QString());  // until the raw file is written
     m_timer->start(kDownloadTickMs);
     m_transferMode = 1;
     SetTransferRunning(true);
@@ -74,6 +76,7 @@ void CDataPage::OnUpload() {
         }
         m_gridModel.EditState().MarkSaved();  // what was there is gone; the rows are progress
     }
+    m_document.SetPath(QString());
     m_transferMode = 0;
     m_timer->start(kUploadTickMs);
     m_download.ClearProgressText();
@@ -191,6 +194,8 @@ void CDataPage::AutoSaveDownload(const QByteArray& received) {
         return;
     }
     m_gridModel.EditState().MarkSaved();
+    m_document.SetPath(path);  // the grid is that file now: Save writes back to it
+    RecentFiles::Add(path);
     const QString garbled = ReceivedBytes::GarbledNote(received);
     m_desktop.ShowMessage(QStringLiteral("File save path:\n_______________________________\n\n") +
                               path +

@@ -1,6 +1,7 @@
 #include "transfer/ui/CDownloadDlg.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Desktop.h"
+#include "settings/SettingsStore.h"
 #include "settings/ui/RecentFolderChoosers.h"
 #include "text/InterfaceTexts.h"
 #include "transfer/ui/SerialParameterGroup.h"
@@ -78,5 +80,12 @@ void CDownloadDlg::OnDefault() {
 }
 
 void CDownloadDlg::ShowSavePath() {
-    m_savePathEdit->setText(m_savePath);
+    // Without a chosen file the download goes to the default folder under a time-stamped
+    // name: say which folder that is.
+    const QString shown =
+        QDir::isAbsolutePath(m_savePath)
+            ? m_savePath
+            : QStringLiteral("%1 (%2)").arg(m_savePath, SettingsStore::LoadDefaultPath());
+    m_savePathEdit->setText(shown);
+    m_savePathEdit->setToolTip(shown);  // a long path does not fit the box
 }

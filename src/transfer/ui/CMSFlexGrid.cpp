@@ -1,10 +1,15 @@
 #include "transfer/ui/CMSFlexGrid.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
+#include "convert/CellMeaning.h"
+#include "grid/GridHistory.h"
 #include "grid/GridModel.h"
 #include "transfer/ui/FrozenNumberColumn.h"
 #include "transfer/ui/GridKeyHandler.h"
@@ -12,10 +17,20 @@
 namespace {
 
 // The in-place cell editor: a plain line edit with its whole text selected, committed when it
-// loses the focus (the delegate's default) or on Enter.
+// loses the focus (the delegate's default) or on Enter. What it writes is one undo step.
 class CellEditDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellEditDelegate(CMSFlexGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        if (GridHistory* history = m_grid.History()) {
+            GridHistory::Step step(*history, QStringLiteral("Typing"));
+            QStyledItemDelegate::setModelData(editor, model, index);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -23,13 +38,16 @@ public:
         editor->setObjectName(QStringLiteral("m_cellEdit"));
         return editor;
     }
+
+private:
+    CMSFlexGrid& m_grid;
 };
 
 }  // namespace
 
 CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent), m_model(model) {
     setModel(&m_model);
-    setItemDelegate(new CellEditDelegate(this));
+    setItemDelegate(new CellEditDelegate(*this));
     // F2 or typing starts the editor as in a spreadsheet; what is typed replaces the cell.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
@@ -78,6 +96,54 @@ void CMSFlexGrid::CommitOpenEditor() {
             return;
         }
     }
+}
+
+bool CMSFlexGrid::HasRecords() const {
+    // Stops at the first record: a grid with records has one near the top.
+    for (int row = 1; row < m_model.Rows(); ++row) {
+        for (int col = 1; col < m_model.Cols(); ++col) {
+            if (!m_model.CellText(row, col).isEmpty()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CMSFlexGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (m_emptyHint.isEmpty() || HasRecords()) {
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    // Beside the row numbers, in the upper part of the empty rows.
+    const QRect area = viewport()->rect().adjusted(columnWidth(0) + 24, 24, -24, -24);
+    const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    // On a plain ground, so the grid lines do not run through the words.
+    const QRect text = painter.boundingRect(area, flags, m_emptyHint);
+    painter.fillRect(text.adjusted(-12, -8, 12, 8), palette().color(QPalette::Base));
+    painter.drawText(area, flags, m_emptyHint);
+}
+
+QString CMSFlexGrid::CellToolTip(const QModelIndex& index) const {
+    return index.isValid() ? CellMeaning::Describe(m_model, index.row() + 1, index.column())
+                           : QString();
+}
+
+bool CMSFlexGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString tip = CellToolTip(index);
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(index));
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 QSize CMSFlexGrid::sizeHint() const {

@@ -39,7 +39,10 @@ CUploadDlg::CUploadDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
     layout->addWidget(m_uploadFileEdit);
     layout->addLayout(fileButtons);
     layout->addWidget(m_noteGroup);
-    layout->addWidget(TransferDialogParts::MakeOkCancel(this));
+    QDialogButtonBox* okCancel = TransferDialogParts::MakeOkCancel(this);
+    m_okButton = okCancel->button(QDialogButtonBox::Ok);
+    m_okButton->setEnabled(false);  // nothing to send until a file is chosen
+    layout->addWidget(okCancel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     setWindowTitle(LookupText(Texts::kUploadTitle));
@@ -71,6 +74,7 @@ void CUploadDlg::OnBrowse() {
     m_uploadFileEdit->setText(m_uploadFile);
     m_uploadFileEdit->setToolTip(m_uploadFile);  // a long path does not fit the box
     m_editButton->setEnabled(true);
+    m_okButton->setEnabled(QDir::isAbsolutePath(m_uploadFile));
 }
 
 void CUploadDlg::OnEdit() {

@@ -32,6 +32,7 @@ private:
     SerialParameterGroup* m_parameters = nullptr;
     QLineEdit* m_uploadFileEdit = nullptr;
     QPushButton* m_editButton = nullptr;
+    QPushButton* m_okButton = nullptr;
     QPushButton* m_browseButton = nullptr;
     QGroupBox* m_noteGroup = nullptr;
     QLabel* m_note = nullptr;

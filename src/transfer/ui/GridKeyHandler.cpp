@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "grid/GridClipboard.h"
+#include "grid/GridHistory.h"
 #include "grid/GridModel.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
@@ -17,8 +18,9 @@ namespace {
 // The selected cells' bounding range in grid coordinates (the view's rows are grid rows 1..).
 GridClipboard::Range SelectedRange(const CMSFlexGrid& grid) {
     GridClipboard::Range range;
-    const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) {
+    // The selection's ranges, not its cells: a whole grid of records selected is a few ranges.
+    const QItemSelection selection = grid.selectionModel()->selection();
+    if (selection.isEmpty()) {
         const QModelIndex current = grid.currentIndex();
         if (current.isValid()) {
             range = {current.row() + 1, current.column(), current.row() + 1, current.column()};
@@ -26,13 +28,24 @@ GridClipboard::Range SelectedRange(const CMSFlexGrid& grid) {
         return range;
     }
     range = {INT_MAX, INT_MAX, -1, -1};
-    for (const QModelIndex& index : selected) {
-        range.top = std::min(range.top, index.row() + 1);
-        range.bottom = std::max(range.bottom, index.row() + 1);
-        range.left = std::min(range.left, index.column());
-        range.right = std::max(range.right, index.column());
+    for (const QItemSelectionRange& part : selection) {
+        range.top = std::min(range.top, part.top() + 1);
+        range.bottom = std::max(range.bottom, part.bottom() + 1);
+        range.left = std::min(range.left, part.left());
+        range.right = std::max(range.right, part.right());
     }
     return range;
+}
+
+// Records what `edit` changes as one undo step when the grid has a history.
+template <typename Edit>
+void AsStep(const CMSFlexGrid& grid, const QString& name, Edit edit) {
+    if (GridHistory* history = grid.History()) {
+        GridHistory::Step step(*history, name);
+        edit();
+    } else {
+        edit();
+    }
 }
 
 }  // namespace
@@ -54,7 +67,7 @@ bool GridKeyHandler::HandleKey(QKeyEvent* event) {
         return true;
     }
     if (event->matches(QKeySequence::Paste)) {
-        PasteAtCurrentCell();
+        PasteAtSelection();
         return true;
     }
     if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
@@ -76,13 +89,18 @@ void GridKeyHandler::CopySelection() {
     }
 }
 
-void GridKeyHandler::PasteAtCurrentCell() {
-    const QModelIndex current = m_grid.currentIndex();
-    if (!current.isValid()) {
+void GridKeyHandler::PasteAtSelection() {
+    // A Shift+arrow selection leaves the current cell at whichever corner it ended on; the
+    // paste belongs at the block's top-left, as in a spreadsheet.
+    const GridClipboard::Range range = SelectedRange(m_grid);
+    if (range.IsEmpty()) {
         return;
     }
-    const int dropped = GridClipboard::Paste(m_grid.Model(), current.row() + 1, current.column(),
-                                             QApplication::clipboard()->text());
+    int dropped = 0;
+    AsStep(m_grid, QStringLiteral("Paste"), [&] {
+        dropped = GridClipboard::Paste(m_grid.Model(), range.top, range.left,
+                                       QApplication::clipboard()->text());
+    });
     if (dropped > 0) {
         Q_EMIT CellsNotPasted(dropped);
     }
@@ -91,7 +109,8 @@ void GridKeyHandler::PasteAtCurrentCell() {
 void GridKeyHandler::EraseSelection() {
     const GridClipboard::Range range = SelectedRange(m_grid);
     if (!range.IsEmpty()) {
-        GridClipboard::Erase(m_grid.Model(), range);
+        AsStep(m_grid, QStringLiteral("Delete"),
+               [&] { GridClipboard::Erase(m_grid.Model(), range); });
     }
 }
 

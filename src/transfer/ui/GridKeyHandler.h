@@ -6,7 +6,8 @@ class CMSFlexGrid;
 class QKeyEvent;
 
 // The grid's keys beyond moving about: Delete empties the selected cells, Ctrl+C copies them
-// as tab-separated text, Ctrl+V pastes such text from the current cell on, Shift+F10 (or the
+// as tab-separated text, Ctrl+V pastes such text from the selection's top-left cell on (the
+// current cell without a selection), Shift+F10 (or the
 // menu key) opens the context menu at the current cell. Keys reach it only while no cell is
 // being edited.
 class GridKeyHandler : public QObject {
@@ -18,7 +19,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void CopySelection();
-    void PasteAtCurrentCell();
+    void PasteAtSelection();
     void EraseSelection();
     void OpenContextMenu();
 

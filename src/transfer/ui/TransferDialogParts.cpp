@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/ElidedLabel.h"
+
 namespace TransferDialogParts {
 
 QLineEdit* MakeFileBox(QWidget* parent, const char* objectName) {
@@ -25,9 +27,9 @@ QPushButton* MakeButton(QWidget* parent, const char* objectName) {
 }
 
 QLabel* MakeNote(QWidget* group) {
-    auto* note = new QLabel(group);
+    // The note comes from the interface text file and may be long or hold no spaces at all.
+    auto* note = new WrapAnywhereLabel(group);
     note->setObjectName(QStringLiteral("noteLabel"));
-    note->setWordWrap(true);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(note);
     return note;

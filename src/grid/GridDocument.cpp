@@ -1,0 +1,21 @@
+#include "grid/GridDocument.h"
+
+#include <QFileInfo>
+
+void GridDocument::SetPath(const QString& path) {
+    if (path == m_path) {
+        return;
+    }
+    m_path = path;
+    Q_EMIT pathChanged(m_path);
+}
+
+QString GridDocument::WindowTitle(const QString& path, const QString& caption) {
+    if (path.isEmpty()) {
+        return caption;
+    }
+    // A literal "[*]" in a file name would be taken for the mark: doubled, it shows as itself.
+    const QString name =
+        QFileInfo(path).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return name + QStringLiteral("[*] - ") + caption;
+}
