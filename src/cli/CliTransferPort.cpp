@@ -80,8 +80,11 @@ void CatchInterrupts() {
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Every signal that would end the process otherwise: a closed terminal (SIGHUP), Ctrl+\\,
+    // a stray kill -USR1 or an alarm must not lose what arrived or leave the lock file behind.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 bool Interrupted() {

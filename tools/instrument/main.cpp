@@ -69,6 +69,8 @@ const char kHelp[] =
     "                       fast as the pseudo-terminal takes them)\n"
     "  --pause MS           after the application opened the device, wait MS before sending\n"
     "                       (default 300); a session that is a port test sends nothing\n"
+    "  --send-at-once       start sending the moment the application opens the device, as an\n"
+    "                       instrument that sends as soon as DTR/RTS come up (no --pause)\n"
     "  --linger SECONDS     after sending, wait at most this long for the application to\n"
     "                       close the device before exiting (default 10); exiting earlier would\n"
     "                       lose bytes it has not read yet\n"
@@ -109,6 +111,7 @@ struct Options {
     std::optional<Bytes> send;
     int baud = 9600;
     int pauseMs = 300;
+    bool sendAtOnce = false;
     int lingerSeconds = 10;
     std::string receiveFile;
     std::string timesFile;
@@ -233,6 +236,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options* options) {
             return kDone;
         } else if (arg == "--verbose" || arg == "-v") {
             options->verbose = true;
+        } else if (arg == "--send-at-once") {
+            options->sendAtOnce = true;
         } else if (arg == "--busy") {
             options->busy = true;
         } else if (arg == "--probe") {
@@ -442,6 +447,14 @@ private:
                     m_session->number = ++m_sessionCount;
                     m_session->opened = Clock::now();
                     Say("session %d: device opened", m_session->number);
+                    if (m_options.sendAtOnce && Sends() && !m_sendDone) {
+                        // No wait for a tick: the first bytes go while the application is
+                        // still setting up its side.
+                        m_session->sending = true;
+                        m_session->sendStart = m_session->opened;
+                        m_session->sent += SendDue(m_session->sendStart, 0);
+                        Say("session %d: sending at once", m_session->number);
+                    }
                 }
                 continue;
             }
