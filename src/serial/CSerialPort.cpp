@@ -281,6 +281,22 @@ PortError TakeExclusive(const QString& device, int fd) {
     return {};
 }
 
+// Reads and drops `count` bytes that were waiting when the device was opened.
+void DiscardStaleInput(int fd, int count) {
+    char buffer[512];
+    while (count > 0) {
+        const ssize_t n =
+            ::read(fd, buffer, static_cast<size_t>(std::min<int>(count, sizeof buffer)));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        count -= static_cast<int>(n);
+    }
+}
+
 // Another program with the device open (a `cat` or `screen` without a lock file) would take
 // bytes meant for us: refused as its lock file would be.
 PortError RefuseOtherHolders(const QString& device) {
@@ -347,6 +363,12 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
         m_impl->lastError = error;
         return false;
     }
+    // What waits now came before the open: that much is dropped once the port is ours, and
+    // nothing that arrives after this moment, however long the checks below take.
+    int stale = 0;
+    if (::ioctl(fd, FIONREAD, &stale) != 0) {
+        stale = 0;
+    }
     if (!::isatty(fd)) {
         // /dev/urandom, a file: no serial port, whoever else reads it.
         ::close(fd);
@@ -358,9 +380,9 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
         m_impl->lastError = error;
         return false;
     }
-    // The purge comes at once, before the line is set up: an instrument that starts sending as
-    // the port opens loses nothing, and only what waited from before the open is dropped.
-    ::tcflush(fd, TCIFLUSH);
+    // The purge, before the line is set up: an instrument that starts sending as the port opens
+    // loses nothing.
+    DiscardStaleInput(fd, stale);
     termios original{};
     if ((error = ConfigureLine(devicePath, fd, &original, baudRate, dataBits, parity, stopBits))) {
         Impl::Release(fd, error.fault == PortFault::NotATerminal ? nullptr : &original);

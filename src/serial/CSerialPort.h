@@ -46,9 +46,10 @@
 //   UUCP lock file (UucpLock.h) in /var/lock: a live one of another program refuses the open,
 //   ours is kept while the port is open. Another process that has the device open (seen in
 //   /proc, PortHolders.h) refuses it too, as its lock file would: it would take our bytes.
-// - The input is purged right after the device is opened and taken, before the line is set up;
-//   DTR and RTS are raised once it is set up. An instrument that starts sending as the port
-//   opens loses nothing: only what waited from before the open is dropped.
+// - The purge at open drops exactly the bytes that were waiting when the device was opened
+//   (counted at once, dropped once the port is ours), before the line is set up; DTR and RTS
+//   are raised once it is set up. An instrument that starts sending as the port opens loses
+//   nothing.
 // - A path that is not a terminal (/dev/urandom, a file) is refused as NotATerminal at once.
 // - Errors: every failing open, write, wait and setting leaves its reason in LastError() (see
 //   PortError.h); a successful open clears it. A hang-up (POLLHUP/POLLERR, EIO, or a line that

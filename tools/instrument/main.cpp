@@ -70,7 +70,9 @@ const char kHelp[] =
     "  --pause MS           after the application opened the device, wait MS before sending\n"
     "                       (default 300); a session that is a port test sends nothing\n"
     "  --send-at-once       start sending the moment the application opens the device, as an\n"
-    "                       instrument that sends as soon as DTR/RTS come up (no --pause)\n"
+    "                       instrument that sends as soon as DTR/RTS come up (no --pause): the\n"
+    "                       first byte arrives one character time later at --baud; with --baud 0\n"
+    "                       everything is there before the application's open has returned\n"
     "  --linger SECONDS     after sending, wait at most this long for the application to\n"
     "                       close the device before exiting (default 10); exiting earlier would\n"
     "                       lose bytes it has not read yet\n"
@@ -605,11 +607,14 @@ private:
             due = std::min(due, static_cast<std::size_t>(m_options.hangupAfter));
         }
         if (m_options.baud > 0) {
+            // A byte is handed to the line at its start; sending at once it is counted at its
+            // end, as a line delivers it, so the first one comes a character time after the open.
             const double bytesPerMs = m_options.baud / 10.0 / 1000.0;
-            due = std::min<std::size_t>(
-                due, static_cast<std::size_t>(MillisecondsBetween(sendStart, Clock::now()) *
-                                              bytesPerMs) +
-                         1);
+            const std::size_t started =
+                static_cast<std::size_t>(MillisecondsBetween(sendStart, Clock::now()) *
+                                         bytesPerMs) +
+                (m_options.sendAtOnce ? 0 : 1);
+            due = std::min(due, started);
         }
         if (due <= sent) {
             return 0;
