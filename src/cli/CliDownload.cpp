@@ -29,8 +29,8 @@ QString ProgressText(int& frame, qsizetype lineCount) {
 }
 
 void PrintSaved(const QString& path, const QByteArray& received) {
-    std::printf("%s\n%lld records\n", path.toLocal8Bit().constData(),
-                static_cast<long long>(RawDownloadFile::CompleteLines(received)));
+    PrintOut(
+        QStringLiteral("%1\n%2 records").arg(path).arg(RawDownloadFile::CompleteLines(received)));
     std::fflush(stdout);
 }
 

@@ -79,12 +79,13 @@ int RunExport(const Arguments& args) {
         PrintError(FileMessages::WithPathAndReason(result.file));
         return kFailure;
     }
-    std::printf("%s: %d points\n",
-                QFileInfo(outputPath).absoluteFilePath().toLocal8Bit().constData(), result.records);
+    PrintOut(QStringLiteral("%1: %2 points")
+                 .arg(QFileInfo(outputPath).absoluteFilePath())
+                 .arg(result.records));
     // Points an output had no place for: how many, and which.
     const QString leftOut = CoordinateExport::LeftOutMessage(result);
     if (!leftOut.isEmpty()) {
-        std::printf("%s\n", leftOut.toLocal8Bit().constData());
+        PrintOut(leftOut);
     }
     return kSuccess;
 }

@@ -5,6 +5,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
 #include "serial/PortError.h"
+#include "settings/SettingsStore.h"
 
 namespace Cli {
 
@@ -23,6 +24,13 @@ const QStringList kStopBits = {"1", "1.5", "2"};
 }  // namespace
 
 std::optional<PortParameters> ChoosePort(const Arguments& args, QString* error) {
+    // Said before a port opens, so nobody wonders why the default port was taken.
+    const QString problem = SettingsStore::ReadProblem();
+    if (!problem.isEmpty()) {
+        PrintError(QStringLiteral("The settings file cannot be read: %1\nThe default settings "
+                                  "are used.")
+                       .arg(problem));
+    }
     PortParameters choice = StoredPortParameters();
 
     if (args.IsSet("port") && args.IsSet("device")) {

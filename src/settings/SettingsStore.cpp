@@ -7,8 +7,12 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "settings/IniDocument.h"
 #include "text/FileResult.h"
@@ -69,9 +73,38 @@ struct Snapshot {
     }
 };
 
-Snapshot TakeSnapshot() {
-    StoreBytes store = ReadStoreBytes(SettingsStore::FilePath());
-    return {store.state, IniDocument(std::move(store.bytes))};
+// The file is parsed again only when it changed (another path, size, inode or time of change):
+// a window reads settings hundreds of times at start, and a file of megabytes would hold it up
+// for seconds. A change of ours or of another program shows at the next read as before.
+std::shared_ptr<const Snapshot> TakeSnapshot() {
+    struct Cached {
+        QString path;
+        struct stat status {};
+        bool valid = false;
+        std::shared_ptr<const Snapshot> snapshot;
+    };
+    static std::mutex mutex;
+    static Cached cached;
+    const QString path = SettingsStore::FilePath();
+    struct stat status {};
+    const bool statted = ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    std::lock_guard lock(mutex);
+    if (statted && cached.valid && cached.path == path && cached.status.st_ino == status.st_ino &&
+        cached.status.st_dev == status.st_dev && cached.status.st_size == status.st_size &&
+        cached.status.st_mtim.tv_sec == status.st_mtim.tv_sec &&
+        cached.status.st_mtim.tv_nsec == status.st_mtim.tv_nsec &&
+        cached.status.st_ctim.tv_sec == status.st_ctim.tv_sec &&
+        cached.status.st_ctim.tv_nsec == status.st_ctim.tv_nsec) {
+        return cached.snapshot;
+    }
+    StoreBytes store = ReadStoreBytes(path);
+    auto snapshot = std::make_shared<const Snapshot>(
+        Snapshot{store.state, IniDocument(std::move(store.bytes))});
+    cached.valid = statted && store.state == StoreBytes::Readable;
+    cached.path = path;
+    cached.status = status;
+    cached.snapshot = snapshot;
+    return snapshot;
 }
 
 using NamedTexts = std::vector<std::pair<QString, QString>>;
@@ -121,7 +154,7 @@ bool WriteValue(const QString& group, const QString& name, const QString& text,
 
 // The "open for reading" of a key.
 bool CanRead(const QString& group) {
-    return TakeSnapshot().HasGroup(group);
+    return TakeSnapshot()->HasGroup(group);
 }
 
 // The "open for writing" of a key: the group exists and both the file and its folder can be
@@ -141,13 +174,26 @@ bool CanWrite(const QString& group) {
 // Creates a group: nothing happens when it exists; otherwise the marker is written. `reason`
 // says why it failed.
 bool CreateGroup(const QString& group, QString* reason) {
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (snapshot.state == StoreBytes::Unusable) {
         ReadStoreBytes(SettingsStore::FilePath(), reason);
         return false;
     }
     return snapshot.HasGroup(group) || WriteValue(group, kCreatedMarker, QString(), reason);
 }
+
+}  // namespace
+
+QString SettingsStore::ReadProblem() {
+    QString reason;
+    if (ReadStoreBytes(FilePath(), &reason).state != StoreBytes::Unusable) {
+        return {};
+    }
+    return FilePath() + QStringLiteral(": ") + reason;
+}
+
+namespace {
 
 // The first line stays the classic one; the file and the reason follow, so the user can act.
 QString CreateKeyFailedMessage(const char* firstLine, const QString& reason) {
@@ -241,7 +287,8 @@ SaveResult CreateSettingsKeys() {
 
 SerialSettings LoadSerialSettings() {
     SerialSettings result;
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kSerialGroup)) {
         return result;
     }
@@ -297,7 +344,8 @@ SaveResult SaveSerialSettings(const SerialSettings& settings) {
 
 QString LoadDefaultPath() {
     const QString home = QDir::homePath();
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kOtherGroup)) {
         return home;
     }
@@ -321,7 +369,8 @@ SaveResult SaveDefaultPath(const QString& path) {
 
 OutputType LoadOutputType() {
     OutputType result;
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kOtherGroup)) {
         return result;
     }
@@ -355,7 +404,8 @@ SaveResult SaveOutputType(int layout, int separator) {
 }
 
 int LoadInputType() {
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kOtherGroup)) {
         return 0;
     }
@@ -375,11 +425,11 @@ SaveResult SaveInputType(int layout) {
 }
 
 QVariant LoadValue(const QString& group, const QString& name) {
-    return TakeSnapshot().Value(group, name);
+    return TakeSnapshot()->Value(group, name);
 }
 
 QStringList LoadValueNames(const QString& group) {
-    return TakeSnapshot().document.Names(group);
+    return TakeSnapshot()->document.Names(group);
 }
 
 bool SaveValue(const QString& group, const QString& name, const QString& text) {

@@ -33,6 +33,11 @@ namespace SettingsStore {
 
 QString FilePath();
 
+// When the settings file is there but cannot be read (a folder, no permission): the file and
+// the reason, "PATH: reason"; empty when it reads, or is simply missing. Every Load then gives
+// the defaults.
+QString ReadProblem();
+
 // What a save (or the creation of the groups) did.
 struct SaveResult {
     // The group could be opened for writing: the caller goes on as after a save, even when a

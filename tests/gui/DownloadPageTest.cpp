@@ -1,6 +1,9 @@
 #include <QDir>
 
+#include <csignal>
+
 #include "TransferPageFixture.h"
+#include "platform/TerminationSignals.h"
 #include "serial/CSerialPort.h"
 #include "support/StandIn.h"
 #include "transfer/ui/CMSFlexGrid.h"
@@ -155,6 +158,35 @@ TEST_F(DownloadPageTest, EveryWayOutOfADownloadKeepsWhatArrived) {
         EXPECT_TRUE(m_desktop.messages[0].text.endsWith(m_dir.filePath(files[0])));
         QFile::remove(m_dir.filePath(files[0]));
     }
+}
+
+// A logout's SIGHUP (or SIGTERM) reaches the event loop; the window then ends the download as
+// Close does, keeping what arrived, and hands back the message for standard error.
+TEST_F(DownloadPageTest, ALogoutSignalEndsTheDownloadAndKeepsWhatArrived) {
+    TerminationSignals terminations;
+    int received = 0;
+    QString message;
+    QObject::connect(&terminations, &TerminationSignals::Received, m_page.get(), [&](int signal) {
+        received = signal;
+        message = m_page->EndTransferForExit(QStringLiteral("The download was stopped by %1.")
+                                                 .arg(TerminationSignals::Name(signal)));
+    });
+    ASSERT_TRUE(StartDownload());
+    m_instrument.Write(kLine1 + "2,B");
+    ASSERT_TRUE(WaitForReceived(kLine1.size() + 3));
+    ::raise(SIGHUP);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received != 0; }, 5000));
+    EXPECT_EQ(received, SIGHUP);
+    EXPECT_TRUE(
+        message.startsWith("1 lines arrived; the end mark never came.\nThe download was "
+                           "stopped by SIGHUP."))
+        << message.toStdString();
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    EXPECT_TRUE(PortFree());
+    const QStringList files = RawFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath(files[0])), kLine1 + "2,B");
+    EXPECT_TRUE(m_desktop.messages.isEmpty());  // nobody is left to read a message box
 }
 
 // Cancel leaves the download running.
