@@ -69,10 +69,9 @@ const char kHelp[] =
     "                       fast as the pseudo-terminal takes them)\n"
     "  --pause MS           after the application opened the device, wait MS before sending\n"
     "                       (default 300); a session that is a port test sends nothing\n"
-    "  --send-at-once       start sending the moment the application opens the device, as an\n"
-    "                       instrument that sends as soon as DTR/RTS come up (no --pause): the\n"
-    "                       first byte arrives one character time later at --baud; with --baud 0\n"
-    "                       everything is there before the application's open has returned\n"
+    "  --send-at-once       start sending the moment the application has set up the line, as\n"
+    "                       an instrument that sends as soon as DTR/RTS come up (no --pause);\n"
+    "                       the first byte arrives one character time later at --baud\n"
     "  --linger SECONDS     after sending, wait at most this long for the application to\n"
     "                       close the device before exiting (default 10); exiting earlier would\n"
     "                       lose bytes it has not read yet\n"
@@ -378,7 +377,9 @@ private:
 class Instrument {
 public:
     Instrument(const Options& options, int master, const char* device)
-        : m_options(options), m_master(master), m_watch(device, master), m_started(Clock::now()) {}
+        : m_options(options), m_master(master), m_watch(device, master), m_started(Clock::now()) {
+        ::tcgetattr(master, &m_idle);
+    }
 
     int Run() {
         for (;;) {
@@ -431,7 +432,7 @@ private:
             if (m_session->replyAt) {
                 ms = std::min(ms, MillisecondsBetween(now, *m_session->replyAt));
             }
-            if (m_session->sending) {
+            if (m_session->sending || m_options.sendAtOnce) {
                 ms = std::min(ms, 1.0);
             } else if (Sends() && !m_sendDone && m_session->kind != Kind::PortTest) {
                 ms = std::min(ms, m_options.pauseMs - MillisecondsBetween(m_session->opened, now));
@@ -449,14 +450,6 @@ private:
                     m_session->number = ++m_sessionCount;
                     m_session->opened = Clock::now();
                     Say("session %d: device opened", m_session->number);
-                    if (m_options.sendAtOnce && Sends() && !m_sendDone) {
-                        // No wait for a tick: the first bytes go while the application is
-                        // still setting up its side.
-                        m_session->sending = true;
-                        m_session->sendStart = m_session->opened;
-                        m_session->sent += SendDue(m_session->sendStart, 0);
-                        Say("session %d: sending at once", m_session->number);
-                    }
                 }
                 continue;
             }
@@ -538,8 +531,10 @@ private:
                 session.replyAt.reset();
             }
             if (Sends() && !m_sendDone && session.kind != Kind::PortTest) {
-                if (!session.sending && MillisecondsBetween(session.opened, now) >=
-                                            static_cast<double>(m_options.pauseMs)) {
+                if (!session.sending &&
+                    (m_options.sendAtOnce ? LineSetUp()
+                                          : MillisecondsBetween(session.opened, now) >=
+                                                static_cast<double>(m_options.pauseMs))) {
                     session.sending = true;
                     session.sendStart = now;
                     Say("session %d: sending %zu bytes", session.number, m_options.send->size());
@@ -597,6 +592,20 @@ private:
             return WriteReceived() ? kClosedEarly : kError;
         }
         return std::nullopt;  // opened and closed without a word: wait for the next session
+    }
+
+    // The application has set up its side of the line (its settings differ from the ones the
+    // device had when nobody used it): the moment a port raises DTR and RTS, which an instrument
+    // sending at once answers. A pseudo-terminal has no modem lines; its settings, read through
+    // the master, tell the same.
+    bool LineSetUp() const {
+        termios now{};
+        if (::tcgetattr(m_master, &now) != 0) {
+            return false;
+        }
+        return now.c_iflag != m_idle.c_iflag || now.c_oflag != m_idle.c_oflag ||
+               now.c_cflag != m_idle.c_cflag || now.c_lflag != m_idle.c_lflag ||
+               std::memcmp(now.c_cc, m_idle.c_cc, sizeof now.c_cc) != 0;
     }
 
     // Sends the bytes that are due by now at the chosen baud rate; returns how many went.
@@ -667,6 +676,7 @@ private:
 
     const Options& m_options;
     int m_master;
+    termios m_idle{};  // the line settings while nobody uses the device
     OpenWatch m_watch;
     Clock::time_point m_started;
     int m_holders = 0;
