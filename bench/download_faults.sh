@@ -18,11 +18,16 @@ records() {  # records N > file: N records, CR LF, then EOT
     for ((i = 1; i <= $1; i++)); do printf 'E,%d,PT%d,123.456,234.567,345.678\r\n' $i $i; done
     printf '\004'
 }
-start_instrument() {  # args...; sets dev and ipid
+start_instrument() {  # args...; sets dev and ipid (a loaded machine may take seconds)
+    : > "$work/dev"
     "$instrument" "$@" > "$work/dev" 2>/dev/null &
     ipid=$!
-    for _ in $(seq 100); do [ -s "$work/dev" ] && break; sleep 0.02; done
+    for _ in $(seq 500); do [ -s "$work/dev" ] && break; sleep 0.02; done
     dev=$(head -1 "$work/dev")
+    if [ -z "$dev" ]; then
+        echo "the stand-in did not start" >&2
+        exit 1
+    fi
 }
 row() { printf '%-28s %5s %9s %13s  %s\n' "$@"; }
 row "fault" "runs" "kept" "records lost" "exit codes"
