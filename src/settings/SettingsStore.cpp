@@ -23,10 +23,11 @@
 // the format keeps no empty groups. A key "opens" for reading when its group holds any value in a
 // readable file; for writing, the file and its folder must also be writable.
 //
-// Nothing is cached: every operation reads the file's bytes once, now (IniDocument reads them
-// line by line); every change takes the bytes under a lock file, rewrites only the lines of the
-// values it sets and replaces the file atomically (OutputFile), so a failed write keeps the old
-// file and every line the store does not write stays as it was.
+// Every operation sees the file as it is now: its parse is kept only while the file's size,
+// inode and times stay the same (IniDocument reads it line by line); every change takes the bytes
+// under a lock file, rewrites only the lines of the values it sets and replaces the file atomically
+// (OutputFile), so a failed write keeps the old file and every line the store does not write stays
+// as it was.
 
 namespace {
 
