@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
+#include "platform/TerminationSignals.h"
 #include "platform/ui/QtDesktop.h"
+#include "transfer/ui/CDataPage.h"
 
 int main(int argc, char* argv[]) {
     QStringList arguments;
@@ -38,6 +41,19 @@ int main(int argc, char* argv[]) {
 
     QtDesktop desktop;
     CMainFrame frame(desktop);
+    // A logout (SIGHUP, SIGTERM) or Ctrl+C in the starting terminal ends a download as Close
+    // does: what arrived is kept, and the message goes to standard error, where someone may
+    // still read it; the exit status says a transfer was cut short.
+    TerminationSignals terminations;
+    QObject::connect(&terminations, &TerminationSignals::Received, &frame, [&frame](int signal) {
+        const QString message = frame.View()->DataPage()->EndTransferForExit(
+            QStringLiteral("The download was stopped by %1.")
+                .arg(TerminationSignals::Name(signal)));
+        if (!message.isEmpty()) {
+            std::fprintf(stderr, "vellcomm: %s\n", message.toLocal8Bit().constData());
+        }
+        QApplication::exit(message.isEmpty() ? 0 : 1);
+    });
     frame.show();
     if (!request.file.isEmpty()) {
         frame.OpenFile(request.file);  // a file that does not open says why; the grid stays empty

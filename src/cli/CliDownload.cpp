@@ -1,4 +1,3 @@
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,6 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kProgressPeriod = std::chrono::milliseconds(300);
 
+// The same count as the messages and the raw file: the lines ended so far.
 QString ProgressText(int& frame, qsizetype lineCount) {
     const QString arrow = TransferProgress::NextArrow(frame);
     return lineCount > 0 ? QStringLiteral("Downloading: %1 %2").arg(arrow).arg(lineCount)
@@ -30,37 +30,33 @@ QString ProgressText(int& frame, qsizetype lineCount) {
 }
 
 void PrintSaved(const QString& path, const QByteArray& received) {
-    std::printf("%s\n%lld records\n", path.toLocal8Bit().constData(),
-                static_cast<long long>(RawDownloadFile::CompleteLines(received)));
+    PrintOut(
+        QStringLiteral("%1\n%2 records").arg(path).arg(RawDownloadFile::CompleteLines(received)));
     std::fflush(stdout);
 }
 
-// A download that ended without its end mark: what arrived goes to the partial file (or, when
-// that fails, to the recovery folder). Always a failure.
-int KeepPartial(const QByteArray& received, const QString& reason, const QString& output,
-                const QString& folder) {
+// A download that ended without its end mark: what arrived is in the partial file already (or,
+// when that could not take it, goes to a recovery folder). Always a failure.
+int KeepPartial(DownloadJob& job, const QString& reason) {
+    const QByteArray received = job.Received();
+    const RawDownloadFile::SaveResult result = job.Spool().SavePartial(received);
     if (received.isEmpty()) {
         PrintError(reason + QStringLiteral("\nNothing arrived: nothing written."));
         return kFailure;
     }
-    const QString path = RawDownloadFile::PartialPath(
-        output.isEmpty() ? QString() : QFileInfo(output).absoluteFilePath(), folder,
-        QDateTime::currentDateTime());
-    const RawDownloadFile::SaveResult result =
-        RawDownloadFile::WriteOrRecover(path, received, true);
     QString message = QStringLiteral("%1\n%2 lines arrived; the end mark never came.")
                           .arg(reason)
                           .arg(RawDownloadFile::CompleteLines(received));
     const QString garbled = ReceivedBytes::GarbledNote(received);
     const QString after = garbled.isEmpty() ? QString() : u'\n' + garbled;
     if (result.written.Ok()) {
-        PrintError(message + QStringLiteral("\nWhat arrived was saved to %1").arg(path) + after);
-        PrintSaved(path, received);
+        PrintError(message +
+                   QStringLiteral("\nWhat arrived was saved to %1").arg(result.written.path) + after);
     } else {
         PrintError(message + u'\n' + RawDownloadFile::SaveFailedMessage(result) + after);
-        if (!result.recoveredPath.isEmpty()) {
-            PrintSaved(result.recoveredPath, received);
-        }
+    }
+    if (result.Kept()) {
+        PrintSaved(result.KeptPath(), received);
     }
     return kFailure;
 }
@@ -103,7 +99,9 @@ int RunDownload(const Arguments& args) {
 
     CatchInterrupts();
     DownloadJob job;
-    if (!job.Start(*choice)) {
+    const DownloadSpool::Target target{
+        output.isEmpty() ? QString() : QFileInfo(output).absoluteFilePath(), folder};
+    if (!job.Start(*choice, target)) {
         PrintPortNotOpened(*choice, job.LastError());
         return kFailure;
     }
@@ -116,7 +114,7 @@ int RunDownload(const Arguments& args) {
         if (Interrupted()) {
             job.Stop();
             EndProgress();
-            return KeepPartial(job.Received(), QStringLiteral("Interrupted."), output, folder);
+            return KeepPartial(job, QStringLiteral("Interrupted."));
         }
         const qsizetype size = job.ReceivedSize();
         if (size != lastSize) {
@@ -125,11 +123,10 @@ int RunDownload(const Arguments& args) {
         } else if (timeout && Clock::now() - lastByte >= *timeout) {
             job.Stop();
             EndProgress();
-            return KeepPartial(job.Received(),
-                               QStringLiteral("No data for %1 seconds.").arg(args.Value("timeout")),
-                               output, folder);
+            return KeepPartial(
+                job, QStringLiteral("No data for %1 seconds.").arg(args.Value("timeout")));
         }
-        ShowProgress(ProgressText(frame, job.ProgressLineCount()));
+        ShowProgress(ProgressText(frame, job.LineCount()));
     }
     EndProgress();
     const QByteArray received = job.Received();
@@ -137,28 +134,25 @@ int RunDownload(const Arguments& args) {
         case DownloadJob::State::Finished:
             break;
         case DownloadJob::State::Empty:
+            job.Spool().Discard();
             PrintError(
                 QStringLiteral("No records received: the instrument sent the end mark "
                                "alone. Nothing written."));
             return kFailure;
         case DownloadJob::State::HungUp:
-            return KeepPartial(received, PortErrors::Explain(job.LastError()), output, folder);
+            return KeepPartial(job, PortErrors::Explain(job.LastError()));
         default:
-            return KeepPartial(received,
-                               QStringLiteral("The port closed before the end of the "
-                                              "transmission."),
-                               output, folder);
+            return KeepPartial(job, QStringLiteral("The port closed before the end of the "
+                                                   "transmission."));
     }
 
-    const QString path =
-        output.isEmpty() ? RawDownloadFile::TimeStampedPath(folder, QDateTime::currentDateTime())
-                         : QFileInfo(output).absoluteFilePath();
-    const RawDownloadFile::SaveResult result = RawDownloadFile::WriteOrRecover(path, received);
+    // The partial file becomes the raw file.
+    const RawDownloadFile::SaveResult result = job.Spool().SaveFinished(received);
     if (!result.written.Ok()) {
         PrintError(RawDownloadFile::SaveFailedMessage(result));
         return kFailure;
     }
-    PrintSaved(path, received);
+    PrintSaved(result.written.path, received);
     const QString garbled = ReceivedBytes::GarbledNote(received);
     if (!garbled.isEmpty()) {
         PrintError(garbled);

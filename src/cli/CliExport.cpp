@@ -135,16 +135,17 @@ int RunExport(const Arguments& args) {
     }
     // A Shapefile is named by its .shp, which the path gets when it lacks it.
     const QString written = PointLayouts::IsGisFile(*layout) ? result.file.path : outputPath;
-    std::printf("%s: %d points\n", QFileInfo(written).absoluteFilePath().toLocal8Bit().constData(),
-                result.records);
+    PrintOut(QStringLiteral("%1: %2 points")
+                 .arg(QFileInfo(written).absoluteFilePath())
+                 .arg(result.records));
     // Points an output had no place for: how many, and which.
     const QString leftOut = CoordinateExport::LeftOutMessage(result);
     if (!leftOut.isEmpty()) {
-        std::printf("%s\n", leftOut.toLocal8Bit().constData());
+        PrintOut(leftOut);
     }
     const QString cut = CoordinateExport::CutTextsMessage(result);
     if (!cut.isEmpty()) {
-        std::printf("%s\n", cut.toLocal8Bit().constData());
+        PrintOut(cut);
     }
     return kSuccess;
 }

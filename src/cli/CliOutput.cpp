@@ -35,10 +35,40 @@ const char* UsageText() {
            "  vellcomm-cli --help | --version\n";
 }
 
+QByteArray ForTerminal(const QString& text, bool terminal) {
+    if (!terminal) {
+        return text.toLocal8Bit();  // a file or a pipe gets the bytes as they are
+    }
+    // ESC, BEL and the like from a record or a file name would steer the terminal: shown as ^[,
+    // ^G, ... instead. Line ends and tabs stay.
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code == u'\n' || code == u'\t') {
+            shown += c;
+        } else if (code < 0x20) {
+            shown += u'^';
+            shown += QChar(code + 0x40);
+        } else if (code == 0x7F) {
+            shown += QStringLiteral("^?");
+        } else if (code >= 0x80 && code < 0xA0) {
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return shown.toLocal8Bit();
+}
+
 void PrintError(const QString& text) {
     EndProgress();
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", ForTerminal(text, isatty(STDERR_FILENO)).constData());
     std::fflush(stderr);
+}
+
+void PrintOut(const QString& text) {
+    std::fprintf(stdout, "%s\n", ForTerminal(text, isatty(STDOUT_FILENO)).constData());
 }
 
 int UsageError(const QString& message) {
@@ -61,7 +91,7 @@ void ShowProgress(const QString& text) {
     if (!isatty(STDERR_FILENO)) {
         return;
     }
-    std::fprintf(stderr, "\r%-40s", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "\r%-40s", ForTerminal(text, true).constData());
     std::fflush(stderr);
     g_progressShown = true;
 }

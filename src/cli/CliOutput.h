@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Where vellcomm-cli's texts go: the summary to standard output, errors and progress to
@@ -12,6 +13,13 @@ const char* UsageText();
 // Prints an error to standard error: the text as it is (the system's own text where it has
 // one), on its own line, after ending a progress line.
 void PrintError(const QString& text);
+
+// Prints a line of the summary to standard output.
+void PrintOut(const QString& text);
+
+// The bytes to print for `text`: on a terminal, control characters (ESC, BEL, ...) that came
+// with the data are shown as ^[, ^G, ... so they never steer the terminal; elsewhere unchanged.
+QByteArray ForTerminal(const QString& text, bool terminal);
 
 // Prints "vellcomm-cli: <message>" and the usage text as an error; returns the usage status.
 int UsageError(const QString& message);

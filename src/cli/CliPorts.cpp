@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "cli/CliOutput.h"
 #include "settings/PortDetection.h"
 
 namespace Cli {
@@ -11,7 +12,7 @@ namespace Cli {
 int RunPorts(const Arguments& /*args*/) {
     const QStringList lines = PortListing::CliLines(PortDetection::CurrentLines());
     for (const QString& line : lines) {
-        std::printf("%s\n", line.toLocal8Bit().constData());
+        PrintOut(line);
     }
     return kSuccess;
 }

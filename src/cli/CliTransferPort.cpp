@@ -5,6 +5,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
 #include "serial/PortError.h"
+#include "settings/SettingsStore.h"
 
 namespace Cli {
 
@@ -23,6 +24,13 @@ const QStringList kStopBits = {"1", "1.5", "2"};
 }  // namespace
 
 std::optional<PortParameters> ChoosePort(const Arguments& args, QString* error) {
+    // Said before a port opens, so nobody wonders why the default port was taken.
+    const QString problem = SettingsStore::ReadProblem();
+    if (!problem.isEmpty()) {
+        PrintError(QStringLiteral("The settings file cannot be read: %1\nThe default settings "
+                                  "are used.")
+                       .arg(problem));
+    }
     PortParameters choice = StoredPortParameters();
 
     if (args.IsSet("port") && args.IsSet("device")) {
@@ -80,8 +88,11 @@ void CatchInterrupts() {
     struct sigaction action = {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Every signal that would end the process otherwise: a closed terminal (SIGHUP), Ctrl+\\,
+    // a stray kill -USR1 or an alarm must not lose what arrived or leave the lock file behind.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 bool Interrupted() {

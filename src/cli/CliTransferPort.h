@@ -24,7 +24,8 @@ std::optional<PortParameters> ChoosePort(const Arguments& args, QString* error);
 // reason and what to do, to standard error.
 void PrintPortNotOpened(const PortParameters& choice, const PortError& error);
 
-// Ctrl+C and SIGTERM set a flag instead of ending the process, so the port gets closed.
+// Ctrl+C, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2 and SIGALRM set a flag instead of ending
+// the process, so what arrived is kept, the port is closed and its lock file removed.
 void CatchInterrupts();
 bool Interrupted();
 

@@ -44,9 +44,10 @@ int RunUpload(const Arguments& args) {
     int frame = 0;
     while (!job.WaitForEnd(kProgressPeriod)) {
         if (Interrupted()) {
-            // As Close does: no further line, then CR LF EOT so the instrument stops waiting.
-            job.Stop(true);
-            PrintError(QStringLiteral("Interrupted after %1 lines.").arg(job.LinesSent()));
+            // As Close does: no further line and no end mark, so the instrument never takes a
+            // shortened list for the whole one.
+            job.Stop();
+            PrintError(StoppedUploadMessage(job.LinesSent()));
             return kFailure;
         }
         ShowProgress(QStringLiteral("Uploading: %1 %2")

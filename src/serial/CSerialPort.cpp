@@ -19,6 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "serial/PortHolders.h"
 #include "serial/TermiosSettings.h"
 #include "serial/UucpLock.h"
 
@@ -280,6 +281,37 @@ PortError TakeExclusive(const QString& device, int fd) {
     return {};
 }
 
+// Reads and drops `count` bytes that were waiting when the device was opened.
+void DiscardStaleInput(int fd, int count) {
+    char buffer[512];
+    while (count > 0) {
+        const ssize_t n =
+            ::read(fd, buffer, static_cast<size_t>(std::min<int>(count, sizeof buffer)));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        count -= static_cast<int>(n);
+    }
+}
+
+// Another program with the device open (a `cat` or `screen` without a lock file) would take
+// bytes meant for us: refused as its lock file would be.
+PortError RefuseOtherHolders(const QString& device) {
+    const QList<PortHolders::Holder> holders = PortHolders::Find(device);
+    if (holders.isEmpty()) {
+        return {};
+    }
+    const PortHolders::Holder& first = holders.first();
+    return PortErrors::LockedBy(
+        device,
+        first.command.isEmpty()
+            ? QStringLiteral("In use by process %1").arg(first.pid)
+            : QStringLiteral("In use by process %1 (%2)").arg(first.pid).arg(first.command));
+}
+
 // Only baud, data bits, parity and stop bits change, plus raw byte mode (see the header). A
 // pseudo-terminal silently keeps CS8 and no parity; that is its nature, not a failure.
 PortError ConfigureLine(const QString& device, int fd, termios* original, int baudRate,
@@ -331,17 +363,36 @@ bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t da
         m_impl->lastError = error;
         return false;
     }
-    if ((error = TakeExclusive(devicePath, fd))) {
+    // What waits now came before the open: that much is dropped once the port is ours, and
+    // nothing that arrives after this moment, however long the checks below take.
+    int stale = 0;
+    if (::ioctl(fd, FIONREAD, &stale) != 0) {
+        stale = 0;
+    }
+    if (!::isatty(fd)) {
+        // /dev/urandom, a file: no serial port, whoever else reads it.
+        ::close(fd);
+        m_impl->lastError = PortErrors::FromErrno(ENOTTY, devicePath, true);
+        return false;
+    }
+    if ((error = RefuseOtherHolders(devicePath)) || (error = TakeExclusive(devicePath, fd))) {
         ::close(fd);
         m_impl->lastError = error;
         return false;
     }
+    // The purge, before the line is set up: an instrument that starts sending as the port opens
+    // loses nothing.
+    DiscardStaleInput(fd, stale);
     termios original{};
     if ((error = ConfigureLine(devicePath, fd, &original, baudRate, dataBits, parity, stopBits))) {
         Impl::Release(fd, error.fault == PortFault::NotATerminal ? nullptr : &original);
         m_impl->lastError = error;
         return false;
     }
+    // Ready to receive: now DTR and RTS may tell the instrument so (a pseudo-terminal has
+    // neither, which is no failure).
+    int modemLines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd, TIOCMBIS, &modemLines);
 
     unlock.dismiss();
     m_impl->fd = fd;
@@ -385,11 +436,18 @@ int CSerialPort::SendBytes(const char* bytes, int count) {
     return count;
 }
 
-PortError CSerialPort::Send(const char* bytes, int count, milliseconds limit, bool* closed) {
+PortError CSerialPort::Send(const char* bytes, int count, milliseconds limit, bool* closed,
+                            int* handedOver) {
     std::unique_lock lock(m_impl->mutex);
     if (closed != nullptr) {
         *closed = false;
     }
+    int sent = 0;
+    auto tellHandedOver = qScopeGuard([&] {
+        if (handedOver != nullptr) {
+            *handedOver = sent;
+        }
+    });
     if (!m_impl->Usable()) {
         if (closed != nullptr) {
             *closed = true;
@@ -401,7 +459,6 @@ PortError CSerialPort::Send(const char* bytes, int count, milliseconds limit, bo
     }
     const Clock::time_point started = Clock::now();
     const auto deadline = started + limit;
-    int sent = 0;
     PortError error;
     while (sent < count) {
         const ssize_t n = ::write(m_impl->fd, bytes + sent, static_cast<size_t>(count - sent));

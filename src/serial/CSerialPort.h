@@ -44,7 +44,13 @@
 // - Exclusive: flock(LOCK_EX|LOCK_NB) (stops root and this process too), a device already in
 //   exclusive mode (TIOCGEXCL) counts as held by another program, then TIOCEXCL. Beside that a
 //   UUCP lock file (UucpLock.h) in /var/lock: a live one of another program refuses the open,
-//   ours is kept while the port is open.
+//   ours is kept while the port is open. Another process that has the device open (seen in
+//   /proc, PortHolders.h) refuses it too, as its lock file would: it would take our bytes.
+// - The purge at open drops exactly the bytes that were waiting when the device was opened
+//   (counted at once, dropped once the port is ours), before the line is set up; DTR and RTS
+//   are raised once it is set up. An instrument that starts sending as the port opens loses
+//   nothing.
+// - A path that is not a terminal (/dev/urandom, a file) is refused as NotATerminal at once.
 // - Errors: every failing open, write, wait and setting leaves its reason in LastError() (see
 //   PortError.h); a successful open clears it. A hang-up (POLLHUP/POLLERR, EIO, or a line that
 //   reports input but yields none) is a PortFault::HungUp.
@@ -85,9 +91,11 @@ public:
     // Sends all bytes and waits until they have left the port, as SendBytes, but gives up after
     // `limit` and reports why nothing more could be sent (a hang-up, a line error, the limit).
     // An empty error when everything left, or when the port was closed meanwhile by another
-    // thread (a Close): `closed`, when given, tells that case.
+    // thread (a Close): `closed`, when given, tells that case. `handedOver`, when given, gets
+    // how many bytes went to the driver (they are on their way even when a Close cut the wait
+    // for them short).
     PortError Send(const char* bytes, int count, std::chrono::milliseconds limit = kWriteLimit,
-                   bool* closed = nullptr);
+                   bool* closed = nullptr, int* handedOver = nullptr);
     // The reason the last failing operation gave.
     PortError LastError() const;
     // The limit SendBytes (and the upload) gives a write; kWriteLimit unless set.

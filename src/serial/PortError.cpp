@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "serial/PortHolders.h"
+
 QString PortError::SystemText() const {
     return code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : QString();
 }
@@ -214,34 +216,9 @@ QString DeviceGroup(const QString& device) {
 }
 
 QStringList Holders(const QString& device, const QString& procRoot) {
-    const QString target = QFileInfo(device).canonicalFilePath();
-    if (target.isEmpty()) {
-        return {};
-    }
     QStringList holders;
-    const QString self = QString::number(::getpid());
-    const QStringList pids = QDir(procRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& pid : pids) {
-        bool numeric = false;
-        pid.toInt(&numeric);
-        if (!numeric || pid == self) {
-            continue;  // this process's own descriptors: the one being opened among them
-        }
-        const QString fdFolder = procRoot + u'/' + pid + QStringLiteral("/fd");
-        const QStringList fds = QDir(fdFolder).entryList(QDir::Files | QDir::System);
-        for (const QString& fd : fds) {
-            if (QFileInfo(fdFolder + u'/' + fd).symLinkTarget() != target) {
-                continue;
-            }
-            QFile comm(procRoot + u'/' + pid + QStringLiteral("/comm"));
-            QString command;
-            if (comm.open(QIODevice::ReadOnly)) {
-                command = QString::fromLocal8Bit(comm.readAll()).trimmed();
-            }
-            holders << (command.isEmpty() ? QStringLiteral("pid %1").arg(pid)
-                                          : QStringLiteral("pid %1 (%2)").arg(pid, command));
-            break;
-        }
+    for (const PortHolders::Holder& holder : PortHolders::Find(device, procRoot)) {
+        holders << holder.Describe();
     }
     return holders;
 }

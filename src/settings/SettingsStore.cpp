@@ -7,8 +7,12 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "settings/IniDocument.h"
 #include "text/FileResult.h"
@@ -19,10 +23,11 @@
 // the format keeps no empty groups. A key "opens" for reading when its group holds any value in a
 // readable file; for writing, the file and its folder must also be writable.
 //
-// Nothing is cached: every operation reads the file's bytes once, now (IniDocument reads them
-// line by line); every change takes the bytes under a lock file, rewrites only the lines of the
-// values it sets and replaces the file atomically (OutputFile), so a failed write keeps the old
-// file and every line the store does not write stays as it was.
+// Every operation sees the file as it is now: its parse is kept only while the file's size,
+// inode and times stay the same (IniDocument reads it line by line); every change takes the bytes
+// under a lock file, rewrites only the lines of the values it sets and replaces the file atomically
+// (OutputFile), so a failed write keeps the old file and every line the store does not write stays
+// as it was.
 
 namespace {
 
@@ -69,9 +74,38 @@ struct Snapshot {
     }
 };
 
-Snapshot TakeSnapshot() {
-    StoreBytes store = ReadStoreBytes(SettingsStore::FilePath());
-    return {store.state, IniDocument(std::move(store.bytes))};
+// The file is parsed again only when it changed (another path, size, inode or time of change):
+// a window reads settings hundreds of times at start, and a file of megabytes would hold it up
+// for seconds. A change of ours or of another program shows at the next read as before.
+std::shared_ptr<const Snapshot> TakeSnapshot() {
+    struct Cached {
+        QString path;
+        struct stat status {};
+        bool valid = false;
+        std::shared_ptr<const Snapshot> snapshot;
+    };
+    static std::mutex mutex;
+    static Cached cached;
+    const QString path = SettingsStore::FilePath();
+    struct stat status {};
+    const bool statted = ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    std::lock_guard lock(mutex);
+    if (statted && cached.valid && cached.path == path && cached.status.st_ino == status.st_ino &&
+        cached.status.st_dev == status.st_dev && cached.status.st_size == status.st_size &&
+        cached.status.st_mtim.tv_sec == status.st_mtim.tv_sec &&
+        cached.status.st_mtim.tv_nsec == status.st_mtim.tv_nsec &&
+        cached.status.st_ctim.tv_sec == status.st_ctim.tv_sec &&
+        cached.status.st_ctim.tv_nsec == status.st_ctim.tv_nsec) {
+        return cached.snapshot;
+    }
+    StoreBytes store = ReadStoreBytes(path);
+    auto snapshot = std::make_shared<const Snapshot>(
+        Snapshot{store.state, IniDocument(std::move(store.bytes))});
+    cached.valid = statted && store.state == StoreBytes::Readable;
+    cached.path = path;
+    cached.status = status;
+    cached.snapshot = snapshot;
+    return snapshot;
 }
 
 using NamedTexts = std::vector<std::pair<QString, QString>>;
@@ -121,7 +155,7 @@ bool WriteValue(const QString& group, const QString& name, const QString& text,
 
 // The "open for reading" of a key.
 bool CanRead(const QString& group) {
-    return TakeSnapshot().HasGroup(group);
+    return TakeSnapshot()->HasGroup(group);
 }
 
 // The "open for writing" of a key: the group exists and both the file and its folder can be
@@ -141,13 +175,26 @@ bool CanWrite(const QString& group) {
 // Creates a group: nothing happens when it exists; otherwise the marker is written. `reason`
 // says why it failed.
 bool CreateGroup(const QString& group, QString* reason) {
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (snapshot.state == StoreBytes::Unusable) {
         ReadStoreBytes(SettingsStore::FilePath(), reason);
         return false;
     }
     return snapshot.HasGroup(group) || WriteValue(group, kCreatedMarker, QString(), reason);
 }
+
+}  // namespace
+
+QString SettingsStore::ReadProblem() {
+    QString reason;
+    if (ReadStoreBytes(FilePath(), &reason).state != StoreBytes::Unusable) {
+        return {};
+    }
+    return FilePath() + QStringLiteral(": ") + reason;
+}
+
+namespace {
 
 // The first line stays the classic one; the file and the reason follow, so the user can act.
 QString CreateKeyFailedMessage(const char* firstLine, const QString& reason) {
@@ -254,7 +301,8 @@ SaveResult CreateSettingsKeys() {
 
 SerialSettings LoadSerialSettings() {
     SerialSettings result;
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kSerialGroup)) {
         return result;
     }
@@ -310,7 +358,8 @@ SaveResult SaveSerialSettings(const SerialSettings& settings) {
 
 QString LoadDefaultPath() {
     const QString home = QDir::homePath();
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kOtherGroup)) {
         return home;
     }
@@ -334,7 +383,8 @@ SaveResult SaveDefaultPath(const QString& path) {
 
 OutputType LoadOutputType() {
     OutputType result;
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kOtherGroup)) {
         return result;
     }
@@ -368,7 +418,8 @@ SaveResult SaveOutputType(int layout, int separator) {
 }
 
 int LoadInputType() {
-    const Snapshot snapshot = TakeSnapshot();
+    const std::shared_ptr<const Snapshot> held = TakeSnapshot();
+    const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kOtherGroup)) {
         return 0;
     }
@@ -388,11 +439,11 @@ SaveResult SaveInputType(int layout) {
 }
 
 QVariant LoadValue(const QString& group, const QString& name) {
-    return TakeSnapshot().Value(group, name);
+    return TakeSnapshot()->Value(group, name);
 }
 
 QStringList LoadValueNames(const QString& group) {
-    return TakeSnapshot().document.Names(group);
+    return TakeSnapshot()->document.Names(group);
 }
 
 bool SaveValue(const QString& group, const QString& name, const QString& text) {

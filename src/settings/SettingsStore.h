@@ -17,8 +17,9 @@ struct SerialSettings {
 };
 
 // The persistent settings: an INI file (QSettings) with the groups "ComStatus" (serial link)
-// and "OtherSet" (default path, export and import choices). Nothing is cached: every reader
-// reads the file when it needs a value, every writer writes at once. The store shows nothing: a
+// and "OtherSet" (default path, export and import choices). Every reader sees the file as it is
+// when it needs a value (the file is parsed again only when it changed since the last read, so a
+// big file costs its parse once), every writer writes at once. The store shows nothing: a
 // save returns the system's messages for its caller to show. The file is the one named by
 // VELLCOMM_CONFIG, else the user's config folder's VellSoft/VellComm.conf.
 //
@@ -33,6 +34,11 @@ struct SerialSettings {
 namespace SettingsStore {
 
 QString FilePath();
+
+// When the settings file is there but cannot be read (a folder, no permission): the file and
+// the reason, "PATH: reason"; empty when it reads, or is simply missing. Every Load then gives
+// the defaults.
+QString ReadProblem();
 
 // What a save (or the creation of the groups) did.
 struct SaveResult {

@@ -9,6 +9,8 @@
 #include "grid/GridModel.h"
 #include "text/CSpace.h"
 #include "text/CodePage.h"
+#include "transfer/RawDownloadFile.h"
+#include "transfer/ReceivedText.h"
 
 namespace {
 
@@ -45,9 +47,13 @@ void FillGridRow(GridModel& grid, int row, QStringView line) {
 }
 
 void FillGridFromText(GridModel& grid, QByteArrayView received) {
+    // Records end at the end mark; the raw file's bytes have every line end as CR LF.
+    const qsizetype endMark = received.indexOf(ReceivedText::kEot);
+    const QByteArray fileBytes =
+        RawDownloadFile::FileBytes(endMark < 0 ? received : received.first(endMark));
     // CR, LF and commas are single bytes that never occur inside a double-byte character, so
     // decoding first and splitting afterwards cuts exactly where the bytes would be cut.
-    const QString text = CodePage::Decode(received);
+    const QString text = CodePage::Decode(fileBytes);
     const QStringView view(text);
     static constexpr QStringView kLineEnd = u"\r\n";
 

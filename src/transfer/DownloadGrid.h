@@ -5,12 +5,13 @@
 
 class GridModel;
 
-// The split of a finished download into grid rows: one row per CR LF-terminated line, the row
-// number in column 0 and the line's first seven comma-separated fields in columns 1 to 7.
+// The split of a finished download into grid rows: one row per ended line (CR LF, a lone CR or
+// a lone LF ends one), the row number in column 0 and the line's first seven comma-separated
+// fields in columns 1 to 7.
 
 // Fills the grid from the received bytes (system code page): row 0 keeps its titles, every
-// other row is replaced. What follows the last CR LF (the EOT and anything after it) gives no
-// row; a text without any CR LF gives one empty row.
+// other row is replaced. What follows the last line end (the EOT and anything after it) gives
+// no row; a text without any line end gives one empty row.
 void FillGridFromText(GridModel& grid, QByteArrayView received);
 
 // One line into row `row`: field 1 untrimmed in column 1, fields 2 to 7 trimmed of spaces, tabs,

@@ -26,7 +26,8 @@ DownloadJob::~DownloadJob() {
     Stop();
 }
 
-bool DownloadJob::Start(const PortParameters& parameters) {
+bool DownloadJob::Start(const PortParameters& parameters,
+                        const std::optional<DownloadSpool::Target>& target) {
     if (m_state == State::Receiving || m_thread.IsStarted()) {
         return false;
     }
@@ -36,11 +37,18 @@ bool DownloadJob::Start(const PortParameters& parameters) {
         m_error = m_port.LastError();
         return false;
     }
-    m_port.PurgeQueues();
+    // The port purged its input as it opened, before the line was ready: an instrument that
+    // sends as the port opens loses nothing here.
     m_text.Clear();
     m_copy.Clear();
     m_state = State::Receiving;
-    m_thread.Start(m_port, m_text, m_copy);
+    if (target) {
+        m_spool.Start(m_copy, *target);
+    }
+    const int bits =
+        TermiosSettings::BitsPerByte(parameters.dataBits, parameters.parity, parameters.stopBits);
+    m_thread.Start(m_port, m_text, m_copy,
+                   ReceiveThread::QuietAfterLoneEot(parameters.baudRate, bits));
     return true;
 }
 
@@ -64,6 +72,7 @@ bool DownloadJob::WaitForEnd(std::chrono::milliseconds timeout) {
 
 DownloadJob::State DownloadJob::Ended() {
     m_thread.Join();
+    m_spool.Finish();  // every byte received is in the partial file now
     switch (m_thread.Outcome()) {
         case ReceiveThread::Result::EndMark:
             return State::Finished;
@@ -99,6 +108,10 @@ void DownloadJob::Stop(bool sendClosingBytes) {
 
 qsizetype DownloadJob::ProgressLineCount() const {
     return m_text.ProgressLineCount();
+}
+
+qsizetype DownloadJob::LineCount() const {
+    return m_copy.LineCount();
 }
 
 qsizetype DownloadJob::ReceivedSize() const {

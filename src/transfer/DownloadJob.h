@@ -3,9 +3,11 @@
 #include <QByteArray>
 
 #include <chrono>
+#include <optional>
 
 #include "serial/PortError.h"
 #include "settings/PortParameters.h"
+#include "transfer/DownloadSpool.h"
 #include "transfer/ReceiveThread.h"
 
 class CSerialPort;
@@ -14,7 +16,8 @@ class ReceivedText;
 // One download: opens the port, purges it, empties the received texts and receives on a worker
 // until the end mark, a hang-up or a stop. The data page and vellcomm-cli drive it the same way:
 // Start, then Poll (or WaitForEnd) until it is no longer Receiving, then take what arrived.
-// What arrived stays in the texts after a stop or a hang-up, so nothing received is lost.
+// What arrived stays in the texts after a stop or a hang-up, so nothing received is lost; with a
+// target, it is also on disk as it arrives (DownloadSpool), and Spool() saves it at the end.
 class DownloadJob {
 public:
     enum class State {
@@ -34,8 +37,10 @@ public:
     DownloadJob& operator=(const DownloadJob&) = delete;
 
     // Opens the port and starts receiving; false (LastError() says why) when the port does not
-    // open or a download is still running.
-    bool Start(const PortParameters& parameters);
+    // open or a download is still running. With a target, the bytes go to its partial file as
+    // they arrive.
+    bool Start(const PortParameters& parameters,
+               const std::optional<DownloadSpool::Target>& target = std::nullopt);
     // The state now; once the worker has ended it is joined and the state stays.
     State Poll();
     // Waits at most `timeout` for the worker to end; true once it has.
@@ -46,6 +51,8 @@ public:
 
     bool IsRunning() const { return m_state == State::Receiving; }
     qsizetype ProgressLineCount() const;
+    // Lines ended so far: the lines of the raw file, the count every message gives.
+    qsizetype LineCount() const;
     qsizetype ReceivedSize() const;
     // Everything received in this download (the copy the raw file and the grid are made of).
     QByteArray Received() const;
@@ -54,6 +61,8 @@ public:
     // Empties only the text the progress and end test read (the page's Clear).
     void ClearProgressText();
     PortError LastError() const { return m_error; }
+    // The partial file of the download; save or discard through it once it has ended.
+    DownloadSpool& Spool() { return m_spool; }
 
 private:
     State Ended();
@@ -62,6 +71,7 @@ private:
     ReceivedText& m_text;
     ReceivedText& m_copy;
     ReceiveThread m_thread;
+    DownloadSpool m_spool;
     PortParameters m_parameters;
     State m_state = State::Idle;
     PortError m_error;

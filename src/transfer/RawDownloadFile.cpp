@@ -5,26 +5,37 @@
 #include <QStandardPaths>
 
 #include "text/OutputFile.h"
+#include "text/UniqueFile.h"
 #include "transfer/ReceivedText.h"
 
 namespace RawDownloadFile {
 
-QByteArray FileBytes(QByteArrayView received) {
-    QByteArray out;
-    out.reserve(received.size() + received.size() / 32 + 8);
+void FileBytesWriter::Append(QByteArrayView received, QByteArray& out) {
+    out.reserve(out.size() + received.size() + received.size() / 32 + 8);
     for (const char c : received) {
-        if (c == '\r' || c == ReceivedText::kEot) {
-            continue;
+        const bool afterCr = m_afterCr;
+        m_afterCr = c == '\r';
+        if (c == ReceivedText::kEot || (c == '\n' && afterCr)) {
+            continue;  // the LF of a CR LF went out with its CR
         }
-        if (c == '\n') {
-            out.append('\r');
+        if (c == '\r' || c == '\n') {
+            out.append("\r\n", 2);
+            continue;
         }
         out.append(c);
     }
+}
+
+QByteArray FileBytes(QByteArrayView received) {
+    QByteArray out;
+    FileBytesWriter().Append(received, out);
     return out;
 }
 
-QString TimeStampedPath(const QString& folder, const QDateTime& localTime, const QString& suffix) {
+namespace {
+
+// "<folder>/dd-MM-yyyy-hh-mm": the time-stamped name without "-N" and ".raw".
+QString TimeStampedStem(const QString& folder, const QDateTime& localTime) {
     QString base = folder.isEmpty() ? QDir::homePath() : folder;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/'))) {
         base.chop(1);
@@ -34,10 +45,14 @@ QString TimeStampedPath(const QString& folder, const QDateTime& localTime, const
     }
     const QDate day = localTime.date();
     const QTime time = localTime.time();
-    const QString stem = base +
-                         QString::asprintf("%.2d-%.2d-%.4d-%.2d-%.2d", day.day(), day.month(),
-                                           day.year(), time.hour(), time.minute()) +
-                         suffix;
+    return base + QString::asprintf("%.2d-%.2d-%.4d-%.2d-%.2d", day.day(), day.month(), day.year(),
+                                    time.hour(), time.minute());
+}
+
+}  // namespace
+
+QString TimeStampedPath(const QString& folder, const QDateTime& localTime, const QString& suffix) {
+    const QString stem = TimeStampedStem(folder, localTime) + suffix;
     QString path = stem + QStringLiteral(".raw");
     for (int n = 2; QFileInfo::exists(path); ++n) {
         path = stem + QStringLiteral("-%1.raw").arg(n);
@@ -50,11 +65,24 @@ FileResult Write(const QString& path, QByteArrayView received) {
         path, [received](OutputFile& file) { return file.Write(FileBytes(received)); });
 }
 
+FileResult ReserveTimeStamped(const QString& folder, const QDateTime& localTime,
+                              const QString& suffix) {
+    return UniqueFile::Create(TimeStampedStem(folder, localTime) + suffix, QStringLiteral(".raw"));
+}
+
 QString PartialPath(const QString& chosenPath, const QString& folder, const QDateTime& localTime) {
     if (!chosenPath.isEmpty()) {
         return chosenPath + QStringLiteral(".partial");
     }
     return TimeStampedPath(folder, localTime, QStringLiteral("-partial"));
+}
+
+FileResult ReservePartial(const QString& chosenPath, const QString& folder,
+                          const QDateTime& localTime) {
+    if (!chosenPath.isEmpty()) {
+        return UniqueFile::Create(chosenPath, QStringLiteral(".partial"));
+    }
+    return ReserveTimeStamped(folder, localTime, QStringLiteral("-partial"));
 }
 
 QString RecoveryFolder() {
@@ -65,24 +93,51 @@ QString RecoveryFolder() {
     return base + QStringLiteral("/vellcomm/recovered");
 }
 
+QStringList RecoveryFolders() {
+    QString temporary = qEnvironmentVariable("TMPDIR");
+    if (temporary.isEmpty() || !QDir::isAbsolutePath(temporary)) {
+        temporary = QStringLiteral("/tmp");
+    }
+    QStringList folders = {RecoveryFolder(), QDir::cleanPath(temporary), QStringLiteral("/var/tmp"),
+                           QStringLiteral("/dev/shm")};
+    folders.removeDuplicates();
+    return folders;
+}
+
+FileResult Recover(QByteArrayView received, bool partial) {
+    QStringList reasons;
+    for (const QString& folder : RecoveryFolders()) {
+        if (!QDir().mkpath(folder)) {
+            reasons << QStringLiteral("%1 cannot be created").arg(folder);
+            continue;
+        }
+        const FileResult reserved = ReserveTimeStamped(
+            folder, QDateTime::currentDateTime(), partial ? QStringLiteral("-partial") : QString());
+        if (!reserved.Ok()) {
+            reasons << reserved.path + QStringLiteral(": ") + reserved.reason;
+            continue;
+        }
+        const FileResult written = Write(reserved.path, received);
+        if (written.Ok()) {
+            return written;
+        }
+        QFile::remove(reserved.path);  // our empty reservation, nothing else
+        reasons << written.path + QStringLiteral(": ") + written.reason;
+    }
+    return FileResult::OpenFailed(QString(), reasons.join(QStringLiteral("; ")));
+}
+
 SaveResult WriteOrRecover(const QString& path, QByteArrayView received, bool partial) {
     SaveResult result;
     result.written = Write(path, received);
     if (result.written.Ok()) {
         return result;
     }
-    const QString folder = RecoveryFolder();
-    if (!QDir().mkpath(folder)) {
-        result.recoveryError = QStringLiteral("%1 cannot be created").arg(folder);
-        return result;
-    }
-    const QString recovered = TimeStampedPath(folder, QDateTime::currentDateTime(),
-                                              partial ? QStringLiteral("-partial") : QString());
-    const FileResult second = Write(recovered, received);
-    if (second.Ok()) {
-        result.recoveredPath = recovered;
+    const FileResult recovered = Recover(received, partial);
+    if (recovered.Ok()) {
+        result.recoveredPath = recovered.path;
     } else {
-        result.recoveryError = recovered + QStringLiteral(": ") + second.reason;
+        result.recoveryError = recovered.reason;
     }
     return result;
 }
@@ -101,10 +156,12 @@ QString SaveFailedMessage(const SaveResult& result) {
 
 qsizetype CompleteLines(QByteArrayView received) {
     qsizetype lines = 0;
-    for (qsizetype i = 1; i < received.size(); ++i) {
-        if (received[i] == '\n' && received[i - 1] == '\r') {
+    char previous = '\0';
+    for (const char c : received) {
+        if (c == '\r' || (c == '\n' && previous != '\r')) {
             ++lines;
         }
+        previous = c;
     }
     return lines;
 }

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+#include <algorithm>
+
 #include "serial/CSerialPort.h"
 #include "transfer/ReceivedText.h"
 
@@ -10,15 +12,35 @@ ReceiveThread::~ReceiveThread() {
     Join();
 }
 
-bool ReceiveThread::Start(CSerialPort& port, ReceivedText& text, ReceivedText& copy) {
-    return Launch([this, &port, &text, &copy] { return Run(port, text, copy); });
+std::chrono::milliseconds ReceiveThread::QuietAfterLoneEot(int baudRate, int bitsPerByte) {
+    if (baudRate <= 0) {
+        return kEndMarkAloneQuiet;
+    }
+    const std::chrono::milliseconds characters((20LL * bitsPerByte * 1000 + baudRate - 1) /
+                                               baudRate);
+    return std::max(kEndMarkAloneQuiet, characters);
 }
 
-ReceiveThread::Result ReceiveThread::Run(CSerialPort& port, ReceivedText& text,
-                                         ReceivedText& copy) {
+bool ReceiveThread::Start(CSerialPort& port, ReceivedText& text, ReceivedText& copy,
+                          std::chrono::milliseconds quietAfterLoneEot) {
+    return Launch([this, &port, &text, &copy, quietAfterLoneEot] {
+        return Run(port, text, copy, quietAfterLoneEot);
+    });
+}
+
+ReceiveThread::Result ReceiveThread::Run(CSerialPort& port, ReceivedText& text, ReceivedText& copy,
+                                         std::chrono::milliseconds quietAfterLoneEot) {
+    using Clock = std::chrono::steady_clock;
     char buffer[kChunkSize];
     Result result = Result::Stopped;
+    // When the lone EOT came: the transmission is empty once the line stays quiet long enough.
+    bool loneEot = false;
+    Clock::time_point loneEotAt{};
     while (!m_stop.IsSet()) {
+        if (loneEot && Clock::now() - loneEotAt >= quietAfterLoneEot) {
+            result = Result::EndMarkAlone;
+            break;
+        }
         const CSerialPort::Input input = port.AwaitInput(kWaitMs);
         if (input == CSerialPort::Input::Closed) {
             break;  // closed under us: the download was cut short
@@ -50,9 +72,11 @@ ReceiveThread::Result ReceiveThread::Run(CSerialPort& port, ReceivedText& text,
             result = Result::EndMark;
             break;
         }
-        if (text.IsEndMarkAlone()) {
-            result = Result::EndMarkAlone;
-            break;
+        if (!text.IsEndMarkAlone()) {
+            loneEot = false;  // records followed it: the EOT was only a stray mark
+        } else if (!loneEot) {
+            loneEot = true;
+            loneEotAt = Clock::now();
         }
     }
     port.ClosePort();

@@ -33,9 +33,13 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
     // the port was closed under us.
     auto stopped = [&] { return m_stop.IsSet() || !port.IsOpen(); };
     // A failed write ends the upload; a write cut short by a Close is a stop.
-    auto send = [&](const char* bytes, int count, Result* end) {
+    // `handedOver` tells whether every byte went to the driver: then the instrument gets them,
+    // even when a stop cut the wait for them short.
+    auto send = [&](const char* bytes, int count, Result* end, bool* handedOver) {
         bool closed = false;
-        const PortError error = port.Send(bytes, count, port.WriteLimit(), &closed);
+        int taken = 0;
+        const PortError error = port.Send(bytes, count, port.WriteLimit(), &closed, &taken);
+        *handedOver = taken == count;
         if (closed || m_stop.IsSet()) {
             *end = Result::Stopped;
             return false;
@@ -55,11 +59,17 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
         }
         if (piece.Sent()) {
             const QByteArray framed = piece.Framed();
-            if (!send(framed.constData(), static_cast<int>(framed.size()), &end)) {
+            bool handedOver = false;
+            const bool sent =
+                send(framed.constData(), static_cast<int>(framed.size()), &end, &handedOver);
+            if (handedOver && (sent || end == Result::Stopped)) {
+                // Counted as soon as it is on its way: the count is what the instrument got.
+                ++sentLines;
+                ++m_linesSent;
+            }
+            if (!sent) {
                 return end;
             }
-            ++sentLines;
-            ++m_linesSent;
         }
         if (m_stop.WaitFor(pauses.afterPiece)) {
             return Result::Stopped;
@@ -69,7 +79,8 @@ SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
         return Result::Stopped;
     }
     const char eot = 4;
-    if (!send(&eot, 1, &end)) {
+    bool eotHandedOver = false;
+    if (!send(&eot, 1, &end, &eotHandedOver)) {
         return end;
     }
     sentLines = kUploadFinished;

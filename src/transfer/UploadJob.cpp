@@ -85,3 +85,10 @@ void UploadJob::Stop(bool sendClosingBytes) {
         }
     }
 }
+
+QString StoppedUploadMessage(int linesSent) {
+    return QStringLiteral(
+               "The upload was stopped after %1 lines sent. No end mark was sent: the instrument "
+               "does not take the list as complete.")
+        .arg(linesSent);
+}

@@ -37,8 +37,9 @@ public:
     bool Start(const PortParameters& parameters, const QString& path, UploadPauses pauses = {});
     State Poll();
     bool WaitForEnd(std::chrono::milliseconds timeout);
-    // Ends a running upload now: no further line, optionally CR LF EOT (within the bytes' line
-    // time plus 200 ms), port closed, worker joined.
+    // Ends a running upload now: no further line, port closed, worker joined. A stopped upload
+    // sends no end mark (unless asked to: CR LF EOT within the bytes' line time plus 200 ms), so
+    // the instrument never takes a shortened list for a whole one.
     void Stop(bool sendClosingBytes = false);
 
     bool IsRunning() const { return m_state == State::Sending; }
@@ -61,3 +62,6 @@ private:
     State m_state = State::Idle;
     PortError m_error;
 };
+
+// What a stopped upload says: how many lines the instrument got, and that no end mark went.
+QString StoppedUploadMessage(int linesSent);

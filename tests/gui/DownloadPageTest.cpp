@@ -1,6 +1,9 @@
 #include <QDir>
 
+#include <csignal>
+
 #include "TransferPageFixture.h"
+#include "platform/TerminationSignals.h"
 #include "serial/CSerialPort.h"
 #include "support/StandIn.h"
 #include "transfer/ui/CMSFlexGrid.h"
@@ -75,7 +78,7 @@ TEST_F(DownloadPageTest, ChosenFileIsWrittenExactly) {
         "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\n\x04"
         "after");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
-    EXPECT_EQ(ReadFileBytes(chosen), "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\nafter");
+    EXPECT_EQ(ReadFileBytes(chosen), "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\n");
     EXPECT_TRUE(RawFiles().isEmpty());
     ASSERT_EQ(Grid().Rows(), 4);
     const QStringList row1 = {"7", "X", "5", "", "9"};
@@ -103,31 +106,48 @@ TEST_F(DownloadPageTest, MissingAutoSaveFolderIsReportedAndTheRecordsStillReachT
 }
 
 // Close keeps what arrived: the complete lines in the grid, every byte in a partial raw file, and
-// a message that says how many lines came. Clear empties the grid and writes nothing. Either way
-// the thread is gone and the port closed.
-TEST_F(DownloadPageTest, CloseKeepsWhatArrivedAndClearDropsIt) {
+// a message that says how many lines came. Clear, Open, Coor Import and closing the window ask
+// first and, once the user agrees, keep it the same way before they go on. Either way the thread
+// is gone and the port closed.
+TEST_F(DownloadPageTest, EveryWayOutOfADownloadKeepsWhatArrived) {
     const QByteArray cut = "3,C,10";
-    for (const char* button : {"closeButton", "clearButton"}) {
-        SCOPED_TRACE(button);
+    const QString grid = WriteFile("grid.txt", "9,E,1,2,3\r\n");
+    struct Case {
+        const char* name;
+        std::function<void()> press;
+        int rowsAfter;  // the grid once the command has gone on
+    };
+    const QList<Case> cases = {
+        {"Close", [&] { QTest::mouseClick(Button("closeButton"), Qt::LeftButton); }, 3},
+        {"Clear", [&] { QTest::mouseClick(Button("clearButton"), Qt::LeftButton); }, 25},
+        {"Open",
+         [&] {
+             m_desktop.openAnswers = {grid};
+             QTest::mouseClick(Button("openButton"), Qt::LeftButton);
+         },
+         25},
+        {"Close the window", [&] { EXPECT_TRUE(m_page->MayClose()); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         m_desktop.messages.clear();
+        m_desktop.questions.clear();
         ASSERT_TRUE(StartDownload());
         m_instrument.Write(kLine1 + kLine2 + cut);
         ASSERT_TRUE(WaitForReceived(kLine1.size() + kLine2.size() + cut.size()));
         ASSERT_TRUE(WaitForTick());
 
-        QTest::mouseClick(Button(button), Qt::LeftButton);
+        m_desktop.askAnswers = {"Stop and keep"};
+        c.press();
+        if (QByteArray(c.name) != "Close") {
+            ASSERT_EQ(m_desktop.questions.size(), 1);
+            EXPECT_EQ(m_desktop.questions[0].text,
+                      "A download is running: stop it and keep what arrived?");
+        }
         EXPECT_FALSE(m_page->IsTransferRunning());
         EXPECT_TRUE(PortFree());
-        if (QByteArray(button) == "clearButton") {
-            EXPECT_EQ(Grid().TextMatrix(8, 2), "");
-            EXPECT_EQ(Grid().Rows(), 25);
-            EXPECT_TRUE(RawFiles().isEmpty());
-            EXPECT_TRUE(m_desktop.messages.isEmpty());
-            continue;
-        }
         EXPECT_EQ(m_page->ReceivedSize(), 0);  // handed over to the file and the grid
-        ASSERT_EQ(Grid().Rows(), 3);
-        EXPECT_EQ(Grid().TextMatrix(2, 2), "B");
+        EXPECT_EQ(Grid().Rows(), c.rowsAfter);
         const QStringList files = RawFiles();
         ASSERT_EQ(files.size(), 1);
         EXPECT_TRUE(files[0].endsWith("-partial.raw")) << files[0].toStdString();
@@ -138,6 +158,49 @@ TEST_F(DownloadPageTest, CloseKeepsWhatArrivedAndClearDropsIt) {
         EXPECT_TRUE(m_desktop.messages[0].text.endsWith(m_dir.filePath(files[0])));
         QFile::remove(m_dir.filePath(files[0]));
     }
+}
+
+// A logout's SIGHUP (or SIGTERM) reaches the event loop; the window then ends the download as
+// Close does, keeping what arrived, and hands back the message for standard error.
+TEST_F(DownloadPageTest, ALogoutSignalEndsTheDownloadAndKeepsWhatArrived) {
+    TerminationSignals terminations;
+    int received = 0;
+    QString message;
+    QObject::connect(&terminations, &TerminationSignals::Received, m_page.get(), [&](int signal) {
+        received = signal;
+        message = m_page->EndTransferForExit(QStringLiteral("The download was stopped by %1.")
+                                                 .arg(TerminationSignals::Name(signal)));
+    });
+    ASSERT_TRUE(StartDownload());
+    m_instrument.Write(kLine1 + "2,B");
+    ASSERT_TRUE(WaitForReceived(kLine1.size() + 3));
+    ::raise(SIGHUP);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received != 0; }, 5000));
+    EXPECT_EQ(received, SIGHUP);
+    EXPECT_TRUE(
+        message.startsWith("1 lines arrived; the end mark never came.\nThe download was "
+                           "stopped by SIGHUP."))
+        << message.toStdString();
+    EXPECT_FALSE(m_page->IsTransferRunning());
+    EXPECT_TRUE(PortFree());
+    const QStringList files = RawFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath(files[0])), kLine1 + "2,B");
+    EXPECT_TRUE(m_desktop.messages.isEmpty());  // nobody is left to read a message box
+}
+
+// Cancel leaves the download running.
+TEST_F(DownloadPageTest, ClearDuringADownloadCanBeCancelled) {
+    ASSERT_TRUE(StartDownload());
+    m_instrument.Write(kLine1);
+    ASSERT_TRUE(WaitForReceived(kLine1.size()));
+    m_desktop.askAnswers = {"Cancel"};
+    QTest::mouseClick(Button("clearButton"), Qt::LeftButton);
+    EXPECT_TRUE(m_page->IsTransferRunning());
+    m_instrument.Write(kLine2 + "\x04");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
+    EXPECT_EQ(m_desktop.messages[0].caption, "Auto Save OK");
+    EXPECT_EQ(Grid().Rows(), 3);
 }
 
 // With nothing received Close stays silent, and row 8 says the transfer was stopped.
@@ -223,7 +286,8 @@ TEST_F(DownloadPageTest, PortHeldByAnotherProgramIsNamed) {
     ASSERT_TRUE(StartDownload());
     ASSERT_EQ(m_desktop.messages.size(), 1);
     EXPECT_TRUE(m_desktop.messages[0].text.startsWith(
-        "COM3 doesn't exist or be\nopened by another program!\n\nDevice or resource busy"));
+        "COM3 doesn't exist or be\nopened by another program!\n\n"));
+    EXPECT_TRUE(m_desktop.messages[0].text.contains("In use by process "));
     EXPECT_EQ(m_desktop.messages[0].icon, Desktop::Icon::Exclamation);
     EXPECT_FALSE(m_page->IsTransferRunning());
     EXPECT_EQ(Grid().TextMatrix(3, 2), "kept");
@@ -282,13 +346,17 @@ TEST_F(DownloadPageTest, EnterDownloadsAndEscapeCloses) {
     EXPECT_EQ(ReadFileBytes(m_dir.filePath(files[0])), kLine1);
 }
 
-TEST_F(DownloadPageTest, DestroyingThePageEndsTheDownload) {
+TEST_F(DownloadPageTest, DestroyingThePageEndsTheDownloadAndKeepsWhatArrived) {
     ASSERT_TRUE(StartDownload());
     m_instrument.Write(kLine1);
     ASSERT_TRUE(WaitForReceived(kLine1.size()));
     m_page.reset();
     EXPECT_TRUE(PortFree());
-    EXPECT_TRUE(RawFiles().isEmpty());
+    // What arrived was on disk as it came, and stays there.
+    const QStringList files = RawFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].endsWith("-partial.raw"));
+    EXPECT_EQ(ReadFileBytes(m_dir.filePath(files[0])), kLine1);
 }
 
 }  // namespace

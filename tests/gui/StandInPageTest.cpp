@@ -56,12 +56,12 @@ TEST_F(StandInPageTest, DownloadsFillTheGridAndTheRawFile) {
          {{"7", "X", "5", "", "9", "", ""},
           {"", "", "", "", "", "", ""},
           {"a", "b", "c", "d", "e", "f", "g"}}},
-        // Sent in one piece, the text after EOT arrives with it: in the file, not in the grid.
+        // Sent in one piece, the text after EOT arrives with it: no record, in neither.
         {"text after eot",
          kLine1 + "\x04"
                   "after",
          "0",
-         kLine1 + "after",
+         kLine1,
          {{"1", "A", "100.000", "200.000", "10.000", "", ""}}},
     };
     for (const Case& c : cases) {

@@ -30,11 +30,12 @@ TEST_F(TransferStatusTest, ClosingDuringADownloadAsksAndCancelKeepsItRunning) {
     EXPECT_FALSE(m_page->MayClose());
     ASSERT_EQ(m_desktop.questions.size(), 1);
     EXPECT_EQ(m_desktop.questions.first().text,
-              "A transfer is running: closing the window ends it.");
+              "A download is running: stop it and keep what arrived?");
     EXPECT_TRUE(m_page->IsTransferRunning());
 
-    m_desktop.askAnswers = {QStringLiteral("Close")};
+    m_desktop.askAnswers = {QStringLiteral("Stop and keep")};
     EXPECT_TRUE(m_page->MayClose());
+    EXPECT_FALSE(m_page->IsTransferRunning());
 }
 
 }  // namespace

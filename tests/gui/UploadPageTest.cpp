@@ -25,8 +25,13 @@ TEST_F(UploadPageTest, CloseWhileSendingStopsAtOnce) {
     QTest::qWait(900);
     EXPECT_EQ(Grid().TextMatrix(8, 2), "Stopped");
     EXPECT_EQ(Grid().TextMatrix(8, 3), "");
-    // The line in flight, then Close's CR LF EOT, and nothing after.
-    EXPECT_EQ(m_instrument.Received(), "P1,1.000,2.000\r\n\r\n\x04");
+    // The line in flight and nothing after: no end mark, so the instrument does not take the
+    // shortened list as complete; the message says so and counts what went.
+    QTest::qWait(300);
+    EXPECT_EQ(m_instrument.Received(), "P1,1.000,2.000\r\n");
+    ASSERT_EQ(m_desktop.messages.size(), 1);
+    EXPECT_TRUE(m_desktop.messages[0].text.startsWith(
+        "The upload was stopped after 1 lines sent. No end mark was sent"));
 }
 
 TEST_F(UploadPageTest, MissingFileIsReportedAndThePortClosed) {

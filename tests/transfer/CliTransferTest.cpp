@@ -79,7 +79,7 @@ TEST_F(CliTransferTest, DownloadWritesTheRawFileAndPrintsPathAndCount) {
     EXPECT_EQ(Finish(), 0);
     EXPECT_EQ(m_stdout, raw.toLocal8Bit() + "\n2 records\n");
     EXPECT_EQ(ReadFileBytes(raw), kLine1 + kLine2);
-    EXPECT_TRUE(m_terminal.WaitForReceived("Waiting: *-->", 1s));  // progress on a terminal
+    EXPECT_TRUE(m_terminal.WaitForReceived(": *-->", 1s));  // progress on a terminal
     EXPECT_EQ(m_instrument.WaitForExit(), StandIn::kDone);
 }
 
@@ -95,11 +95,15 @@ TEST_F(CliTransferTest, DownloadKeepsEveryLineByteForByte) {
         {"spaces, empty fields, no comma, nine fields",
          "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\n\x04",
          "7, X , 5 ,,9\r\nno comma\r\na,b,c,d,e,f,g,h,i\r\n", "115200", 3},
-        // Sent in one piece, the text after EOT arrives with it and stays in the file.
+        // Sent in one piece, the text after EOT arrives with it but is no record.
         {"text after eot",
          kLine1 + "\x04"
-                  "after",
-         kLine1 + "after", "0", 1},
+                  "after\r\n",
+         kLine1, "0", 1},
+        {"cr-only line ends", "1,A\r2,B\r3,C\r\x04", "1,A\r\n2,B\r\n3,C\r\n", "115200", 3},
+        {"lf-only line ends", "1,A\n2,B\n\x04", "1,A\r\n2,B\r\n", "115200", 2},
+        // An EOT before the records ends nothing; the records after it are the download.
+        {"leading eot", "\x04" + kLine1 + "\x04", kLine1, "115200", 1},
         {"code page bytes and a nul", QByteArray("C,\xB2\xE2\0\xD5\xBE\r\n\x04", 10),
          QByteArray("C,\xB2\xE2\0\xD5\xBE\r\n", 9), "115200", 1},
     };
@@ -189,9 +193,9 @@ TEST_F(CliTransferTest, EndWithoutTheEndMarkWritesThePartialFile) {
         Start(QStringList{"download", "--device", instrument.DevicePath(), "-o", raw} + c.extra,
               /*onTerminal=*/c.terminate);
         if (c.terminate) {
-            // Both line ends have come once the progress counts 1 ("Downloading: *--> 1", the
-            // line ends less one); the rest of the bytes came right behind them.
-            ASSERT_TRUE(m_terminal.WaitForReceived("> 1", 10s));
+            // Both line ends have come once the progress counts 2; the rest of the bytes came
+            // right behind them.
+            ASSERT_TRUE(m_terminal.WaitForReceived("> 2", 10s));
             std::this_thread::sleep_for(200ms);
             ::kill(static_cast<pid_t>(m_cli.processId()), SIGTERM);
         }
@@ -242,7 +246,8 @@ TEST_F(CliTransferTest, PortHeldByAnotherProgramIsNamed) {
     EXPECT_EQ(Run({"download"}), 1);  // the stored port: position 2, COM3
     // The system's message first, then the reason with the holder's pid and command.
     EXPECT_TRUE(m_stderr.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"));
-    EXPECT_TRUE(m_stderr.contains("held by another program: pid ")) << m_stderr.constData();
+    EXPECT_TRUE(m_stderr.contains("held by another program. In use by process "))
+        << m_stderr.constData();
     EXPECT_TRUE(m_stderr.contains("(vell-instrument)"));
     EXPECT_EQ(Run({"upload", "--port", "3", Temp("points.txt", "1,A,10.000\r\n")}), 1);
     EXPECT_TRUE(m_stderr.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"));

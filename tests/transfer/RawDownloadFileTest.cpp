@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(RawDownloadFile, KeepsEveryByteButCrAndEot) {
+TEST(RawDownloadFile, KeepsEveryByteButEotWithCrLfLineEnds) {
     struct Case {
         const char* name;
         QByteArray received;
@@ -18,10 +18,12 @@ TEST(RawDownloadFile, KeepsEveryByteButCrAndEot) {
     const Case cases[] = {
         {"crlf lines", "1,A\r\n2,B\r\n\x04", "1,A\r\n2,B\r\n"},
         {"bare line feed", "1,A\n", "1,A\r\n"},
-        {"lone carriage return", "1,\rA\r\n", "1,A\r\n"},
+        // A lone CR or LF ends a line as in every file reader.
+        {"lone carriage return", "1,\rA\r\n", "1,\r\nA\r\n"},
+        {"cr-only lines", "1,A\r2,B\r", "1,A\r\n2,B\r\n"},
+        {"cr cr lf", "1,A\r\r\n", "1,A\r\n\r\n"},
         {"nul keeps the rest of its chunk", QByteArray("1,\0A,B\r\n", 8),
          QByteArray("1,\0A,B\r\n", 8)},
-        {"text after the end mark", "1,A\r\n\x04tail", "1,A\r\ntail"},
         {"code page bytes untouched", "C,\xB2\xE2\r\n", "C,\xB2\xE2\r\n"},
     };
     for (const Case& c : cases) {

@@ -15,11 +15,11 @@ TEST(ReceivedText, EndMarkIsTheFirstEotAfterAtLeastOneCharacter) {
         {"no eot", "1,A\r\n", false},
         {"eot after a line", "1,A\r\n\x04", true},
         {"eot alone", "\x04", false},
-        // Only the first EOT counts: one at the very start keeps the download open for good.
+        // An EOT at the very start is dropped: the records after it and their EOT count.
         {"eot first then more",
          "\x04"
          "1,A\r\n\x04",
-         false},
+         true},
         {"eot in mid line", "1,A\x04", true},
     };
     for (const Case& c : cases) {
@@ -38,14 +38,31 @@ TEST(ReceivedText, ProgressCountsLineEndsMinusOneAcrossChunks) {
     EXPECT_EQ(text.ProgressLineCount(), 0);  // one line: still "Waiting:"
     text.Append("\r\n");
     EXPECT_EQ(text.ProgressLineCount(), 1);
-    text.Append("\r\r\n\n\r");  // one more pair only
-    EXPECT_EQ(text.ProgressLineCount(), 2);
+    text.Append("\r\r\n\n\r");  // CR, CR LF, LF, CR: four more line ends
+    EXPECT_EQ(text.ProgressLineCount(), 5);
+    EXPECT_EQ(text.LineCount(), 6);
 
     text.Clear();
     EXPECT_TRUE(text.IsEmpty());
     EXPECT_EQ(text.ProgressLineCount(), 0);
     text.Append("\x04");
     EXPECT_FALSE(text.HasEndMark());
+    EXPECT_TRUE(text.IsEndMarkAlone());
+}
+
+// What the raw file and the grid are made of: no leading EOT, nothing after the end mark.
+TEST(ReceivedText, KeepsTheRecordsBetweenALeadingEotAndTheEndMark) {
+    ReceivedText text;
+    text.Append("\x04\x04");
+    EXPECT_TRUE(text.IsEndMarkAlone());
+    EXPECT_EQ(text.Size(), 0);
+    text.Append("1,A\n2,B\n\x04");
+    text.Append("3,C\r\n");
+    EXPECT_FALSE(text.IsEndMarkAlone());
+    EXPECT_TRUE(text.HasEndMark());
+    EXPECT_EQ(text.Bytes(), "1,A\n2,B\n\x04");
+    EXPECT_EQ(text.LineCount(), 2);
+    EXPECT_EQ(text.BytesFrom(4), "2,B\n\x04");
 }
 
 TEST(ReceivedText, CountsBeyondSixteenBits) {

@@ -180,11 +180,11 @@ TEST_F(StandInTest, WaitsForTheOpenAndThePauseBeforeSending) {
     ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "0", "--pause", "400"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // nobody listens yet
     CSerialPort port;
+    const auto opening = Clock::now();  // the pause starts with the open, however long it takes
     ASSERT_TRUE(OpenPort(port, standIn));
-    const auto opened = Clock::now();
     port.PurgeQueues();  // the download purges after opening: nothing may be lost to it
     ASSERT_TRUE(port.WaitForInput(3000));
-    EXPECT_GE(MillisecondsSince(opened), 350);
+    EXPECT_GE(MillisecondsSince(opening), 350);
     EXPECT_EQ(ReadUntil(port, '\x04', 3000), QByteArray("1,A\r\n\x04"));
     port.ClosePort();
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);

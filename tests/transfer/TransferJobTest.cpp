@@ -65,7 +65,9 @@ TEST_P(DownloadJobTest, EndsAndKeepsWhatArrived) {
     DownloadJob job(m_port, m_text, m_copy);
     ASSERT_TRUE(job.Start(On(m_instrument)));
     m_instrument.Write(row.sent);
-    ASSERT_TRUE(WaitUntil([&] { return job.ReceivedSize() >= row.sent.size(); }, 5s));
+    // An EOT before any record is no record: it is dropped (and, alone, is the empty download).
+    QByteArray expected = row.sent.startsWith('\x04') ? row.sent.mid(1) : row.sent;
+    ASSERT_TRUE(WaitUntil([&] { return job.ReceivedSize() >= expected.size(); }, 5s));
     switch (row.ending) {
         case Ending::EndMark:
             m_instrument.Write("\x04");
@@ -79,11 +81,11 @@ TEST_P(DownloadJobTest, EndsAndKeepsWhatArrived) {
             job.Stop(true);
             break;
     }
-    EXPECT_TRUE(job.WaitForEnd(1000ms));
+    // The end mark alone ends the download once the line stays quiet for a second after it.
+    EXPECT_TRUE(job.WaitForEnd(2500ms));
     EXPECT_EQ(job.Poll(), row.state);
     EXPECT_FALSE(job.IsRunning());
     EXPECT_FALSE(m_port.IsOpen());
-    QByteArray expected = row.sent;
     if (row.ending == Ending::EndMark) {
         expected += '\x04';
     }
@@ -105,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DownloadRow{"EndMark", kLine1 + kLine2, Ending::EndMark, DownloadJob::State::Finished, 2},
         DownloadRow{"EndMarkAlone", "\x04", Ending::EndMarkAlone, DownloadJob::State::Empty, 0},
+        DownloadRow{"LeadingEotThenRecords", "\x04" + kLine1, Ending::EndMark,
+                    DownloadJob::State::Finished, 1},
+        DownloadRow{"CrOnlyLines", "1,A\r2,B\r", Ending::EndMark, DownloadJob::State::Finished, 2},
         DownloadRow{"HangUpMidLine", kLine1 + kLine2 + "3,C,10", Ending::HangUp,
                     DownloadJob::State::HungUp, 2},
         DownloadRow{"HangUpBetweenLines", kLine1, Ending::HangUp, DownloadJob::State::HungUp, 1},

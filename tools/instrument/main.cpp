@@ -69,6 +69,9 @@ const char kHelp[] =
     "                       fast as the pseudo-terminal takes them)\n"
     "  --pause MS           after the application opened the device, wait MS before sending\n"
     "                       (default 300); a session that is a port test sends nothing\n"
+    "  --send-at-once       start sending the moment the application has set up the line, as\n"
+    "                       an instrument that sends as soon as DTR/RTS come up (no --pause);\n"
+    "                       the first byte arrives one character time later at --baud\n"
     "  --linger SECONDS     after sending, wait at most this long for the application to\n"
     "                       close the device before exiting (default 10); exiting earlier would\n"
     "                       lose bytes it has not read yet\n"
@@ -116,6 +119,7 @@ struct Options {
     std::optional<Bytes> send;
     int baud = 9600;
     int pauseMs = 300;
+    bool sendAtOnce = false;
     int lingerSeconds = 10;
     std::string receiveFile;
     std::string timesFile;
@@ -301,6 +305,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options* options) {
             return kDone;
         } else if (arg == "--verbose" || arg == "-v") {
             options->verbose = true;
+        } else if (arg == "--send-at-once") {
+            options->sendAtOnce = true;
         } else if (arg == "--busy") {
             options->busy = true;
         } else if (arg == "--probe") {
@@ -457,7 +463,9 @@ private:
 class Instrument {
 public:
     Instrument(const Options& options, int master, const char* device)
-        : m_options(options), m_master(master), m_watch(device, master), m_started(Clock::now()) {}
+        : m_options(options), m_master(master), m_watch(device, master), m_started(Clock::now()) {
+        ::tcgetattr(master, &m_idle);
+    }
 
     int Run() {
         for (;;) {
@@ -510,7 +518,7 @@ private:
             if (m_session->replyAt) {
                 ms = std::min(ms, MillisecondsBetween(now, *m_session->replyAt));
             }
-            if (m_session->sending) {
+            if (m_session->sending || m_options.sendAtOnce) {
                 ms = std::min(ms, 1.0);
             } else if (Sends() && !m_sendDone && m_session->kind != Kind::PortTest) {
                 ms = std::min(ms, m_options.pauseMs - MillisecondsBetween(m_session->opened, now));
@@ -609,8 +617,10 @@ private:
                 session.replyAt.reset();
             }
             if (Sends() && !m_sendDone && session.kind != Kind::PortTest) {
-                if (!session.sending && MillisecondsBetween(session.opened, now) >=
-                                            static_cast<double>(m_options.pauseMs)) {
+                if (!session.sending &&
+                    (m_options.sendAtOnce ? LineSetUp()
+                                          : MillisecondsBetween(session.opened, now) >=
+                                                static_cast<double>(m_options.pauseMs))) {
                     session.sending = true;
                     session.sendStart = now;
                     Say("session %d: sending %zu bytes", session.number, m_options.send->size());
@@ -670,6 +680,20 @@ private:
         return std::nullopt;  // opened and closed without a word: wait for the next session
     }
 
+    // The application has set up its side of the line (its settings differ from the ones the
+    // device had when nobody used it): the moment a port raises DTR and RTS, which an instrument
+    // sending at once answers. A pseudo-terminal has no modem lines; its settings, read through
+    // the master, tell the same.
+    bool LineSetUp() const {
+        termios now{};
+        if (::tcgetattr(m_master, &now) != 0) {
+            return false;
+        }
+        return now.c_iflag != m_idle.c_iflag || now.c_oflag != m_idle.c_oflag ||
+               now.c_cflag != m_idle.c_cflag || now.c_lflag != m_idle.c_lflag ||
+               std::memcmp(now.c_cc, m_idle.c_cc, sizeof now.c_cc) != 0;
+    }
+
     // Sends the bytes that are due by now at the chosen baud rate; returns how many went.
     std::size_t SendDue(Clock::time_point sendStart, std::size_t sent) {
         const Bytes& data = *m_options.send;
@@ -678,11 +702,14 @@ private:
             due = std::min(due, static_cast<std::size_t>(m_options.hangupAfter));
         }
         if (m_options.baud > 0) {
+            // A byte is handed to the line at its start; sending at once it is counted at its
+            // end, as a line delivers it, so the first one comes a character time after the open.
             const double bytesPerMs = m_options.baud / 10.0 / 1000.0;
-            due = std::min<std::size_t>(
-                due, static_cast<std::size_t>(MillisecondsBetween(sendStart, Clock::now()) *
-                                              bytesPerMs) +
-                         1);
+            const std::size_t started =
+                static_cast<std::size_t>(MillisecondsBetween(sendStart, Clock::now()) *
+                                         bytesPerMs) +
+                (m_options.sendAtOnce ? 0 : 1);
+            due = std::min(due, started);
         }
         if (due <= sent) {
             return 0;
@@ -735,6 +762,7 @@ private:
 
     const Options& m_options;
     int m_master;
+    termios m_idle{};  // the line settings while nobody uses the device
     OpenWatch m_watch;
     Clock::time_point m_started;
     int m_holders = 0;

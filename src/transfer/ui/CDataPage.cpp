@@ -15,6 +15,7 @@
 #include "text/InterfaceTexts.h"
 #include "text/Mnemonic.h"
 #include "transfer/TransferProgress.h"
+#include "transfer/UploadJob.h"
 #include "transfer/ui/CMSFlexGrid.h"
 #include "transfer/ui/GridKeyHandler.h"
 
@@ -161,43 +162,29 @@ void CDataPage::ApplyInterfaceTexts() {
 }
 
 void CDataPage::OnCancel() {
-    // The running transfer sends no further line; CR LF EOT tells the instrument it is over,
-    // sent with a short bound so the window never waits on a held line.
-    const bool downloading = m_download.IsRunning();
-    const bool uploading = m_upload.IsRunning();
-    m_timer->stop();
-    if (downloading) {
-        m_download.Stop(true);
-    }
-    if (uploading) {
-        m_upload.Stop(true);
-    }
-    StopTransfer();
-    m_upload.ResetProgressCount();
-    if (downloading) {
-        const DownloadJob::State state = m_download.Poll();
-        if (state == DownloadJob::State::Finished || state == DownloadJob::State::Empty ||
-            state == DownloadJob::State::HungUp) {
-            FinishDownload(state);  // it ended just before the Close: handled as it ended
-            return;
-        }
-        const QByteArray received = m_download.Received();
-        m_download.Clear();
-        if (received.isEmpty()) {
-            ShowStoppedProgress(m_gridModel);
-        } else {
-            KeepPartialDownload(received, QStringLiteral("The download was stopped by Close."));
+    if (m_download.IsRunning()) {
+        const QString message =
+            StopAndKeepDownload(QStringLiteral("The download was stopped by Close."));
+        if (!message.isEmpty()) {
+            m_desktop.ShowMessage(message, Desktop::Icon::Exclamation);
         }
         return;
     }
+    const bool uploading = m_upload.IsRunning();
+    // No further line and no end mark: the instrument must not take a shortened list for the
+    // whole one.
+    StopTransfer();
+    m_upload.ResetProgressCount();
+    m_download.Clear();
     if (uploading) {
         ShowStoppedProgress(m_gridModel);
+        m_desktop.ShowMessage(StoppedUploadMessage(m_upload.LinesSent()),
+                              Desktop::Icon::Exclamation);
     }
-    m_download.Clear();
 }
 
 void CDataPage::OnClear() {
-    if (!MayDiscardGrid()) {
+    if (!MayEndDownload() || !MayDiscardGrid()) {
         return;
     }
     ClearGrid();

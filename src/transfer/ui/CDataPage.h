@@ -7,6 +7,7 @@
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
 #include "transfer/DownloadJob.h"
+#include "transfer/RawDownloadFile.h"
 #include "transfer/UploadJob.h"
 
 class CMSFlexGrid;
@@ -55,8 +56,17 @@ public:
     // Asks before unsaved grid content is thrown away (Discard / Save... / Cancel); true when
     // the caller may go ahead.
     bool MayDiscardGrid();
-    // Closing the window: asks whether to end a running transfer, then about unsaved content.
+    // Closing the window: asks whether to end a running transfer (a download is stopped keeping
+    // what arrived), then about unsaved content.
     bool MayClose();
+    // Before a command that replaces the grid (Open, Clear, Coor Import, closing the window):
+    // a running download is stopped with what arrived kept, as Close does, once the user agrees
+    // ("A download is running: stop it and keep what arrived?"). False when the user cancels.
+    bool MayEndDownload();
+    // The process is told to end (SIGTERM, SIGHUP): a running download is stopped keeping what
+    // arrived, an upload is stopped without its end mark; returns what happened (empty when no
+    // transfer ran) for the caller to report, as nobody is left to read a message box.
+    QString EndTransferForExit(const QString& reason);
 
 Q_SIGNALS:
     // A command wrote `path`: `summary` says what, `opened` whether a program took the file.
@@ -116,11 +126,18 @@ private:
     // Acts on the end of a download: the records to the grid and the raw file (whole or
     // partial), or the message for an empty or interrupted one.
     void FinishDownload(DownloadJob::State state);
-    // Writes the raw file of a finished download and says where it went (or why it did not).
+    // Makes the partial file of a finished download its raw file and says where it went (or why
+    // it did not).
     void AutoSaveDownload(const QByteArray& received);
-    // A download that ended without its end mark: what arrived goes to a partial raw file and
-    // the grid; the message says how many lines and why. Silent when nothing arrived.
-    void KeepPartialDownload(const QByteArray& received, const QString& reason);
+    // A download that ended without its end mark: what arrived stays in its partial file (or a
+    // recovery folder) and goes to the grid; returns the message that says how many lines, why,
+    // and where they are. Empty when nothing arrived.
+    QString KeepPartialDownload(const QByteArray& received, const QString& reason);
+    // Stops the running download (CR LF EOT to the instrument) and keeps what arrived; returns
+    // KeepPartialDownload's message, or empty when the end was handled otherwise.
+    QString StopAndKeepDownload(const QString& reason);
+    // Where the records are after a raw file could not be written where it was to go.
+    static QString InGridMessage(const RawDownloadFile::SaveResult& result);
 
     Desktop& m_desktop;
     GridModel m_gridModel;

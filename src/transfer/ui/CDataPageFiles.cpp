@@ -22,7 +22,7 @@ const char* const kSaveFilters = "*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.raw|*.ra
 }  // namespace
 
 void CDataPage::OpenGridFile() {
-    if (!MayDiscardGrid()) {
+    if (!MayEndDownload() || !MayDiscardGrid()) {
         return;
     }
     Desktop::FileDialogRequest request;

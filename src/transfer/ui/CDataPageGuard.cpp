@@ -13,6 +13,9 @@ bool CDataPage::MayDiscardGrid() {
 }
 
 bool CDataPage::MayClose() {
+    if (!MayEndDownload()) {
+        return false;
+    }
     if (m_transferRunning) {
         const int answer = m_desktop.Ask(
             QStringLiteral("A transfer is running: closing the window ends it."),

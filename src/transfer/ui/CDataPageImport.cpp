@@ -9,7 +9,7 @@
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ImportCoordinates() {
-    if (!MayDiscardGrid()) {
+    if (!MayEndDownload() || !MayDiscardGrid()) {
         return;
     }
     CInputTypeDlg dialog(m_desktop, this);

@@ -17,6 +17,7 @@
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferState.h"
 #include "transfer/TransferStatusText.h"
+#include "transfer/UploadJob.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CDownloadDlg.h"
 #include "transfer/ui/CUploadDlg.h"
@@ -38,7 +39,9 @@ void CDataPage::OnOK() {
     }
     const PortParameters port = StoredPortParameters();
     m_savePath = QDir::isAbsolutePath(dialog.m_savePath) ? dialog.m_savePath : QString();
-    if (!m_download.Start(port)) {
+    // What arrives goes to the partial file at once, so a crash or a logout loses nothing.
+    if (!m_download.Start(port,
+                          DownloadSpool::Target{m_savePath, SettingsStore::LoadDefaultPath()})) {
         m_desktop.ShowMessage(PortNotOpenedMessage(port, m_download.LastError()),
                               Desktop::Icon::Exclamation);
         return;
@@ -102,10 +105,10 @@ void CDataPage::SetTransferRunning(bool running) {
 void CDataPage::OnTimer() {
     if (m_transferMode == 1) {
         const DownloadJob::State state = m_download.Poll();
-        const qsizetype lines = m_download.ProgressLineCount();
-        ShowDownloadProgress(m_gridModel, m_animFrame, lines);
-        Q_EMIT TransferStatus(TransferStatusText::Download(m_download.ReceivedSize(), lines,
-                                                           m_transferClock.elapsed()));
+        ShowDownloadProgress(m_gridModel, m_animFrame, m_download.ProgressLineCount());
+        // The status line counts as the messages and the raw file do: every line ended.
+        Q_EMIT TransferStatus(TransferStatusText::Download(
+            m_download.ReceivedSize(), m_download.LineCount(), m_transferClock.elapsed()));
         if (state != DownloadJob::State::Receiving && state != DownloadJob::State::Idle) {
             FinishDownload(state);
         }
@@ -158,6 +161,7 @@ void CDataPage::FinishDownload(DownloadJob::State state) {
             AutoSaveDownload(received);
             return;
         case DownloadJob::State::Empty:
+            m_download.Spool().Discard();
             GridLayout::ClearAndReset(m_gridModel);
             m_desktop.ShowMessage(QStringLiteral("No records received: the instrument sent the "
                                                  "end mark alone. Nothing was written."),
@@ -165,6 +169,7 @@ void CDataPage::FinishDownload(DownloadJob::State state) {
             return;
         case DownloadJob::State::HungUp:
             if (received.isEmpty()) {
+                m_download.Spool().Discard();
                 ShowStoppedProgress(m_gridModel);
                 m_desktop.ShowMessage(
                     QStringLiteral("The download stopped before anything arrived.\n\n%1")
@@ -172,7 +177,9 @@ void CDataPage::FinishDownload(DownloadJob::State state) {
                     Desktop::Icon::Exclamation);
                 return;
             }
-            KeepPartialDownload(received, PortErrors::Explain(m_download.LastError()));
+            m_desktop.ShowMessage(
+                KeepPartialDownload(received, PortErrors::Explain(m_download.LastError())),
+                Desktop::Icon::Exclamation);
             return;
         default:
             return;
@@ -180,49 +187,99 @@ void CDataPage::FinishDownload(DownloadJob::State state) {
 }
 
 void CDataPage::AutoSaveDownload(const QByteArray& received) {
-    const QString path = m_savePath.isEmpty()
-                             ? RawDownloadFile::TimeStampedPath(SettingsStore::LoadDefaultPath(),
-                                                                QDateTime::currentDateTime())
-                             : m_savePath;
-    const RawDownloadFile::SaveResult result = RawDownloadFile::WriteOrRecover(path, received);
+    // The partial file written as the bytes came becomes the raw file.
+    const RawDownloadFile::SaveResult result = m_download.Spool().SaveFinished(received);
     if (!result.written.Ok()) {
-        m_gridModel.EditState().MarkEdited();  // the records are nowhere else yet
-        m_desktop.ShowMessage(RawDownloadFile::SaveFailedMessage(result) +
-                                  QStringLiteral("\n\nThe received records are in the grid: "
-                                                 "Save keeps them."),
-                              Desktop::Icon::Exclamation);
+        m_gridModel.EditState().MarkEdited();  // the records may be nowhere else yet
+        m_desktop.ShowMessage(
+            RawDownloadFile::SaveFailedMessage(result) + u'\n' + InGridMessage(result),
+            Desktop::Icon::Exclamation);
         return;
     }
     m_gridModel.EditState().MarkSaved();
-    m_document.SetPath(path);  // the grid is that file now: Save writes back to it
-    RecentFiles::Add(path);
+    m_document.SetPath(result.written.path);  // the grid is that file now: Save writes back to it
+    RecentFiles::Add(result.written.path);
     const QString garbled = ReceivedBytes::GarbledNote(received);
     m_desktop.ShowMessage(QStringLiteral("File save path:\n_______________________________\n\n") +
-                              path +
+                              result.written.path +
                               (garbled.isEmpty() ? QString() : QStringLiteral("\n\n") + garbled),
                           Desktop::Icon::Information, QStringLiteral("Auto Save OK"));
 }
 
-void CDataPage::KeepPartialDownload(const QByteArray& received, const QString& reason) {
+QString CDataPage::InGridMessage(const RawDownloadFile::SaveResult& result) {
+    if (result.Kept()) {
+        return QStringLiteral("\nThe received records are in the grid: Save keeps them.");
+    }
+    return QStringLiteral(
+        "\nThe received records are in the grid only: free some disk space, then Save them.");
+}
+
+QString CDataPage::KeepPartialDownload(const QByteArray& received, const QString& reason) {
+    const RawDownloadFile::SaveResult result = m_download.Spool().SavePartial(received);
     if (received.isEmpty()) {
-        return;
+        return {};
     }
     FillGridFromText(m_gridModel, received);
-    const QString path = RawDownloadFile::PartialPath(m_savePath, SettingsStore::LoadDefaultPath(),
-                                                      QDateTime::currentDateTime());
-    const RawDownloadFile::SaveResult result =
-        RawDownloadFile::WriteOrRecover(path, received, true);
     QString message = QStringLiteral("%1 lines arrived; the end mark never came.\n%2\n\n")
                           .arg(RawDownloadFile::CompleteLines(received))
                           .arg(reason);
     if (result.written.Ok()) {
-        message += QStringLiteral("What arrived was saved to:\n%1").arg(path);
+        m_gridModel.EditState().MarkSaved();
+        message += QStringLiteral("What arrived was saved to:\n%1").arg(result.written.path);
     } else {
-        message += RawDownloadFile::SaveFailedMessage(result);
+        m_gridModel.EditState().MarkEdited();
+        message += RawDownloadFile::SaveFailedMessage(result) + u'\n' + InGridMessage(result);
     }
     const QString garbled = ReceivedBytes::GarbledNote(received);
     if (!garbled.isEmpty()) {
         message += QStringLiteral("\n\n") + garbled;
     }
-    m_desktop.ShowMessage(message, Desktop::Icon::Exclamation);
+    return message;
+}
+
+QString CDataPage::StopAndKeepDownload(const QString& reason) {
+    // CR LF EOT tells the instrument it is over, sent with a short bound so the window never
+    // waits on a held line.
+    m_timer->stop();
+    m_download.Stop(true);
+    StopTransfer();
+    const DownloadJob::State state = m_download.Poll();
+    if (state == DownloadJob::State::Finished || state == DownloadJob::State::Empty ||
+        state == DownloadJob::State::HungUp) {
+        FinishDownload(state);  // it ended just before the stop: handled as it ended
+        return {};
+    }
+    const QByteArray received = m_download.Received();
+    m_download.Clear();
+    const QString message = KeepPartialDownload(received, reason);
+    if (message.isEmpty()) {
+        ShowStoppedProgress(m_gridModel);
+    }
+    return message;
+}
+
+QString CDataPage::EndTransferForExit(const QString& reason) {
+    if (m_download.IsRunning()) {
+        return StopAndKeepDownload(reason);
+    }
+    if (m_upload.IsRunning()) {
+        m_timer->stop();
+        StopTransfer();
+        return StoppedUploadMessage(m_upload.LinesSent());
+    }
+    return {};
+}
+
+bool CDataPage::MayEndDownload() {
+    if (!m_download.IsRunning()) {
+        return true;
+    }
+    const int answer = m_desktop.Ask(
+        QStringLiteral("A download is running: stop it and keep what arrived?"),
+        {QStringLiteral("Stop and keep"), QStringLiteral("Cancel")}, Desktop::Icon::Exclamation);
+    if (answer != 0) {
+        return false;
+    }
+    OnCancel();
+    return true;
 }
