@@ -111,8 +111,18 @@ TEST_F(SupportBundleTest, FailedWriteLeavesNothingBehind) {
 
 TEST_F(SupportBundleTest, DoctorWritesTheBundle) {
     TransferSettings::StoreDefaultPath(m_settings.Path(), m_downloads.path());
+    // The recovery folder is looked in too: an empty one of this test's, not the user's, where
+    // other tests leave newer downloads.
+    QTemporaryDir data;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
     const QString bundle = m_out.filePath("doctor.tar.gz");
     const CliRun run = RunCli({"doctor", "--bundle", bundle});
+    if (previous.isEmpty()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", previous);
+    }
     EXPECT_EQ(run.exitCode, 1) << run.err.constData();  // COM1's device is not present
     EXPECT_TRUE(
         run.out.contains("problem  device: COM1 maps to /dev/vellcomm-test-none "

@@ -44,9 +44,22 @@ protected:
         TransferSettings::MapComPort(m_settings.Path(), 3, "/dev/vellcomm-test-gone");
         TransferSettings::StorePortPosition(m_settings.Path(), 2);  // COM3
         TransferSettings::StoreDefaultPath(m_settings.Path(), m_dir.path());
+        // The recovery folder is looked in too: an empty one of this test's, not the user's,
+        // where other tests leave downloads.
+        m_previousDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        if (m_previousDataHome.isEmpty()) {
+            qunsetenv("XDG_DATA_HOME");
+        } else {
+            qputenv("XDG_DATA_HOME", m_previousDataHome);
+        }
     }
     ScopedSettingsFile m_settings;
     QTemporaryDir m_dir;
+    QTemporaryDir m_dataHome;
+    QByteArray m_previousDataHome;
     ScriptedDesktop m_desktop;
 };
 
