@@ -390,7 +390,8 @@ TEST_F(DownloadPageTest, GarbledBytesSayTheSettingsProbablyDiffer) {
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !m_desktop.messages.isEmpty(); }, 5000));
         const QString text = m_desktop.messages.constLast().text;
-        EXPECT_TRUE(text.startsWith(close ? "0 lines arrived; the end mark never came."
+        // The parity bit eats CR but not LF, and a lone LF ends a line: both lines count.
+        EXPECT_TRUE(text.startsWith(close ? "2 lines arrived; the end mark never came."
                                           : "File save path:\n"))
             << text.toStdString();
         EXPECT_TRUE(
