@@ -12,6 +12,7 @@
 #include "cli/CliOutput.h"
 #include "codes/CadDrawing.h"
 #include "codes/CodeTableFile.h"
+#include "codes/GisLines.h"
 #include "convert/CoordinateExport.h"
 #include "geo/GisFile.h"
 #include "geo/ProjectSystem.h"
@@ -111,20 +112,27 @@ int RunExport(const Arguments& args) {
         return kFailure;
     }
 
-    CoordinateExport::Result result;
-    if (*layout == PointLayout::DxfCad) {
-        // --codes, else the table the settings name, else the installed default.
-        const CodeTableFile::Loaded codes = CodeTableFile::Load(
+    // The outputs that draw line work read the code table: --codes, else the table the
+    // settings name, else the installed default.
+    CodeTableFile::Loaded codes;
+    if (*layout == PointLayout::DxfCad || GisLines::CarriedBy(*layout)) {
+        codes = CodeTableFile::Load(
             args.IsSet("codes") ? args.Value("codes")
                                 : CodeTableFile::PathInUse(QCoreApplication::applicationDirPath()));
         if (!codes.Ok()) {
             PrintError(codes.error);
             return kFailure;
         }
+    }
+    CoordinateExport::Result result;
+    if (*layout == PointLayout::DxfCad) {
         result = CadDrawing::WriteFile(grid, codes.table, outputPath);
     } else {
         CoordinateExport::Options options{*layout, FieldSeparator(separator)};
         options.system = *system.system;
+        if (GisLines::CarriedBy(*layout)) {
+            options.lines = GisLines::Of(grid, codes.table);
+        }
         result = CoordinateExport::WriteFile(grid, options, outputPath);
     }
     if (!result.Ok()) {

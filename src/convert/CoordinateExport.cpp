@@ -41,6 +41,7 @@ public:
           m_separator(CodePage::Encode(options.separator)),
           m_written(options.written.isValid() ? options.written : QDateTime::currentDateTime()),
           m_system(options.system),
+          m_lines(options.lines),
           m_ends(ends),
           m_sink(std::move(sink)) {
         if (m_layout == PointLayout::GeoJson) {
@@ -57,6 +58,14 @@ public:
                 return false;
             }
         }
+        if (m_layout == PointLayout::GeoJson) {
+            for (const LineFeature& line : m_lines) {
+                AppendLine(line);
+                if (static_cast<qsizetype>(m_out.size()) >= kChunkBytes && !Flush()) {
+                    return false;
+                }
+            }
+        }
         AppendTrailer();
         return Flush();
     }
@@ -67,6 +76,8 @@ public:
         result.leftOut = m_tally.leftOut;
         result.firstLeftOut = m_tally.firstLeftOut;
         result.outsideSystem = m_tally.outsideSystem;
+        result.lines = m_linesWritten;
+        result.linesOutside = m_linesOutside;
     }
 
 private:
@@ -95,7 +106,7 @@ private:
                 Dxf::AppendTrailer(m_out, m_ends);
                 break;
             case PointLayout::GeoJson:
-                GeoJson::AppendTrailer(m_out, m_records == 0, m_ends);
+                GeoJson::AppendTrailer(m_out, m_records + m_linesWritten == 0, m_ends);
                 break;
             case PointLayout::LandXml:
                 LandXml::AppendTrailer(m_out, m_ends);
@@ -175,6 +186,22 @@ private:
         ++m_records;
     }
 
+    // A line goes whole or not at all: one vertex PROJ cannot place leaves the line out.
+    void AppendLine(const LineFeature& line) {
+        m_lonLats.clear();
+        for (const PointCoordinates& at : line.vertices) {
+            Geo::LonLat lonLat;
+            if (!m_toWgs84->ToLonLat(at.x, at.y, at.z, lonLat)) {
+                ++m_linesOutside;
+                return;
+            }
+            m_lonLats.push_back(lonLat);
+        }
+        GeoJson::AppendLine(m_out, line.code, line.layer, line.closed, m_lonLats,
+                            m_records + m_linesWritten == 0, m_ends);
+        ++m_linesWritten;
+    }
+
     void LeaveOut(const SurveyPoints::Point& point) {
         NoteLeftOut(m_tally, point.row, point.fields.number, point.madeUp);
     }
@@ -193,6 +220,10 @@ private:
     const QByteArray m_separator;
     const QDateTime m_written;
     const Geo::CoordinateSystem m_system;
+    const std::vector<LineFeature>& m_lines;
+    std::vector<Geo::LonLat> m_lonLats;
+    int m_linesWritten = 0;
+    int m_linesOutside = 0;
     std::optional<Geo::Wgs84Transform> m_toWgs84;
     const LineEnds m_ends;
     const std::function<bool(QByteArrayView)> m_sink;

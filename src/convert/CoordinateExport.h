@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
+#include "convert/PointCoordinates.h"
 #include "convert/PointLayout.h"
 #include "convert/SurveyPoints.h"
 #include "geo/CoordinateSystem.h"
@@ -23,6 +26,15 @@ class QIODevice;
 // system and are refused (nothing written) for the local grid.
 namespace CoordinateExport {
 
+// A line of the survey's line work as the GIS outputs write it; the callers that know the code
+// table fill these (this layer knows no codes).
+struct LineFeature {
+    QString code;   // the line's own code ("FENCE2")
+    QString layer;  // its code's layer
+    bool closed = false;
+    std::vector<PointCoordinates> vertices;  // north, east, height, in order
+};
+
 struct Options {
     PointLayout layout = PointLayout::PtXYZCode;
     QString separator = QStringLiteral(",");  // the coordinate layouts only
@@ -31,6 +43,8 @@ struct Options {
     // The system X and Y are in: GeoJSON and KML are transformed from it, GeoPackage, Shapefile
     // and LandXML name it.
     Geo::CoordinateSystem system{};
+    // The line work, written after the points by GeoJSON, GeoPackage and KML; none by default.
+    std::vector<LineFeature> lines{};
 };
 
 // A point an output left out: its grid row and point number (code-page bytes).
@@ -54,6 +68,9 @@ struct Result {
     int outsideSystem = 0;
     // Points whose name or code was cut to the format's limit (Shapefile).
     int cutTexts = 0;
+    // Lines written, and lines left out because PROJ could not place a vertex in WGS 84.
+    int lines = 0;
+    int linesOutside = 0;
 
     bool Ok() const { return file.Ok(); }
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <iterator>
+#include <string_view>
 
 #include "text/CodePage.h"
 
@@ -23,7 +24,72 @@ void AppendDegrees(RecordBuffer& out, double degrees) {
     out.append(text, static_cast<size_t>(end - text));
 }
 
+void AppendPosition(RecordBuffer& out, const Geo::LonLat& at) {
+    out += '[';
+    AppendDegrees(out, at.lon);
+    out += ',';
+    AppendDegrees(out, at.lat);
+    out += ',';
+    AppendFixed3(out, at.height);
+    out += ']';
+}
+
+// UTF-8 text as a JSON string, quotes included.
+void AppendUtf8String(RecordBuffer& out, std::string_view utf8) {
+    out += '"';
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// Twice the signed area in degrees: positive for a counter-clockwise ring.
+double SignedArea(const std::vector<Geo::LonLat>& ring) {
+    double sum = 0;
+    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        sum += (ring[j].lon - ring[i].lon) * (ring[j].lat + ring[i].lat);
+    }
+    return sum;
+}
+
 }  // namespace
+
+void AppendLine(RecordBuffer& out, const QString& code, const QString& layer, bool closed,
+                const std::vector<Geo::LonLat>& vertices, bool first, LineEnds ends) {
+    if (!first) {
+        AppendText(out, ",\n", ends);
+    }
+    out += R"({"type":"Feature","geometry":{"type":")";
+    out += closed ? R"(Polygon","coordinates":[[)" : R"(LineString","coordinates":[)";
+    const bool reversed = closed && SignedArea(vertices) < 0;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendPosition(out, vertices[reversed ? vertices.size() - 1 - i : i]);
+    }
+    if (closed) {
+        out += ',';
+        AppendPosition(out, vertices[reversed ? vertices.size() - 1 : 0]);
+        out += ']';
+    }
+    out += R"(]},"properties":{"code":)";
+    AppendUtf8String(out, code.toStdString());
+    out += R"(,"layer":)";
+    AppendUtf8String(out, layer.toStdString());
+    out += "}}";
+}
 
 void AppendFeature(RecordBuffer& out, const SurveyPoints::Point& point, const Geo::LonLat& at,
                    bool first, LineEnds ends) {
@@ -53,22 +119,7 @@ void AppendString(RecordBuffer& out, QByteArrayView codePageText) {
     thread_local std::string utf8;
     utf8.clear();
     CodePage::AppendUtf8(codePageText, utf8);
-    out += '"';
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
+    AppendUtf8String(out, utf8);
 }
 
 }  // namespace GeoJson

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <vector>
+
 #include "convert/RecordFormat.h"
 #include "convert/SurveyPoints.h"
 #include "geo/Wgs84Transform.h"
@@ -15,6 +19,10 @@ void AppendHeader(RecordBuffer& out, LineEnds ends);
 // One feature; every feature after the first is preceded by the comma between them.
 void AppendFeature(RecordBuffer& out, const SurveyPoints::Point& point, const Geo::LonLat& at,
                    bool first, LineEnds ends);
+// One line after the points: a LineString, or a Polygon when closed (its ring ends where it
+// starts and runs counter-clockwise, as RFC 7946 asks), with the properties "code" and "layer".
+void AppendLine(RecordBuffer& out, const QString& code, const QString& layer, bool closed,
+                const std::vector<Geo::LonLat>& vertices, bool first, LineEnds ends);
 // Closes the collection; `empty` when no feature was written.
 void AppendTrailer(RecordBuffer& out, bool empty, LineEnds ends);
 

@@ -174,9 +174,8 @@ FileResult GisFileWriter::Open(const QString& path) {
     return FileResult::Done(m_target);
 }
 
-bool GisFileWriter::CreateLayer() {
-    OGRSpatialReference srs;
-    bool withSrs = true;
+bool GisFileWriter::SpatialReference(OGRSpatialReference& srs, bool& withSrs) const {
+    withSrs = true;
     if (m_format == GisFormat::Kml) {
         srs.importFromEPSG(4326);
     } else if (!m_system.IsLocal()) {
@@ -189,6 +188,15 @@ bool GisFileWriter::CreateLayer() {
         withSrs = false;  // a Shapefile of the local grid has no .prj
     }
     UseGisAxisOrder(srs);
+    return true;
+}
+
+bool GisFileWriter::CreateLayer() {
+    OGRSpatialReference srs;
+    bool withSrs = true;
+    if (!SpatialReference(srs, withSrs)) {
+        return false;
+    }
 
     CPLStringList options;
     std::string layerName = "points";
@@ -247,6 +255,83 @@ GisFileWriter::Added GisFileWriter::Add(const GisPoint& point) {
     m_feature->SetGeometry(&geometry);
     CPLErrorReset();
     if (m_layer->CreateFeature(m_feature) != OGRERR_NONE) {
+        m_failure = GdalReason();
+        OGRFeature::DestroyFeature(m_feature);
+        m_feature = nullptr;
+        return Added::Failed;
+    }
+    return Added::Written;
+}
+
+bool GisFileWriter::CreateLinesLayer() {
+    OGRSpatialReference srs;
+    bool withSrs = true;
+    if (!SpatialReference(srs, withSrs)) {
+        return false;
+    }
+    // A layer made inside GeoPackage's transaction would not be registered until it commits:
+    // the points are committed first.
+    const bool geoPackage = m_format == GisFormat::GeoPackage;
+    if (geoPackage && m_dataset->CommitTransaction() != OGRERR_NONE) {
+        return false;
+    }
+    // Line strings and polygons together, with heights.
+    m_lines = m_dataset->CreateLayer("lines", withSrs ? &srs : nullptr, wkbSetZ(wkbUnknown));
+    if (m_lines == nullptr) {
+        return false;
+    }
+    for (const char* name : {"code", "layer"}) {
+        OGRFieldDefn field(name, OFTString);
+        if (m_lines->CreateField(&field) != OGRERR_NONE) {
+            return false;
+        }
+    }
+    return !geoPackage || m_dataset->StartTransaction() == OGRERR_NONE;
+}
+
+GisFileWriter::Added GisFileWriter::AddLine(const GisLine& line) {
+    if (m_feature == nullptr) {
+        return Added::Failed;
+    }
+    CPLErrorReset();
+    if (m_format == GisFormat::Shapefile) {
+        m_failure = QStringLiteral("A Shapefile holds no line work.");
+        OGRFeature::DestroyFeature(m_feature);
+        m_feature = nullptr;
+        return Added::Failed;
+    }
+    if (m_lines == nullptr && !CreateLinesLayer()) {
+        m_failure = GdalReason();
+        OGRFeature::DestroyFeature(m_feature);
+        m_feature = nullptr;
+        return Added::Failed;
+    }
+    OGRLineString path;
+    for (const GisLine::Vertex& vertex : line.vertices) {
+        if (m_transform) {
+            LonLat at;
+            if (!m_transform->toWgs84.ToLonLat(vertex.north, vertex.east, vertex.height, at)) {
+                return Added::Outside;
+            }
+            path.addPoint(at.lon, at.lat, at.height);
+        } else {
+            path.addPoint(vertex.east, vertex.north, vertex.height);
+        }
+    }
+    std::unique_ptr<OGRFeature> feature(OGRFeature::CreateFeature(m_lines->GetLayerDefn()));
+    feature->SetField("code", line.code.c_str());
+    feature->SetField("layer", line.layer.c_str());
+    if (line.closed) {
+        auto* ring = new OGRLinearRing();
+        ring->addSubLineString(&path);
+        ring->closeRings();
+        OGRPolygon polygon;
+        polygon.addRingDirectly(ring);
+        feature->SetGeometry(&polygon);
+    } else {
+        feature->SetGeometry(&path);
+    }
+    if (m_lines->CreateFeature(feature.get()) != OGRERR_NONE) {
         m_failure = GdalReason();
         OGRFeature::DestroyFeature(m_feature);
         m_feature = nullptr;

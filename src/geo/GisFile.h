@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "geo/CoordinateSystem.h"
 #include "text/FileResult.h"
@@ -12,6 +13,7 @@ class QTemporaryDir;
 class GDALDataset;
 class OGRFeature;
 class OGRLayer;
+class OGRSpatialReference;
 
 // The files GIS programs open, written by GDAL: a GeoPackage, a Shapefile (its .shp, .shx,
 // .dbf, .prj and .cpg) or KML. Each holds one layer of points with the fields name, code, kind,
@@ -47,6 +49,20 @@ struct GisPoint {
     double height = 0;
 };
 
+// One line of the line work: texts in UTF-8, vertices in order (a closed line is written as a
+// polygon, its ring back to the first vertex).
+struct GisLine {
+    struct Vertex {
+        double north = 0;
+        double east = 0;
+        double height = 0;
+    };
+    std::string code;
+    std::string layer;
+    bool closed = false;
+    std::vector<Vertex> vertices;
+};
+
 class GisFileWriter {
 public:
     GisFileWriter(GisFormat format, const CoordinateSystem& system);
@@ -63,6 +79,12 @@ public:
     // GDAL refused it; Finish gives the reason.
     Added Add(const GisPoint& point);
 
+    // A line, after all the points: the first one makes a second layer "lines" (fields code and
+    // layer; line strings and polygons) in the points' spatial reference. Not for a Shapefile,
+    // whose set holds one layer of one geometry: Failed there. Outside: a vertex has no place
+    // in WGS 84 (KML), the line is not written.
+    Added AddLine(const GisLine& line);
+
     // Closes the file and puts it under the target name; after a failure (here or in Add) the
     // target keeps what it held and the temporary folder is removed.
     FileResult Finish();
@@ -73,6 +95,8 @@ public:
 private:
     FileResult Failed(FileResult::Status status, const QString& reason);
     bool CreateLayer();
+    bool CreateLinesLayer();
+    bool SpatialReference(OGRSpatialReference& srs, bool& withSrs) const;
     bool MoveIntoPlace(QString& reason);
 
     const GisFormat m_format;
@@ -83,6 +107,7 @@ private:
     GDALDataset* m_dataset = nullptr;
     OGRLayer* m_layer = nullptr;
     OGRFeature* m_feature = nullptr;
+    OGRLayer* m_lines = nullptr;
     // The fields' places in the layer (KML keeps "name" as the placemark's name, not a field).
     int m_fields[6] = {};
     struct Transform;

@@ -5,6 +5,7 @@
 #include "checks/SurveyChecks.h"
 #include "codes/CadDrawing.h"
 #include "codes/CodeTableFile.h"
+#include "codes/GisLines.h"
 #include "convert/CoordinateExport.h"
 #include "convert/ui/COutputTypeDlg.h"
 #include "geo/ProjectSystem.h"
@@ -24,19 +25,26 @@ void CDataPage::ExportCoordinates() {
         m_desktop.ShowMessage(system.error, Desktop::Icon::Exclamation);
         return;
     }
-    CoordinateExport::Result result;
-    if (layout == PointLayout::DxfCad) {
-        const CodeTableFile::Loaded codes =
+    // The outputs that draw line work read the code table in use.
+    CodeTableFile::Loaded codes;
+    if (layout == PointLayout::DxfCad || GisLines::CarriedBy(layout)) {
+        codes =
             CodeTableFile::Load(CodeTableFile::PathInUse(QCoreApplication::applicationDirPath()));
         if (!codes.Ok()) {
             m_desktop.ShowMessage(codes.error, Desktop::Icon::Exclamation);
             return;
         }
+    }
+    CoordinateExport::Result result;
+    if (layout == PointLayout::DxfCad) {
         result = CadDrawing::WriteFile(m_gridModel, codes.table, dialog.Path());
     } else {
         CoordinateExport::Options options{layout, FieldSeparator(dialog.Separator())};
         if (system.Ok()) {
             options.system = *system.system;
+        }
+        if (GisLines::CarriedBy(layout)) {
+            options.lines = GisLines::Of(m_gridModel, codes.table);
         }
         result = CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());
     }
