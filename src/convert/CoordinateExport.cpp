@@ -356,6 +356,15 @@ QString LeftOutMessage(const Result& result) {
         message +=
             QStringLiteral("\n... and %1 more").arg(result.leftOut - result.firstLeftOut.size());
     }
+    // A line through such a point cannot be drawn without it: it is left out whole.
+    if (result.linesOutside > 0) {
+        message +=
+            QStringLiteral(
+                "\n%1 %2 of the line work left out: PROJ cannot place a "
+                "point of it in WGS 84.")
+                .arg(result.linesOutside)
+                .arg(result.linesOutside == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    }
     return message;
 }
 

@@ -92,8 +92,8 @@ Result Write(const GridModel& grid, const Options& options, QIODevice& device);
 // not left in place of an earlier one (written through a temporary file).
 Result WriteFile(const GridModel& grid, const Options& options, const QString& path);
 
-// How many points were written and how many left out and why, for an export that left any out;
-// an empty text when none was.
+// How many points were written and how many left out and why, and the lines left out with them,
+// for an export that left any out; an empty text when none was.
 QString LeftOutMessage(const Result& result);
 
 // How many points had a name or code cut to the format's limit; empty when none had.

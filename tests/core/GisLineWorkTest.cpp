@@ -10,6 +10,7 @@
 #include <ogrsf_frmts.h>
 
 #include <memory>
+#include <utility>
 
 #include "codes/CodeTableFile.h"
 #include "codes/GisLines.h"
@@ -146,6 +147,27 @@ TEST_F(GisLineWork, GeoPackageAndKmlHaveALinesLayer) {
         EXPECT_STREQ(building->GetFieldAsString("layer"), "BUILDING");
         ASSERT_EQ(wkbFlatten(building->GetGeometryRef()->getGeometryType()), wkbPolygon);
         EXPECT_EQ(building->GetGeometryRef()->toPolygon()->getExteriorRing()->getNumPoints(), 4);
+    }
+}
+
+// A fence through a point PROJ cannot place: the point and the whole line are left out, and the
+// message says both.
+TEST_F(GisLineWork, ALineThroughAPointOutsideTheSystemIsLeftOutAndSaid) {
+    GridRows::Fill(m_grid, {{"B", "P1", "FENCE", "5500000", "500000", "100"},
+                            {"B", "FAR", "FENCE", "1e12", "1e12", "100"},
+                            {"B", "P3", "FENCE", "5500020", "500005", "101"}});
+    m_options.lines = GisLines::Of(m_grid, CodeTableFile::Load({}).table);
+    ASSERT_EQ(m_options.lines.size(), 1u);
+    for (const auto& [layout, name] :
+         {std::pair{PointLayout::GeoJson, "far.geojson"}, std::pair{PointLayout::Kml, "far.kml"}}) {
+        SCOPED_TRACE(name);
+        const CoordinateExport::Result result = Export(layout, name);
+        ASSERT_TRUE(result.Ok()) << result.file.reason.toStdString();
+        EXPECT_EQ(result.records, 2);
+        EXPECT_EQ(result.lines, 0);
+        EXPECT_EQ(result.linesOutside, 1);
+        EXPECT_TRUE(CoordinateExport::LeftOutMessage(result).endsWith(
+            "\n1 line of the line work left out: PROJ cannot place a point of it in WGS 84."));
     }
 }
 
