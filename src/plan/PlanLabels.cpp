@@ -73,10 +73,12 @@ private:
 std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& view,
                                      const std::vector<int>& points, const LabelOptions& options) {
     std::vector<PlacedLabel> placed;
-    if (points.empty() || static_cast<int>(points.size()) > options.maxPoints ||
-        !options.textWidth) {
+    if (points.empty() || !options.textWidth) {
         return placed;
     }
+    // Too many points to read their labels: the stations still say which is which, so a
+    // job seen whole (at Fit) keeps its orientation.
+    const bool stationsOnly = static_cast<int>(points.size()) > options.maxPoints;
     Occupancy taken(view.Size());
     const double r = options.symbolRadius;
     for (const int i : points) {
@@ -89,6 +91,9 @@ std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& vie
     const QRectF screen(QPointF(0, 0), view.Size());
     for (const int i : points) {
         const PlanPoint& point = model.Point(i);
+        if (stationsOnly && point.kind != SurveyPoints::Kind::Station) {
+            continue;
+        }
         const QPointF p = view.ToScreen(model.East(i), model.North(i));
 
         PlacedLabel number{
