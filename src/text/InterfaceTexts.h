@@ -73,6 +73,23 @@ inline constexpr InterfaceText kUploadEdit{"UploadComset", "Edit", "Edit"};
 inline constexpr InterfaceText kUploadSelectfile{"UploadComset", "Selectfile",
                                                  "Select data source"};
 
+// Section Menu: the main window's menus and the data page's file commands.
+inline constexpr InterfaceText kMenuFile{"Menu", "File", "File(&F)"};
+inline constexpr InterfaceText kMenuOpen{"Menu", "Open", "&Open..."};
+inline constexpr InterfaceText kMenuSave{"Menu", "Save", "&Save"};
+inline constexpr InterfaceText kMenuSaveAs{"Menu", "SaveAs", "Save &As..."};
+inline constexpr InterfaceText kMenuRecentFiles{"Menu", "RecentFiles", "Recent &files"};
+inline constexpr InterfaceText kMenuCoorExport{"Menu", "CoorExport", "Coor &Export..."};
+inline constexpr InterfaceText kMenuDaExport{"Menu", "DaExport", "D&&A Export..."};
+inline constexpr InterfaceText kMenuAngleExport{"Menu", "AngleExport", "Angle Export..."};
+inline constexpr InterfaceText kMenuExit{"Menu", "Exit", "Exit(&X)"};
+inline constexpr InterfaceText kMenuTool{"Menu", "Tool", "Tool(&T)"};
+inline constexpr InterfaceText kMenuNotepad{"Menu", "Notepad", "Notepad"};
+inline constexpr InterfaceText kMenuCalc{"Menu", "Calc", "Calc"};
+inline constexpr InterfaceText kMenuCodes{"Menu", "Codes", "Codes..."};
+inline constexpr InterfaceText kMenuHelp{"Menu", "Help", "Help(&H)"};
+inline constexpr InterfaceText kMenuAbout{"Menu", "About", "About(&A)..."};
+
 // vellConfig.ini, read by the Download dialog's Default button.
 inline constexpr InterfaceText kConfigDownloadFile{"DownloadComset", "File", "Default"};
 
@@ -88,6 +105,12 @@ QString ConfigFilePath();
 QString LookupText(const InterfaceText& text);
 // The same, from an explicit file (vellConfig.ini).
 QString LookupText(const InterfaceText& text, const QString& filePath);
+
+// A menu or button caption: the looked-up text, and when a translation has no access key of its
+// own, the default's key appended as "(&F)" (before a trailing "..."), so Alt still reaches it.
+QString LookupCaption(const InterfaceText& text);
+// The rule itself: `caption` with the access key of `fallback` when it lacks one.
+QString WithAccessKey(const QString& caption, const QString& fallback);
 
 // Tab captions are kept in a 20-character buffer: at most 19 characters are shown.
 QString TabCaption(const InterfaceText& text);

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -64,6 +65,22 @@ TEST(MainWindow, TabCaptionsFromInterfaceTextFile) {
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("数据"));
     EXPECT_EQ(tabs->tabText(1), "A caption longer th");
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("平面图"));
+}
+
+// The shipped Chinese file: every menu is translated, and a caption with an access key keeps it.
+TEST(MainWindow, MenusFromTheShippedChineseFile) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    QFile shipped(QStringLiteral(VELLCOMM_SOURCE_DIR "/res/translations/COM_LANGUAGE.zh_CN.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    dir.WriteFile(QStringLiteral("COM_LANGUAGE.ini"), shipped.readAll());
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+    EXPECT_EQ(MenuTitles(frame.menuBar()),
+              QStringList({"文件(&F)", "  打开(&O)...", "  保存(&S)", "  另存为(&A)...", "  -",
+                           "  最近的文件(&F)", "  -", "  坐标导出(&E)...", "  距离角度导出...",
+                           "  角度导出...", "  -", "  退出(&X)", "工具(&T)", "  记事本", "  计算器",
+                           "  Checks", "  编码...", "帮助(&H)", "  关于(&A)..."}));
 }
 
 TEST(MainWindow, SwitchingTabsKeepsTheGrid) {
