@@ -78,7 +78,7 @@ void CMainFrame::BuildChecksPanel(Desktop& desktop) {
     CDataPage* page = m_view->DataPage();
     CMSFlexGrid* grid = page->GridView();
     m_checks = new ChecksPanel(page->Grid(), *grid->selectionModel(), desktop);
-    m_checksDock = new QDockWidget(QStringLiteral("Checks"), this);
+    m_checksDock = new QDockWidget(LookupText(Texts::kChecksTitle), this);
     m_checksDock->setObjectName(QStringLiteral("checksDock"));
     m_checksDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                               QDockWidget::DockWidgetFloatable);

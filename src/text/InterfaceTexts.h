@@ -90,6 +90,18 @@ inline constexpr InterfaceText kMenuCodes{"Menu", "Codes", "Codes..."};
 inline constexpr InterfaceText kMenuHelp{"Menu", "Help", "Help(&H)"};
 inline constexpr InterfaceText kMenuAbout{"Menu", "About", "About(&A)..."};
 
+// Section Checks: the Checks panel.
+inline constexpr InterfaceText kChecksTitle{"Checks", "Title", "Checks"};
+inline constexpr InterfaceText kChecksHorizontal{"Checks", "Horizontal", "Tolerance: horizontal"};
+inline constexpr InterfaceText kChecksHeight{"Checks", "Height", "height"};
+inline constexpr InterfaceText kChecksLongest{"Checks", "LongestDistance", "Longest distance"};
+inline constexpr InterfaceText kChecksHeights{"Checks", "Heights", "Heights"};
+inline constexpr InterfaceText kChecksTo{"Checks", "To", "to"};
+inline constexpr InterfaceText kChecksSave{"Checks", "SaveReport", "Save checks report..."};
+inline constexpr InterfaceText kChecksSeverity{"Checks", "Severity", "Severity"};
+inline constexpr InterfaceText kChecksRows{"Checks", "Rows", "Rows"};
+inline constexpr InterfaceText kChecksFinding{"Checks", "Finding", "Finding"};
+
 // vellConfig.ini, read by the Download dialog's Default button.
 inline constexpr InterfaceText kConfigDownloadFile{"DownloadComset", "File", "Default"};
 

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -67,7 +68,8 @@ TEST(MainWindow, TabCaptionsFromInterfaceTextFile) {
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("平面图"));
 }
 
-// The shipped Chinese file: every menu is translated, and a caption with an access key keeps it.
+// The shipped Chinese file: every menu and the Checks panel are translated, and a caption with an
+// access key keeps it.
 TEST(MainWindow, MenusFromTheShippedChineseFile) {
     ScopedCurrentDir dir;
     ScopedSettingsFile settings;
@@ -80,7 +82,10 @@ TEST(MainWindow, MenusFromTheShippedChineseFile) {
               QStringList({"文件(&F)", "  打开(&O)...", "  保存(&S)", "  另存为(&A)...", "  -",
                            "  最近的文件(&F)", "  -", "  坐标导出(&E)...", "  距离角度导出...",
                            "  角度导出...", "  -", "  退出(&X)", "工具(&T)", "  记事本", "  计算器",
-                           "  Checks", "  编码...", "帮助(&H)", "  关于(&A)..."}));
+                           "  检查", "  编码...", "帮助(&H)", "  关于(&A)..."}));
+    // The Checks panel below the tabs is translated as well.
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("saveChecksReportButton"))->text(),
+              QStringLiteral("保存检查报告..."));
 }
 
 TEST(MainWindow, SwitchingTabsKeepsTheGrid) {
