@@ -90,6 +90,13 @@ inline constexpr InterfaceText kMenuCodes{"Menu", "Codes", "Codes..."};
 inline constexpr InterfaceText kMenuHelp{"Menu", "Help", "Help(&H)"};
 inline constexpr InterfaceText kMenuAbout{"Menu", "About", "About(&A)..."};
 
+// Section Plan: the Plan tab's controls and its right-click menu.
+inline constexpr InterfaceText kPlanFit{"Plan", "Fit", "Fit"};
+inline constexpr InterfaceText kPlanStationLines{"Plan", "StationLines", "Station lines"};
+inline constexpr InterfaceText kPlanLabels{"Plan", "Labels", "Labels"};
+inline constexpr InterfaceText kPlanCodes{"Plan", "Codes", "Codes"};
+inline constexpr InterfaceText kPlanSavePicture{"Plan", "SavePicture", "Save picture..."};
+
 // Section Checks: the Checks panel.
 inline constexpr InterfaceText kChecksTitle{"Checks", "Title", "Checks"};
 inline constexpr InterfaceText kChecksHorizontal{"Checks", "Horizontal", "Tolerance: horizontal"};

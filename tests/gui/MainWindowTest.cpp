@@ -68,8 +68,8 @@ TEST(MainWindow, TabCaptionsFromInterfaceTextFile) {
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("平面图"));
 }
 
-// The shipped Chinese file: every menu and the Checks panel are translated, and a caption with an
-// access key keeps it.
+// The shipped Chinese file: the menus, the Checks panel and the Plan tab are translated, and a
+// caption with an access key keeps it.
 TEST(MainWindow, MenusFromTheShippedChineseFile) {
     ScopedCurrentDir dir;
     ScopedSettingsFile settings;
@@ -86,6 +86,8 @@ TEST(MainWindow, MenusFromTheShippedChineseFile) {
     // The Checks panel below the tabs is translated as well.
     EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("saveChecksReportButton"))->text(),
               QStringLiteral("保存检查报告..."));
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("fitButton"))->text(),
+              QStringLiteral("全图"));
 }
 
 TEST(MainWindow, SwitchingTabsKeepsTheGrid) {
