@@ -82,6 +82,11 @@ std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& vie
     Occupancy taken(view.Size());
     const double r = options.symbolRadius;
     for (const int i : points) {
+        // Among that many points a station's name may cover the others' symbols: it is what
+        // there is to read there.
+        if (stationsOnly && model.Point(i).kind != SurveyPoints::Kind::Station) {
+            continue;
+        }
         const QPointF p = view.ToScreen(model.East(i), model.North(i));
         taken.Take(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r), i, true);
     }

@@ -281,13 +281,14 @@ TEST_F(PlanLabelsTest, CrowdedViewStillNamesTheStations) {
     GridModel grid;
     FillGrid(grid, {{"C", "ST1", "STN", "100", "200", "5", "1.5"},
                     {"A", "K1", "140", "240", "6"},
-                    {"A", "K2", "180", "280", "7"}});
+                    {"A", "K2", "180", "280", "7"},
+                    {"A", "K3", "99", "201", "5"}});  // under where ST1's name goes
     const PlanModel model(grid);
     PlanView view;
     view.SetSize(QSizeF(800, 600));
     view.Fit(model.Extent());
     LabelOptions crowded = Options();
-    crowded.maxPoints = 2;
+    crowded.maxPoints = 3;
     const std::vector<PlacedLabel> labels = PlaceLabels(model, view, AllPoints(model), crowded);
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0].text, "ST1");
