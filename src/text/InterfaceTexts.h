@@ -21,11 +21,16 @@ inline constexpr InterfaceText kParity{"ComSetting", "Parity", "Parity"};
 inline constexpr InterfaceText kProtocol{"ComSetting", "Protocol", "Protocol"};
 inline constexpr InterfaceText kComSetting{"ComSetting", "ComSetting", "Com setting"};
 inline constexpr InterfaceText kComTest{"ComSetting", "ComTest", "ComTest"};
+inline constexpr InterfaceText kDiagnose{"ComSetting", "Diagnose", "Diagnose..."};
+inline constexpr InterfaceText kDetectedPorts{"ComSetting", "DetectedPorts", "Detected ports"};
 
 // Section OtherSetting: the COM setting page only.
 inline constexpr InterfaceText kDefaultSavePath{"OtherSetting", "DefaultSavePath",
                                                 "Default save path"};
 inline constexpr InterfaceText kOtherBrowse{"OtherSetting", "Browse", "Browse..."};
+inline constexpr InterfaceText kCoordinateSystem{"OtherSetting", "CoordinateSystem",
+                                                 "Coordinate system"};
+inline constexpr InterfaceText kChooseSystem{"OtherSetting", "Choose", "Choose..."};
 
 // Section DownLoad: the data page.
 inline constexpr InterfaceText kPageDownload{"DownLoad", "Download", "Download"};

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -68,8 +69,8 @@ TEST(MainWindow, TabCaptionsFromInterfaceTextFile) {
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("平面图"));
 }
 
-// The shipped Chinese file: the menus, the Checks panel and the Plan tab are translated, and a
-// caption with an access key keeps it.
+// The shipped Chinese file: the menus, the Checks panel, the Plan tab and the setting tab's
+// newer captions are translated, and a caption with an access key keeps it.
 TEST(MainWindow, MenusFromTheShippedChineseFile) {
     ScopedCurrentDir dir;
     ScopedSettingsFile settings;
@@ -88,6 +89,13 @@ TEST(MainWindow, MenusFromTheShippedChineseFile) {
               QStringLiteral("保存检查报告..."));
     EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("fitButton"))->text(),
               QStringLiteral("全图"));
+    // The setting tab's captions added beside the port lists.
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("diagnoseButton"))->text(),
+              QStringLiteral("诊断..."));
+    EXPECT_EQ(frame.findChild<QLabel*>(QStringLiteral("detectedPortLabel"))->text(),
+              QStringLiteral("检测到的端口"));
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("chooseSystemButton"))->text(),
+              QStringLiteral("选择..."));
 }
 
 TEST(MainWindow, SwitchingTabsKeepsTheGrid) {

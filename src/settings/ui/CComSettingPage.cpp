@@ -31,7 +31,7 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     m_comTestButton = new QPushButton(LookupText(Texts::kComTest), this);
     m_comTestButton->setObjectName(QStringLiteral("comTestButton"));
     m_comTestButton->setAutoDefault(false);
-    m_diagnoseButton = new QPushButton(QStringLiteral("Diagnose..."), this);
+    m_diagnoseButton = new QPushButton(LookupCaption(Texts::kDiagnose), this);
     m_diagnoseButton->setObjectName(QStringLiteral("diagnoseButton"));
     m_diagnoseButton->setAutoDefault(false);
 
