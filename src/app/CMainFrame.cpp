@@ -16,6 +16,7 @@
 #include "convert/CellMeaning.h"
 #include "plan/ui/PlanPage.h"
 #include "settings/RecentFiles.h"
+#include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
@@ -77,7 +78,7 @@ void CMainFrame::BuildChecksPanel(Desktop& desktop) {
     CDataPage* page = m_view->DataPage();
     CMSFlexGrid* grid = page->GridView();
     m_checks = new ChecksPanel(page->Grid(), *grid->selectionModel(), desktop);
-    m_checksDock = new QDockWidget(QStringLiteral("Checks"), this);
+    m_checksDock = new QDockWidget(LookupText(Texts::kChecksTitle), this);
     m_checksDock->setObjectName(QStringLiteral("checksDock"));
     m_checksDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                               QDockWidget::DockWidgetFloatable);
@@ -99,25 +100,25 @@ void CMainFrame::BuildChecksPanel(Desktop& desktop) {
 
 void CMainFrame::BuildMenus() {
     CDataPage* page = m_view->DataPage();
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File(&F)"));
+    QMenu* file = menuBar()->addMenu(LookupCaption(Texts::kMenuFile));
     file->setObjectName(QStringLiteral("fileMenu"));
     file->addAction(page->OpenAction());
     file->addAction(page->SaveAction());
     file->addAction(page->SaveAsAction());
     file->addSeparator();
-    m_recentFiles = file->addMenu(QStringLiteral("Recent &files"));
+    m_recentFiles = file->addMenu(LookupCaption(Texts::kMenuRecentFiles));
     m_recentFiles->setObjectName(QStringLiteral("recentFilesMenu"));
     connect(m_recentFiles, &QMenu::aboutToShow, this, &CMainFrame::FillRecentFilesMenu);
     FillRecentFilesMenu();
     file->addSeparator();
-    file->addAction(QStringLiteral("Coor &Export..."), page, &CDataPage::ExportCoordinates)
+    file->addAction(LookupCaption(Texts::kMenuCoorExport), page, &CDataPage::ExportCoordinates)
         ->setObjectName(QStringLiteral("actionCoorExport"));
-    file->addAction(QStringLiteral("D&&A Export..."), page, &CDataPage::ExportDistanceAngle)
+    file->addAction(LookupCaption(Texts::kMenuDaExport), page, &CDataPage::ExportDistanceAngle)
         ->setObjectName(QStringLiteral("actionDaExport"));
-    file->addAction(QStringLiteral("Angle Export..."), page, &CDataPage::ExportAngles)
+    file->addAction(LookupCaption(Texts::kMenuAngleExport), page, &CDataPage::ExportAngles)
         ->setObjectName(QStringLiteral("actionAngleExport"));
     file->addSeparator();
-    file->addAction(QStringLiteral("Exit(&X)"), this, &QWidget::close)
+    file->addAction(LookupCaption(Texts::kMenuExit), this, &QWidget::close)
         ->setObjectName(QStringLiteral("actionExit"));
     // The grid's commands work on the data page: show it, whichever tab was in front.
     connect(file, &QMenu::triggered, this, [this](QAction* action) {
@@ -126,21 +127,21 @@ void CMainFrame::BuildMenus() {
         }
     });
 
-    QMenu* tool = menuBar()->addMenu(QStringLiteral("Tool(&T)"));
+    QMenu* tool = menuBar()->addMenu(LookupCaption(Texts::kMenuTool));
     tool->setObjectName(QStringLiteral("toolMenu"));
-    tool->addAction(QStringLiteral("Notepad"), m_view, &CDUNEView::OnToolNotepad)
+    tool->addAction(LookupCaption(Texts::kMenuNotepad), m_view, &CDUNEView::OnToolNotepad)
         ->setObjectName(QStringLiteral("actionNotepad"));
-    tool->addAction(QStringLiteral("Calc"), m_view, &CDUNEView::OnToolCalc)
+    tool->addAction(LookupCaption(Texts::kMenuCalc), m_view, &CDUNEView::OnToolCalc)
         ->setObjectName(QStringLiteral("actionCalc"));
     QAction* checks = m_checksDock->toggleViewAction();
     checks->setObjectName(QStringLiteral("actionChecks"));
     tool->addAction(checks);
-    tool->addAction(QStringLiteral("Codes..."), m_view, &CDUNEView::OnToolCodes)
+    tool->addAction(LookupCaption(Texts::kMenuCodes), m_view, &CDUNEView::OnToolCodes)
         ->setObjectName(QStringLiteral("actionCodes"));
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
+    QMenu* help = menuBar()->addMenu(LookupCaption(Texts::kMenuHelp));
     help->setObjectName(QStringLiteral("helpMenu"));
-    help->addAction(QStringLiteral("About(&A)..."), this, &CMainFrame::OnAppAbout)
+    help->addAction(LookupCaption(Texts::kMenuAbout), this, &CMainFrame::OnAppAbout)
         ->setObjectName(QStringLiteral("actionAbout"));
 }
 

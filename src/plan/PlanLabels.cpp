@@ -73,13 +73,20 @@ private:
 std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& view,
                                      const std::vector<int>& points, const LabelOptions& options) {
     std::vector<PlacedLabel> placed;
-    if (points.empty() || static_cast<int>(points.size()) > options.maxPoints ||
-        !options.textWidth) {
+    if (points.empty() || !options.textWidth) {
         return placed;
     }
+    // Too many points to read their labels: the stations still say which is which, so a
+    // job seen whole (at Fit) keeps its orientation.
+    const bool stationsOnly = static_cast<int>(points.size()) > options.maxPoints;
     Occupancy taken(view.Size());
     const double r = options.symbolRadius;
     for (const int i : points) {
+        // Among that many points a station's name may cover the others' symbols: it is what
+        // there is to read there.
+        if (stationsOnly && model.Point(i).kind != SurveyPoints::Kind::Station) {
+            continue;
+        }
         const QPointF p = view.ToScreen(model.East(i), model.North(i));
         taken.Take(QRectF(p.x() - r, p.y() - r, 2 * r, 2 * r), i, true);
     }
@@ -89,6 +96,9 @@ std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& vie
     const QRectF screen(QPointF(0, 0), view.Size());
     for (const int i : points) {
         const PlanPoint& point = model.Point(i);
+        if (stationsOnly && point.kind != SurveyPoints::Kind::Station) {
+            continue;
+        }
         const QPointF p = view.ToScreen(model.East(i), model.North(i));
 
         PlacedLabel number{

@@ -14,7 +14,8 @@ class PlanView;
 // baseline starting at (Y+1, X-1), the height at (Y+1, X+1) turned 45 degrees. When one drawing
 // unit is too few pixels to clear the symbol, the offset grows to `minOffset` pixels. A point
 // gets its labels only when they overlap no label placed before (and its number no other
-// symbol); a view with more than `maxPoints` points on it gets none.
+// symbol); on a view with more than `maxPoints` points on it only the stations get theirs (kept
+// off each other, not off the other points).
 struct LabelOptions {
     double ascent = 9;
     double descent = 3;

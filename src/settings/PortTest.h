@@ -31,6 +31,12 @@ QString PortTestFailureText(PortTestResult result, const PortParameters& paramet
 QString PortTestMessage(PortTestResult result, const PortParameters& parameters,
                         const PortError& error);
 
+// For the window's ComTest, a line below the message: which port and device were tested and
+// what to do next ("The instrument on COM1 (/dev/ttyUSB0) did not answer within 500 ms: ...").
+// `reply` tells silence from an answer that was not an ACK. Empty for Ok.
+QString PortTestWhatWasTested(PortTestResult result, const PortParameters& parameters,
+                              const QByteArray& reply);
+
 // A finished test and the message for it.
 struct PortTestOutcome {
     PortTestResult result = PortTestResult::NotOpened;

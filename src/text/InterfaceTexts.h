@@ -21,11 +21,16 @@ inline constexpr InterfaceText kParity{"ComSetting", "Parity", "Parity"};
 inline constexpr InterfaceText kProtocol{"ComSetting", "Protocol", "Protocol"};
 inline constexpr InterfaceText kComSetting{"ComSetting", "ComSetting", "Com setting"};
 inline constexpr InterfaceText kComTest{"ComSetting", "ComTest", "ComTest"};
+inline constexpr InterfaceText kDiagnose{"ComSetting", "Diagnose", "Diagnose..."};
+inline constexpr InterfaceText kDetectedPorts{"ComSetting", "DetectedPorts", "Detected ports"};
 
 // Section OtherSetting: the COM setting page only.
 inline constexpr InterfaceText kDefaultSavePath{"OtherSetting", "DefaultSavePath",
                                                 "Default save path"};
 inline constexpr InterfaceText kOtherBrowse{"OtherSetting", "Browse", "Browse..."};
+inline constexpr InterfaceText kCoordinateSystem{"OtherSetting", "CoordinateSystem",
+                                                 "Coordinate system"};
+inline constexpr InterfaceText kChooseSystem{"OtherSetting", "Choose", "Choose..."};
 
 // Section DownLoad: the data page.
 inline constexpr InterfaceText kPageDownload{"DownLoad", "Download", "Download"};
@@ -73,6 +78,42 @@ inline constexpr InterfaceText kUploadEdit{"UploadComset", "Edit", "Edit"};
 inline constexpr InterfaceText kUploadSelectfile{"UploadComset", "Selectfile",
                                                  "Select data source"};
 
+// Section Menu: the main window's menus and the data page's file commands.
+inline constexpr InterfaceText kMenuFile{"Menu", "File", "File(&F)"};
+inline constexpr InterfaceText kMenuOpen{"Menu", "Open", "&Open..."};
+inline constexpr InterfaceText kMenuSave{"Menu", "Save", "&Save"};
+inline constexpr InterfaceText kMenuSaveAs{"Menu", "SaveAs", "Save &As..."};
+inline constexpr InterfaceText kMenuRecentFiles{"Menu", "RecentFiles", "Recent &files"};
+inline constexpr InterfaceText kMenuCoorExport{"Menu", "CoorExport", "Coor &Export..."};
+inline constexpr InterfaceText kMenuDaExport{"Menu", "DaExport", "D&&A Export..."};
+inline constexpr InterfaceText kMenuAngleExport{"Menu", "AngleExport", "Angle Export..."};
+inline constexpr InterfaceText kMenuExit{"Menu", "Exit", "Exit(&X)"};
+inline constexpr InterfaceText kMenuTool{"Menu", "Tool", "Tool(&T)"};
+inline constexpr InterfaceText kMenuNotepad{"Menu", "Notepad", "Notepad"};
+inline constexpr InterfaceText kMenuCalc{"Menu", "Calc", "Calc"};
+inline constexpr InterfaceText kMenuCodes{"Menu", "Codes", "Codes..."};
+inline constexpr InterfaceText kMenuHelp{"Menu", "Help", "Help(&H)"};
+inline constexpr InterfaceText kMenuAbout{"Menu", "About", "About(&A)..."};
+
+// Section Plan: the Plan tab's controls and its right-click menu.
+inline constexpr InterfaceText kPlanFit{"Plan", "Fit", "Fit"};
+inline constexpr InterfaceText kPlanStationLines{"Plan", "StationLines", "Station lines"};
+inline constexpr InterfaceText kPlanLabels{"Plan", "Labels", "Labels"};
+inline constexpr InterfaceText kPlanCodes{"Plan", "Codes", "Codes"};
+inline constexpr InterfaceText kPlanSavePicture{"Plan", "SavePicture", "Save picture..."};
+
+// Section Checks: the Checks panel.
+inline constexpr InterfaceText kChecksTitle{"Checks", "Title", "Checks"};
+inline constexpr InterfaceText kChecksHorizontal{"Checks", "Horizontal", "Tolerance: horizontal"};
+inline constexpr InterfaceText kChecksHeight{"Checks", "Height", "height"};
+inline constexpr InterfaceText kChecksLongest{"Checks", "LongestDistance", "Longest distance"};
+inline constexpr InterfaceText kChecksHeights{"Checks", "Heights", "Heights"};
+inline constexpr InterfaceText kChecksTo{"Checks", "To", "to"};
+inline constexpr InterfaceText kChecksSave{"Checks", "SaveReport", "Save checks report..."};
+inline constexpr InterfaceText kChecksSeverity{"Checks", "Severity", "Severity"};
+inline constexpr InterfaceText kChecksRows{"Checks", "Rows", "Rows"};
+inline constexpr InterfaceText kChecksFinding{"Checks", "Finding", "Finding"};
+
 // vellConfig.ini, read by the Download dialog's Default button.
 inline constexpr InterfaceText kConfigDownloadFile{"DownloadComset", "File", "Default"};
 
@@ -88,6 +129,12 @@ QString ConfigFilePath();
 QString LookupText(const InterfaceText& text);
 // The same, from an explicit file (vellConfig.ini).
 QString LookupText(const InterfaceText& text, const QString& filePath);
+
+// A menu or button caption: the looked-up text, and when a translation has no access key of its
+// own, the default's key appended as "(&F)" (before a trailing "..."), so Alt still reaches it.
+QString LookupCaption(const InterfaceText& text);
+// The rule itself: `caption` with the access key of `fallback` when it lacks one.
+QString WithAccessKey(const QString& caption, const QString& fallback);
 
 // Tab captions are kept in a 20-character buffer: at most 19 characters are shown.
 QString TabCaption(const InterfaceText& text);

@@ -71,6 +71,34 @@ TEST(TextLookupLimits, TabCaptionCutTo19Characters) {
     EXPECT_EQ(TabCaption(Texts::kMark2), "setting");
 }
 
+// A translated caption keeps the default's access key, so Alt+F still opens the File menu.
+TEST(TextLookupCaptions, TranslationKeepsTheAccessKey) {
+    struct Case {
+        const char* caption;
+        const char* fallback;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"File(&F)", "File(&F)", "File(&F)"},               // the default itself, byte for byte
+        {"文件", "File(&F)", "文件(&F)"},                   // key appended
+        {"另存为...", "Save &As...", "另存为(&A)..."},      // before the dots
+        {"最近的文件", "Recent &files", "最近的文件(&F)"},  // shown upper case
+        {"文件(&W)", "File(&F)", "文件(&W)"},               // the translator's own key wins
+        {"距离角度导出...", "D&&A Export...", "距离角度导出..."},  // "&&" is no key
+        {"记事本", "Notepad", "记事本"},                           // the default has none
+        {"", "&Save", ""},  // an empty text has nothing to put a key on
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithAccessKey(QString::fromUtf8(c.caption), QString::fromUtf8(c.fallback)),
+                  QString::fromUtf8(c.expected))
+            << c.caption;
+    }
+    ScopedCurrentDir dir;
+    dir.WriteFile(QStringLiteral("COM_LANGUAGE.ini"), "[Menu]\nFile=文件\n");
+    EXPECT_EQ(LookupCaption(Texts::kMenuFile), QString::fromUtf8("文件(&F)"));
+    EXPECT_EQ(LookupCaption(Texts::kMenuExit), "Exit(&X)");
+}
+
 TEST(TextLookupEncoding, Utf8AndSystemCodePageFilesBothRead) {
     const QString chinese = QStringLiteral("下载");
     {

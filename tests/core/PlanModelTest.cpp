@@ -276,4 +276,23 @@ TEST_F(PlanLabelsTest, OverlappingAndCrowdedLabelsAreHidden) {
     EXPECT_TRUE(PlaceLabels(model, view, AllPoints(model), crowded).empty());
 }
 
+// A whole job at Fit has too many points for their labels, but its stations keep theirs.
+TEST_F(PlanLabelsTest, CrowdedViewStillNamesTheStations) {
+    GridModel grid;
+    FillGrid(grid, {{"C", "ST1", "STN", "100", "200", "5", "1.5"},
+                    {"A", "K1", "140", "240", "6"},
+                    {"A", "K2", "180", "280", "7"},
+                    {"A", "K3", "99", "201", "5"}});  // under where ST1's name goes
+    const PlanModel model(grid);
+    PlanView view;
+    view.SetSize(QSizeF(800, 600));
+    view.Fit(model.Extent());
+    LabelOptions crowded = Options();
+    crowded.maxPoints = 3;
+    const std::vector<PlacedLabel> labels = PlaceLabels(model, view, AllPoints(model), crowded);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "ST1");
+    EXPECT_EQ(labels[1].text, "5");
+}
+
 }  // namespace

@@ -228,6 +228,26 @@ TEST_F(ComSettingUiTest, EnterOnThePageIsBrowseAndEscapeDoesNothing) {
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 
+TEST_F(ComSettingUiTest, TabWalksThePageAsItReads) {
+    CComSettingPage page(m_desktop);
+    page.resize(900, 600);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    page.Lists()->PortList()->setFocus();
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    for (int step = 0; step < 13; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        walked << QApplication::focusWidget()->objectName();
+    }
+    // Left to right, top to bottom, and round to the start again.
+    EXPECT_EQ(walked,
+              QStringList({"portList", "baudList", "characterList", "stopBitList", "parityList",
+                           "protocolList", "detectedPortList", "comTestButton", "diagnoseButton",
+                           "defaultPathEdit", "browseButton", "coordinateSystemEdit",
+                           "chooseSystemButton", "portList"}));
+}
+
 TEST_F(ComSettingUiTest, PagePortTestUsesWhatIsStored) {
     StandIn standIn;
     ASSERT_TRUE(standIn.Start({}));
@@ -253,8 +273,14 @@ TEST_F(ComSettingUiTest, PagePortTestUsesWhatIsStored) {
     const QString text = m_desktop.messages.first().text;
     EXPECT_TRUE(text.startsWith("COM3 doesn't exist or be\nopened by another program!\n\n"));
     EXPECT_EQ(m_desktop.messages.first().icon, Desktop::Icon::Exclamation);
-    const QString reason = text.section(QStringLiteral("\n\n"), 1);
+    const QString reason = text.section(QStringLiteral("\n\n"), 1, 1);
     EXPECT_TRUE(Find<QLabel>(page, "portDeviceLabel")->text().endsWith(reason));
+    // Below the reason, what was tested and what to do.
+    EXPECT_TRUE(text.endsWith(
+        QStringLiteral("\n\nNothing was sent to the instrument on COM3 (/nonexistent/tty): the "
+                       "port did not open. Choose the port the cable is plugged into (the "
+                       "detected ports list shows them) and test again.")))
+        << text.toStdString();
 }
 
 TEST_F(ComSettingUiTest, ComTestWithTheRealDesktopShowsAnOkBox) {
@@ -360,6 +386,46 @@ TEST_F(ComSettingUiTest, PickingADetectedPortMapsTheSelectedComAtOnce) {
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
 
+// A COM number that already has a mapping: clicking asks before it replaces or removes it.
+TEST_F(ComSettingUiTest, PickingAsksBeforeItChangesOrRemovesAMapping) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.IsValid());
+    const QString device = pty.SlavePath();
+    const auto mapping = [] {
+        return SettingsStore::LoadValue(QStringLiteral("Ports"), QStringLiteral("COM1")).toString();
+    };
+    struct Case {
+        const char* mapped;  // COM1 before the click; "" is the picked device itself
+        const char* answer;
+        QString after;
+    };
+    const QList<Case> cases = {
+        {"/dev/ttyUSB7", "Cancel", "/dev/ttyUSB7"},
+        {"/dev/ttyUSB7", "&Map", device},
+        {"", "&Keep", device},
+        {"", "&Remove mapping", QString()},
+    };
+    for (const Case& c : cases) {
+        const QByteArray mapped = *c.mapped ? QByteArray(c.mapped) : device.toLocal8Bit();
+        // COM2 keeps the pseudo-terminal in the list whatever happens to COM1.
+        WriteSettings(m_settings.Path(), "[ComStatus]\nPort=0\n[Ports]\nCOM1=" + mapped +
+                                             "\nCOM2=" + device.toLocal8Bit() + "\n");
+        m_desktop.questions.clear();
+        m_desktop.askAnswers = {QString::fromLatin1(c.answer)};
+        CComSettingPage page(m_desktop);
+        page.resize(900, 520);
+        page.show();
+        auto* list = Find<QListWidget>(page, "detectedPortList");
+        const int row = RowOf(list, device);
+        ASSERT_GE(row, 0);
+        ClickRow(list, row);
+        ASSERT_EQ(m_desktop.questions.size(), 1) << c.answer;
+        EXPECT_TRUE(m_desktop.questions.first().text.startsWith(
+            QStringLiteral("COM1 is mapped to %1.\n").arg(QString::fromLocal8Bit(mapped))));
+        EXPECT_EQ(mapping(), c.after) << c.answer;
+    }
+}
+
 TEST_F(ComSettingUiTest, ListFollowsADeviceThatGoesAway) {
     auto pty = std::make_unique<PtyPair>();
     ASSERT_TRUE(pty->IsValid());
@@ -446,7 +512,11 @@ TEST_F(ComSettingUiTest, ComTestNamesTheProgramWhoseLockFileHoldsThePort) {
     EXPECT_EQ(m_desktop.MessageTexts(),
               QStringList{QStringLiteral("COM1 doesn't exist or be\nopened by another program!\n\n"
                                          "%1 is held by another program. In use by process %2 "
-                                         "(sleep): %3\nClose that program and try again.")
+                                         "(sleep): %3\nClose that program and try again.\n\n"
+                                         "Nothing was sent to the instrument on COM1 (%1): the "
+                                         "port did not open. Choose the port the cable is "
+                                         "plugged into (the detected ports list shows them) and "
+                                         "test again.")
                               .arg(pty.SlavePath())
                               .arg(pid)
                               .arg(lockPath)});

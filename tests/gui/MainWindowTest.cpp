@@ -1,4 +1,7 @@
+#include <QFile>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -64,6 +67,35 @@ TEST(MainWindow, TabCaptionsFromInterfaceTextFile) {
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("数据"));
     EXPECT_EQ(tabs->tabText(1), "A caption longer th");
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("平面图"));
+}
+
+// The shipped Chinese file: the menus, the Checks panel, the Plan tab and the setting tab's
+// newer captions are translated, and a caption with an access key keeps it.
+TEST(MainWindow, MenusFromTheShippedChineseFile) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    QFile shipped(QStringLiteral(VELLCOMM_SOURCE_DIR "/res/translations/COM_LANGUAGE.zh_CN.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    dir.WriteFile(QStringLiteral("COM_LANGUAGE.ini"), shipped.readAll());
+    ScriptedDesktop desktop;
+    CMainFrame frame(desktop);
+    EXPECT_EQ(MenuTitles(frame.menuBar()),
+              QStringList({"文件(&F)", "  打开(&O)...", "  保存(&S)", "  另存为(&A)...", "  -",
+                           "  最近的文件(&F)", "  -", "  坐标导出(&E)...", "  距离角度导出...",
+                           "  角度导出...", "  -", "  退出(&X)", "工具(&T)", "  记事本", "  计算器",
+                           "  检查", "  编码...", "帮助(&H)", "  关于(&A)..."}));
+    // The Checks panel below the tabs is translated as well.
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("saveChecksReportButton"))->text(),
+              QStringLiteral("保存检查报告..."));
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("fitButton"))->text(),
+              QStringLiteral("全图"));
+    // The setting tab's captions added beside the port lists.
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("diagnoseButton"))->text(),
+              QStringLiteral("诊断..."));
+    EXPECT_EQ(frame.findChild<QLabel*>(QStringLiteral("detectedPortLabel"))->text(),
+              QStringLiteral("检测到的端口"));
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("chooseSystemButton"))->text(),
+              QStringLiteral("选择..."));
 }
 
 TEST(MainWindow, SwitchingTabsKeepsTheGrid) {

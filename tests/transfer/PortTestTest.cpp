@@ -50,6 +50,28 @@ TEST_P(PortTestReplyTest, ShowsTheMessageForTheReply) {
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
 }
 
+// The line the window's ComTest adds: silence and a wrong answer point at different causes.
+TEST(PortTestWhatWasTested, NamesThePortAndWhatToDo) {
+    ScopedSettingsFile settings;
+    ASSERT_TRUE(StandIn::MapPort(1, QStringLiteral("/dev/ttyUSB0")));
+    PortParameters com1;
+    com1.baudRate = 9600;
+    com1.dataBits = 8;
+    EXPECT_EQ(PortTestWhatWasTested(PortTestResult::Ok, com1, "\x06"), QString());
+    EXPECT_EQ(PortTestWhatWasTested(PortTestResult::NoAck, com1, {}),
+              "The instrument on COM1 (/dev/ttyUSB0) did not answer within 500 ms: check that it "
+              "is switched on and ready to communicate, that the cable is plugged in at both "
+              "ends, and that the instrument's settings match these (9600 baud, 8 data bits).");
+    EXPECT_TRUE(PortTestWhatWasTested(PortTestResult::NoAck, com1, "\x15")
+                    .startsWith("Something on COM1 (/dev/ttyUSB0) answered within 500 ms, but "
+                                "not with the instrument's acknowledgement"));
+    PortParameters named = com1;
+    named.device = QStringLiteral("/dev/pts/7");
+    EXPECT_TRUE(PortTestWhatWasTested(PortTestResult::NotOpened, named, {})
+                    .startsWith("Nothing was sent to the instrument on /dev/pts/7: the port did "
+                                "not open."));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Replies, PortTestReplyTest,
     ::testing::Values(ReplyRow{"Ack", "ack", PortTestResult::Ok, "\x06"},

@@ -22,6 +22,7 @@
 #include "platform/Desktop.h"
 #include "platform/FileFilters.h"
 #include "text/FileResult.h"
+#include "text/InterfaceTexts.h"
 
 namespace {
 
@@ -61,14 +62,15 @@ ChecksPanel::ChecksPanel(GridModel& grid, QItemSelectionModel& gridSelection, De
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("checksSummary"));
-    m_saveButton = new QPushButton(QStringLiteral("Save checks report..."), this);
+    m_saveButton = new QPushButton(LookupCaption(Texts::kChecksSave), this);
     m_saveButton->setObjectName(QStringLiteral("saveChecksReportButton"));
     m_saveButton->setAutoDefault(false);
 
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("checksTable"));
-    m_table->setHorizontalHeaderLabels(
-        {QStringLiteral("Severity"), QStringLiteral("Rows"), QStringLiteral("Finding")});
+    m_table->setHorizontalHeaderLabels({LookupText(Texts::kChecksSeverity),
+                                        LookupText(Texts::kChecksRows),
+                                        LookupText(Texts::kChecksFinding)});
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,18 +83,18 @@ ChecksPanel::ChecksPanel(GridModel& grid, QItemSelectionModel& gridSelection, De
     // Tolerances on one line, limits on the next: the panel must fit the window on a small screen.
     auto* tolerances = new QHBoxLayout;
     auto label = [this](const QString& text) { return new QLabel(text, this); };
-    tolerances->addWidget(label(QStringLiteral("Tolerance: horizontal")));
+    tolerances->addWidget(label(LookupText(Texts::kChecksHorizontal)));
     tolerances->addWidget(m_horizontal);
-    tolerances->addWidget(label(QStringLiteral("height")));
+    tolerances->addWidget(label(LookupText(Texts::kChecksHeight)));
     tolerances->addWidget(m_height);
     tolerances->addStretch(1);
     auto* limits = new QHBoxLayout;
-    limits->addWidget(label(QStringLiteral("Longest distance")));
+    limits->addWidget(label(LookupText(Texts::kChecksLongest)));
     limits->addWidget(m_maxDistance);
     limits->addSpacing(12);
-    limits->addWidget(label(QStringLiteral("Heights")));
+    limits->addWidget(label(LookupText(Texts::kChecksHeights)));
     limits->addWidget(m_minHeight);
-    limits->addWidget(label(QStringLiteral("to")));
+    limits->addWidget(label(LookupText(Texts::kChecksTo)));
     limits->addWidget(m_maxHeight);
     limits->addStretch(1);
     auto* bar = new QHBoxLayout;

@@ -11,16 +11,17 @@
 #include "geo/ui/CoordinateSystemDlg.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
+#include "text/InterfaceTexts.h"
 
 CoordinateSystemRow::CoordinateSystemRow(Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("coordinateSystemRow"));
-    m_label = new QLabel(QStringLiteral("Coordinate system"), this);
+    m_label = new QLabel(LookupText(Texts::kCoordinateSystem), this);
     m_system = new QLineEdit(this);
     m_system->setObjectName(QStringLiteral("coordinateSystemEdit"));
     m_system->setReadOnly(true);  // changed only through Choose...
     m_label->setBuddy(m_system);
-    m_chooseButton = new QPushButton(QStringLiteral("Choose..."), this);
+    m_chooseButton = new QPushButton(LookupCaption(Texts::kChooseSystem), this);
     m_chooseButton->setObjectName(QStringLiteral("chooseSystemButton"));
     m_chooseButton->setAutoDefault(false);
 

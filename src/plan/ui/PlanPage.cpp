@@ -26,6 +26,7 @@
 #include "platform/FileFilters.h"
 #include "settings/ui/RecentFolderChoosers.h"
 #include "text/FileResult.h"
+#include "text/InterfaceTexts.h"
 
 namespace {
 
@@ -47,21 +48,21 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     setObjectName(QStringLiteral("PlanPage"));
 
     m_canvas = new PlanCanvas(this);
-    m_fitButton = new QPushButton(QStringLiteral("Fit"), this);
+    m_fitButton = new QPushButton(LookupCaption(Texts::kPlanFit), this);
     m_fitButton->setObjectName(QStringLiteral("fitButton"));
     m_fitButton->setToolTip(QStringLiteral("Show every point (Home)"));
-    m_linesCheck = new QCheckBox(QStringLiteral("Station lines"), this);
+    m_linesCheck = new QCheckBox(LookupCaption(Texts::kPlanStationLines), this);
     m_linesCheck->setObjectName(QStringLiteral("stationLinesCheck"));
     m_linesCheck->setChecked(true);
-    m_labelsCheck = new QCheckBox(QStringLiteral("Labels"), this);
+    m_labelsCheck = new QCheckBox(LookupCaption(Texts::kPlanLabels), this);
     m_labelsCheck->setObjectName(QStringLiteral("labelsCheck"));
     m_labelsCheck->setChecked(true);
-    m_codesCheck = new QCheckBox(QStringLiteral("Codes"), this);
+    m_codesCheck = new QCheckBox(LookupCaption(Texts::kPlanCodes), this);
     m_codesCheck->setObjectName(QStringLiteral("codesCheck"));
     m_codesCheck->setToolTip(
         QStringLiteral("Points in their codes' symbols and colours, with the line work"));
     m_codesCheck->setChecked(true);
-    m_saveButton = new QPushButton(QStringLiteral("Save picture..."), this);
+    m_saveButton = new QPushButton(LookupCaption(Texts::kPlanSavePicture), this);
     m_saveButton->setObjectName(QStringLiteral("savePictureButton"));
     for (QPushButton* button : {m_fitButton, m_saveButton}) {
         button->setAutoDefault(false);
@@ -200,8 +201,9 @@ void PlanPage::Reload() {
     m_stale = false;
     QString below = m_model->Count() == 0 && m_model->LeftOut() == 0
                         // An empty plan says why, rather than showing a blank square.
-                        ? QStringLiteral("Nothing to draw yet: the grid holds no points. "
-                                         "Download, Open a file or import coordinates.")
+                        ? QStringLiteral(
+                              "Nothing to draw yet: the grid holds no points. "
+                              "Download, Open a file or import coordinates.")
                         : PlanPicture::LeftOutText(m_model->LeftOut());
     if (!m_codesError.isEmpty()) {
         // A broken table draws no codes; the plan says why.
@@ -289,14 +291,14 @@ void PlanPage::SavePicture() {
 void PlanPage::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("planContextMenu"));
-    menu.addAction(QStringLiteral("Fit"), m_canvas, &PlanCanvas::Fit);
-    menu.addAction(QStringLiteral("Save picture..."), this, &PlanPage::SavePicture);
+    menu.addAction(LookupCaption(Texts::kPlanFit), m_canvas, &PlanCanvas::Fit);
+    menu.addAction(LookupCaption(Texts::kPlanSavePicture), this, &PlanPage::SavePicture);
     menu.addSeparator();
-    QAction* lines = menu.addAction(QStringLiteral("Station lines"));
+    QAction* lines = menu.addAction(LookupCaption(Texts::kPlanStationLines));
     lines->setCheckable(true);
     lines->setChecked(m_linesCheck->isChecked());
     connect(lines, &QAction::toggled, m_linesCheck, &QCheckBox::setChecked);
-    QAction* labels = menu.addAction(QStringLiteral("Labels"));
+    QAction* labels = menu.addAction(LookupCaption(Texts::kPlanLabels));
     labels->setCheckable(true);
     labels->setChecked(m_labelsCheck->isChecked());
     connect(labels, &QAction::toggled, m_labelsCheck, &QCheckBox::setChecked);

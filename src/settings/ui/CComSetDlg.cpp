@@ -19,7 +19,7 @@ CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_d
     m_lists = new CComSettingLists(CComSettingLists::Shape::OneColumn, this);
     m_comTestButton = new QPushButton(LookupText(Texts::kComTest), this);
     m_comTestButton->setObjectName(QStringLiteral("comTestButton"));
-    m_diagnoseButton = new QPushButton(QStringLiteral("Diagnose..."), this);
+    m_diagnoseButton = new QPushButton(LookupCaption(Texts::kDiagnose), this);
     m_diagnoseButton->setObjectName(QStringLiteral("diagnoseButton"));
     m_diagnoseButton->setAutoDefault(false);
     m_okButton = new QPushButton(QStringLiteral("OK"), this);

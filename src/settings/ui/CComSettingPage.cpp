@@ -1,17 +1,20 @@
 #include "settings/ui/CComSettingPage.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "diag/ui/DiagnosisDlg.h"
 #include "geo/ui/CoordinateSystemRow.h"
 #include "platform/Desktop.h"
+#include "settings/PortDevice.h"
 #include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSettingLists.h"
@@ -28,7 +31,7 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     m_comTestButton = new QPushButton(LookupText(Texts::kComTest), this);
     m_comTestButton->setObjectName(QStringLiteral("comTestButton"));
     m_comTestButton->setAutoDefault(false);
-    m_diagnoseButton = new QPushButton(QStringLiteral("Diagnose..."), this);
+    m_diagnoseButton = new QPushButton(LookupCaption(Texts::kDiagnose), this);
     m_diagnoseButton->setObjectName(QStringLiteral("diagnoseButton"));
     m_diagnoseButton->setAutoDefault(false);
 
@@ -71,6 +74,8 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     layout->addWidget(content);
     layout->addStretch(1);
 
+    SetTabOrderAsLaidOut();
+
     m_lists->Select(SettingsStore::LoadSerialSettings());
     m_defaultPath->setText(SettingsStore::LoadDefaultPath());
 
@@ -79,6 +84,23 @@ CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     connect(m_comTestButton, &QPushButton::clicked, this, &CComSettingPage::OnComTest);
     connect(m_browseButton, &QPushButton::clicked, this, &CComSettingPage::OnBrowse);
     connect(m_diagnoseButton, &QPushButton::clicked, this, &CComSettingPage::OnDiagnose);
+}
+
+void CComSettingPage::SetTabOrderAsLaidOut() {
+    // The lists are created before the page's own widgets but join the page last, so without
+    // this Tab would start at ComTest and reach the port list after the coordinate system.
+    QList<QWidget*> chain;
+    chain << m_lists->PortList() << m_lists->BaudList() << m_lists->CharacterList()
+          << m_lists->StopBitList() << m_lists->ParityList() << m_lists->ProtocolList()
+          << m_lists->findChild<QListWidget*>(QStringLiteral("detectedPortList")) << m_comTestButton
+          << m_diagnoseButton << m_defaultPath << m_browseButton
+          << m_systemRow->findChild<QLineEdit*>(QStringLiteral("coordinateSystemEdit"))
+          << m_systemRow->findChild<QPushButton*>(QStringLiteral("chooseSystemButton"));
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        if (chain[i - 1] != nullptr && chain[i] != nullptr) {
+            setTabOrder(chain[i - 1], chain[i]);
+        }
+    }
 }
 
 void CComSettingPage::OnDiagnose() {
@@ -93,8 +115,35 @@ void CComSettingPage::OnListChanged(const QString& valueName, int position) {
 }
 
 void CComSettingPage::OnDeviceChosen(int com, const QString& path) {
+    // A mapping someone set up is never replaced or dropped by a stray click: ask first. An
+    // empty value is no mapping, so COM<com> goes back to its usual device.
+    QString stored = path;
+    const QString mapped = PortDevice::ExplicitDevice(com);
+    if (mapped == path) {
+        const int answer = m_desktop.Ask(
+            QStringLiteral("COM%1 is mapped to %2.\nRemove this mapping? COM%1 then goes to the "
+                           "first of /dev/ttyUSB%3, /dev/ttyACM%3, /dev/ttyS%3 that exists.")
+                .arg(com)
+                .arg(mapped)
+                .arg(com - 1),
+            {QStringLiteral("&Remove mapping"), QStringLiteral("&Keep")}, Desktop::Icon::None);
+        if (answer != 0) {
+            return;
+        }
+        stored.clear();
+    } else if (!mapped.isEmpty()) {
+        const int answer =
+            m_desktop.Ask(QStringLiteral("COM%1 is mapped to %2.\nMap it to %3 instead?")
+                              .arg(com)
+                              .arg(mapped, path),
+                          {QStringLiteral("&Map"), QStringLiteral("Cancel")}, Desktop::Icon::None);
+        if (answer != 0) {
+            m_lists->RefreshPortDevices();  // the list marks the device still mapped
+            return;
+        }
+    }
     if (!SettingsStore::SaveValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(com),
-                                  path)) {
+                                  stored)) {
         m_desktop.ShowMessage(QString::fromLatin1(SettingsStore::kSaveComSetFailed));
     }
     m_lists->RefreshPortDevices();

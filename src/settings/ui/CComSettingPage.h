@@ -37,6 +37,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Tab walks the page as it reads: the lists row by row, the detected ports, the test
+    // buttons, the folder, the coordinate system.
+    void SetTabOrderAsLaidOut();
     void OnListChanged(const QString& valueName, int position);
     // A detected port picked for COM<com>: the `[Ports]` entry is stored at once.
     void OnDeviceChosen(int com, const QString& path);

@@ -5,12 +5,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "settings/PortDetection.h"
 #include "serial/PortWatcher.h"
+#include "settings/PortDetection.h"
+#include "text/InterfaceTexts.h"
 
 CDetectedPortList::CDetectedPortList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("detectedPorts"));
-    auto* caption = new QLabel(QStringLiteral("Detected ports"), this);
+    auto* caption = new QLabel(LookupText(Texts::kDetectedPorts), this);
     caption->setObjectName(QStringLiteral("detectedPortLabel"));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("detectedPortList"));

@@ -27,14 +27,16 @@ void PortTestRunner::Run(const PortParameters& parameters) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_worker = std::thread([this, parameters] {
         PortError error;
-        const PortTestResult result = ProbePort(parameters, nullptr, &error);
+        QByteArray reply;
+        const PortTestResult result = ProbePort(parameters, &reply, &error);
         // Back on the window's thread; dropped if the runner is gone by then.
         QMetaObject::invokeMethod(
-            this, [this, result, error] { Done(result, error); }, Qt::QueuedConnection);
+            this, [this, result, error, reply] { Done(result, error, reply); },
+            Qt::QueuedConnection);
     });
 }
 
-void PortTestRunner::Done(PortTestResult result, const PortError& error) {
+void PortTestRunner::Done(PortTestResult result, const PortError& error, const QByteArray& reply) {
     if (m_worker.joinable()) {
         m_worker.join();
     }
@@ -42,8 +44,13 @@ void PortTestRunner::Done(PortTestResult result, const PortError& error) {
     if (m_button) {
         m_button->setEnabled(true);
     }
+    // The message keeps its own text first; the line below it is for the window only.
+    QString message = PortTestMessage(result, m_parameters, error);
+    const QString tested = PortTestWhatWasTested(result, m_parameters, reply);
+    if (!tested.isEmpty()) {
+        message += QStringLiteral("\n\n") + tested;
+    }
     m_desktop.ShowMessage(
-        PortTestMessage(result, m_parameters, error),
-        result == PortTestResult::Ok ? Desktop::Icon::None : Desktop::Icon::Exclamation);
+        message, result == PortTestResult::Ok ? Desktop::Icon::None : Desktop::Icon::Exclamation);
     Q_EMIT finished(result, error);
 }

@@ -14,7 +14,8 @@ class QPushButton;
 
 // Runs the port test off the window's thread, so the window keeps painting during its wait:
 // the button is disabled and the cursor busy while it runs, then the message is shown through
-// the desktop. The worker is always joined (at the latest when the runner goes away).
+// the desktop, with a line on what was tested and what to do. The worker is always joined (at the
+// latest when the runner goes away).
 class PortTestRunner : public QObject {
     Q_OBJECT
 
@@ -31,7 +32,7 @@ Q_SIGNALS:
     void finished(PortTestResult result, const PortError& error);
 
 private:
-    void Done(PortTestResult result, const PortError& error);
+    void Done(PortTestResult result, const PortError& error, const QByteArray& reply);
 
     Desktop& m_desktop;
     QPointer<QPushButton> m_button;

@@ -109,12 +109,12 @@ void CDataPage::BuildActions() {
         return action;
     };
     // The window's File menu shares these; one action per key, so no two claim it.
-    m_openAction = makeAction("actionOpen", QStringLiteral("&Open..."), {QKeySequence::Open},
+    m_openAction = makeAction("actionOpen", LookupCaption(Texts::kMenuOpen), {QKeySequence::Open},
                               Qt::WindowShortcut);
-    m_saveAction =
-        makeAction("actionSave", QStringLiteral("&Save"), {QKeySequence::Save}, Qt::WindowShortcut);
+    m_saveAction = makeAction("actionSave", LookupCaption(Texts::kMenuSave), {QKeySequence::Save},
+                              Qt::WindowShortcut);
     m_saveAsAction =
-        makeAction("actionSaveAs", QStringLiteral("Save &As..."),
+        makeAction("actionSaveAs", LookupCaption(Texts::kMenuSaveAs),
                    {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, Qt::WindowShortcut);
     // Undo and redo belong to the grid: a text box elsewhere keeps its own Ctrl+Z.
     m_undoAction =
