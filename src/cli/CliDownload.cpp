@@ -51,7 +51,8 @@ int KeepPartial(DownloadJob& job, const QString& reason) {
     const QString after = garbled.isEmpty() ? QString() : u'\n' + garbled;
     if (result.written.Ok()) {
         PrintError(message +
-                   QStringLiteral("\nWhat arrived was saved to %1").arg(result.written.path) + after);
+                   QStringLiteral("\nWhat arrived was saved to %1").arg(result.written.path) +
+                   after);
     } else {
         PrintError(message + u'\n' + RawDownloadFile::SaveFailedMessage(result) + after);
     }

@@ -200,8 +200,9 @@ void PlanPage::Reload() {
     m_stale = false;
     QString below = m_model->Count() == 0 && m_model->LeftOut() == 0
                         // An empty plan says why, rather than showing a blank square.
-                        ? QStringLiteral("Nothing to draw yet: the grid holds no points. "
-                                         "Download, Open a file or import coordinates.")
+                        ? QStringLiteral(
+                              "Nothing to draw yet: the grid holds no points. "
+                              "Download, Open a file or import coordinates.")
                         : PlanPicture::LeftOutText(m_model->LeftOut());
     if (!m_codesError.isEmpty()) {
         // A broken table draws no codes; the plan says why.

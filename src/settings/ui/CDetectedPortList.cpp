@@ -5,8 +5,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "settings/PortDetection.h"
 #include "serial/PortWatcher.h"
+#include "settings/PortDetection.h"
 
 CDetectedPortList::CDetectedPortList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("detectedPorts"));
