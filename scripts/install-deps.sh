@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ ccache pkg-config
+    cmake ninja-build g++ ccache pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev
     libarchive-dev libproj-dev libgdal-dev
     libgtest-dev libgmock-dev libbenchmark-dev

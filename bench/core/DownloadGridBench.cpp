@@ -6,8 +6,8 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
-#include "transfer/DownloadGrid.h"
 #include "grid/GridModel.h"
+#include "transfer/DownloadGrid.h"
 
 namespace {
 

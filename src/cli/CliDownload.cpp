@@ -13,6 +13,7 @@
 #include "text/FileResult.h"
 #include "transfer/DownloadJob.h"
 #include "transfer/RawDownloadFile.h"
+#include "transfer/TransferMessages.h"
 #include "transfer/TransferProgress.h"
 
 namespace Cli {
@@ -41,20 +42,11 @@ int KeepPartial(DownloadJob& job, const QString& reason) {
     const QByteArray received = job.Received();
     const RawDownloadFile::SaveResult result = job.Spool().SavePartial(received);
     if (received.isEmpty()) {
-        PrintError(reason + QStringLiteral("\nNothing arrived: nothing written."));
+        PrintError(TransferMessages::NothingArrived(reason, TransferMessages::Layout::Terminal));
         return kFailure;
     }
-    QString message = QStringLiteral("%1\n%2 lines arrived; the end mark never came.")
-                          .arg(reason)
-                          .arg(RawDownloadFile::CompleteLines(received));
-    const QString garbled = ReceivedBytes::GarbledNote(received);
-    const QString after = garbled.isEmpty() ? QString() : u'\n' + garbled;
-    if (result.written.Ok()) {
-        PrintError(message +
-                   QStringLiteral("\nWhat arrived was saved to %1").arg(result.written.path) + after);
-    } else {
-        PrintError(message + u'\n' + RawDownloadFile::SaveFailedMessage(result) + after);
-    }
+    PrintError(TransferMessages::PartialDownload(received, reason, result, QString(),
+                                                 TransferMessages::Layout::Terminal));
     if (result.Kept()) {
         PrintSaved(result.KeptPath(), received);
     }
@@ -135,9 +127,7 @@ int RunDownload(const Arguments& args) {
             break;
         case DownloadJob::State::Empty:
             job.Spool().Discard();
-            PrintError(
-                QStringLiteral("No records received: the instrument sent the end mark "
-                               "alone. Nothing written."));
+            PrintError(TransferMessages::NoRecords());
             return kFailure;
         case DownloadJob::State::HungUp:
             return KeepPartial(job, PortErrors::Explain(job.LastError()));

@@ -8,6 +8,7 @@
 #include "cli/CliTransferPort.h"
 #include "text/FileResult.h"
 #include "text/TextFile.h"
+#include "transfer/TransferMessages.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
 
@@ -61,9 +62,9 @@ int RunUpload(const Arguments& args) {
             PrintError(FileMessages::WithPath(FileResult::OpenFailed(path)));
             return kFailure;
         case UploadJob::State::WriteFailed:
-            PrintError(QStringLiteral("The upload stopped after %1 lines sent.\n%2")
-                           .arg(job.LinesSent())
-                           .arg(PortErrors::Explain(job.LastError())));
+            PrintError(TransferMessages::UploadWriteFailed(job.LinesSent(),
+                                                           PortErrors::Explain(job.LastError()),
+                                                           TransferMessages::Layout::Terminal));
             return kFailure;
         default:
             PrintError(QStringLiteral("The port closed after %1 lines sent.").arg(job.LinesSent()));

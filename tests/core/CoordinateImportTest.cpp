@@ -4,9 +4,9 @@
 
 #include "convert/CoordinateImport.h"
 #include "convert/CoordinateReader.h"
-#include "text/CodePage.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "text/CodePage.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "convert/GridFile.h"
-#include "text/CodePage.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "text/CodePage.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/PortDetection.h"
 #include "serial/PortListing.h"
 #include "serial/PortWatcher.h"
+#include "settings/PortDetection.h"
 #include "support/CliRun.h"
 #include "support/PtyPair.h"
 #include "support/TestDirs.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "grid/GridLayout.h"
+#include "grid/GridModel.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
-#include "grid/GridLayout.h"
-#include "grid/GridModel.h"
 
 namespace {
 

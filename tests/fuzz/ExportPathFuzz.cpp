@@ -8,10 +8,10 @@
 #include "convert/CoordinateExport.h"
 #include "convert/GridFile.h"
 #include "convert/PointLayout.h"
-#include "reports/AngleReport.h"
-#include "reports/DistanceAngleReport.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "reports/AngleReport.h"
+#include "reports/DistanceAngleReport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

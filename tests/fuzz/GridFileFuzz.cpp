@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "convert/GridFile.h"
-#include "text/CodePage.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "text/CodePage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray content(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "transfer/DownloadGrid.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "transfer/DownloadGrid.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray received(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

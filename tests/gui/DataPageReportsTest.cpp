@@ -4,9 +4,9 @@
 
 #include <QFileInfo>
 
+#include "grid/GridModel.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
-#include "grid/GridModel.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {

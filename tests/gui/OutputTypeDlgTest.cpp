@@ -60,14 +60,14 @@ TEST_F(OutputTypeDlg, ShowsTheLayoutsSeparatorsAndThePrompt) {
     for (int i = 0; i < list->count(); ++i) {
         entries.append(list->itemText(i));
     }
-    EXPECT_EQ(
-        entries,
-        (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
-                     "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
-                     "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
-                     "(9)  CSV name,code,x,y,z,kind (*.csv)",
-                     "(10)  DXF for CAD (layers, blocks, lines)", "(11)  GeoPackage for GIS (*.gpkg)",
-                     "(12)  Shapefile for GIS (*.shp)", "(13)  KML for globe viewers (*.kml)"}));
+    EXPECT_EQ(entries,
+              (QStringList{"(1)  PT#,X,Y,Z,PCode", "(2)  PT#,Y,X,Z,PCode", "(3)  PT#,PCode,X,Y,Z",
+                           "(4)  PT#,PCode,Y,X,Z", "(5)  Num,PT#,PCode,Y,X,Z(KQ700)", "(6)  *.DXF",
+                           "(7)  GeoJSON (*.geojson)", "(8)  LandXML 1.2 (*.xml)",
+                           "(9)  CSV name,code,x,y,z,kind (*.csv)",
+                           "(10)  DXF for CAD (layers, blocks, lines)",
+                           "(11)  GeoPackage for GIS (*.gpkg)", "(12)  Shapefile for GIS (*.shp)",
+                           "(13)  KML for globe viewers (*.kml)"}));
 }
 
 TEST_F(OutputTypeDlg, TextsComeFromTheInterfaceTextFile) {

@@ -234,8 +234,7 @@ TEST_F(CliTransferTest, UploadOnADeadLineFails) {
     const QString file = Temp("points.txt", "AAA\r\nBBB\r\nCCC\r\n");
     EXPECT_EQ(Run({"upload", "--port", "1", file}), 1);
     EXPECT_FALSE(m_stdout.contains("lines sent"));
-    EXPECT_TRUE(m_stderr.startsWith("The upload stopped after 1 lines sent.\n"))
-        << m_stderr.constData();
+    EXPECT_TRUE(m_stderr.startsWith("The upload stopped after 1 lines.\n")) << m_stderr.constData();
     EXPECT_TRUE(m_stderr.contains("disconnected"));
 }
 

@@ -2,9 +2,9 @@
 
 #include <QStringList>
 
-#include "transfer/DownloadGrid.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "transfer/DownloadGrid.h"
 #include "transfer/TransferProgress.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "text/FileResult.h"
 #include "transfer/DownloadGrid.h"
 #include "transfer/RawDownloadFile.h"
+#include "transfer/TransferMessages.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/TransferState.h"
 #include "transfer/TransferStatusText.h"
@@ -135,9 +136,9 @@ void CDataPage::ShowUploadTick() {
         m_timer->stop();
         SetTransferRunning(false);
         ShowStoppedProgress(m_gridModel);
-        m_desktop.ShowMessage(QStringLiteral("The upload stopped after %1 lines.\n\n%2")
-                                  .arg(m_upload.LinesSent())
-                                  .arg(PortErrors::Explain(m_upload.LastError())),
+        m_desktop.ShowMessage(TransferMessages::UploadWriteFailed(
+                                  m_upload.LinesSent(), PortErrors::Explain(m_upload.LastError()),
+                                  TransferMessages::Layout::MessageBox),
                               Desktop::Icon::Exclamation);
         return;
     }
@@ -163,17 +164,15 @@ void CDataPage::FinishDownload(DownloadJob::State state) {
         case DownloadJob::State::Empty:
             m_download.Spool().Discard();
             GridLayout::ClearAndReset(m_gridModel);
-            m_desktop.ShowMessage(QStringLiteral("No records received: the instrument sent the "
-                                                 "end mark alone. Nothing was written."),
-                                  Desktop::Icon::Exclamation);
+            m_desktop.ShowMessage(TransferMessages::NoRecords(), Desktop::Icon::Exclamation);
             return;
         case DownloadJob::State::HungUp:
             if (received.isEmpty()) {
                 m_download.Spool().Discard();
                 ShowStoppedProgress(m_gridModel);
                 m_desktop.ShowMessage(
-                    QStringLiteral("The download stopped before anything arrived.\n\n%1")
-                        .arg(PortErrors::Explain(m_download.LastError())),
+                    TransferMessages::NothingArrived(PortErrors::Explain(m_download.LastError()),
+                                                     TransferMessages::Layout::MessageBox),
                     Desktop::Icon::Exclamation);
                 return;
             }
@@ -220,21 +219,14 @@ QString CDataPage::KeepPartialDownload(const QByteArray& received, const QString
         return {};
     }
     FillGridFromText(m_gridModel, received);
-    QString message = QStringLiteral("%1 lines arrived; the end mark never came.\n%2\n\n")
-                          .arg(RawDownloadFile::CompleteLines(received))
-                          .arg(reason);
     if (result.written.Ok()) {
         m_gridModel.EditState().MarkSaved();
-        message += QStringLiteral("What arrived was saved to:\n%1").arg(result.written.path);
     } else {
         m_gridModel.EditState().MarkEdited();
-        message += RawDownloadFile::SaveFailedMessage(result) + u'\n' + InGridMessage(result);
     }
-    const QString garbled = ReceivedBytes::GarbledNote(received);
-    if (!garbled.isEmpty()) {
-        message += QStringLiteral("\n\n") + garbled;
-    }
-    return message;
+    return TransferMessages::PartialDownload(
+        received, reason, result, result.written.Ok() ? QString() : InGridMessage(result),
+        TransferMessages::Layout::MessageBox);
 }
 
 QString CDataPage::StopAndKeepDownload(const QString& reason) {
