@@ -84,6 +84,8 @@ void CMainFrame::BuildChecksPanel(Desktop& desktop) {
                               QDockWidget::DockWidgetFloatable);
     m_checksDock->setWidget(m_checks);
     addDockWidget(Qt::BottomDockWidgetArea, m_checksDock);
+    // The grid and the setting tab keep most of the window; the panel can be dragged taller.
+    resizeDocks({m_checksDock}, {170}, Qt::Vertical);
     auto showChecks = [this] {
         m_view->Plan()->SetMarkedRows(m_checks->MarkedRows());
         m_statusBar->ShowChecks(m_checks->StatusText());
