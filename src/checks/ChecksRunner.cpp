@@ -30,7 +30,15 @@ std::unique_ptr<GridModel> CopyCells(const GridModel& grid) {
 
 }  // namespace
 
+namespace {
+// How often the owner's thread looks for a finished run while one is open: quick enough that
+// the panel follows an edit at once, and idle otherwise.
+constexpr int kLookIntervalMs = 15;
+}  // namespace
+
 ChecksRunner::ChecksRunner(QObject* parent) : QObject(parent) {
+    m_look.setInterval(kLookIntervalMs);
+    connect(&m_look, &QTimer::timeout, this, &ChecksRunner::LookForResult);
     m_thread = std::thread([this] { Loop(); });
 }
 
@@ -54,6 +62,7 @@ std::uint64_t ChecksRunner::Start(const GridModel& grid, const CheckTolerances& 
         done.swap(m_done);
     }
     m_wake.notify_all();
+    m_look.start();
     return request;  // `done` (a copy already checked) goes here, on the thread that made it
 }
 
@@ -74,10 +83,25 @@ void ChecksRunner::Loop() {
         lock.unlock();
         Result result{job.request, SurveyChecks::Run(*job.cells, job.tolerances)};
         lock.lock();
+        m_lastAnswered = result.request;
         m_result = std::move(result);
         m_done.push_back(std::move(job.cells));
-        // Posted to this object: it is dropped if the runner is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this] { Q_EMIT finished(); }, Qt::QueuedConnection);
+    }
+}
+
+void ChecksRunner::LookForResult() {
+    std::uint64_t answered = 0;
+    bool open = false;
+    {
+        std::lock_guard lock(m_mutex);
+        answered = m_lastAnswered;
+        open = answered != m_lastRequest;
+    }
+    if (!open) {
+        m_look.stop();
+    }
+    if (answered != m_lastAnnounced) {
+        m_lastAnnounced = answered;
+        Q_EMIT finished();
     }
 }

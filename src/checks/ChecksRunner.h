@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include <condition_variable>
 #include <cstdint>
@@ -18,8 +19,10 @@ class GridModel;
 // does not hold up the window after every edit. Start copies the record cells (the grid itself
 // is the window's and changes under it; the copy costs a quarter of a run) and hands them to the
 // thread; a request that arrives while one waits replaces it. `finished` is emitted on the
-// owner's thread once a run is done; TakeResult then gives its report. The thread has this one
-// owner: the destructor stops it, ending its wait at once, and joins it.
+// owner's thread once a run is done; TakeResult then gives its report. The owner's thread looks
+// for a finished run with a short timer that ticks only while a request is open, rather than
+// being posted to from the worker. The thread has this one owner: the destructor stops it,
+// ending its wait at once, and joins it.
 class ChecksRunner : public QObject {
     Q_OBJECT
 
@@ -51,6 +54,9 @@ private:
     };
 
     void Loop();
+    // On the owner's thread: emits `finished` once a run has ended, and stops looking once
+    // every request has been answered.
+    void LookForResult();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -58,6 +64,11 @@ private:
     std::uint64_t m_lastRequest = 0;
     std::optional<Job> m_waiting;
     std::optional<Result> m_result;
+    // The last request whose run has ended (its result may already have been taken).
+    std::uint64_t m_lastAnswered = 0;
+    // The owner's thread only.
+    std::uint64_t m_lastAnnounced = 0;
+    QTimer m_look;
     // Copies already checked, handed back so they are destroyed on the thread that made them.
     std::vector<std::unique_ptr<GridModel>> m_done;
     std::thread m_thread;
