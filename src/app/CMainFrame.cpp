@@ -151,7 +151,7 @@ void CMainFrame::FillRecentFilesMenu() {
     m_recentFiles->clear();
     const QStringList files = RecentFiles::Load();
     if (files.isEmpty()) {
-        m_recentFiles->addAction(QStringLiteral("(none)"))->setEnabled(false);
+        m_recentFiles->addAction(LookupText(Texts::kRecentNone))->setEnabled(false);
         return;
     }
     for (qsizetype i = 0; i < files.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/ui/ElidedLabel.h"
+#include "text/InterfaceTexts.h"
 
 MainStatusBar::MainStatusBar(Desktop& desktop, QWidget* parent)
     : QStatusBar(parent), m_desktop(desktop) {
@@ -12,7 +13,7 @@ MainStatusBar::MainStatusBar(Desktop& desktop, QWidget* parent)
     setSizeGripEnabled(true);
     m_message = new ElidedLabel(this);
     m_message->setObjectName(QStringLiteral("statusMessage"));
-    m_openFolder = new QPushButton(QStringLiteral("Open folder"), this);
+    m_openFolder = new QPushButton(LookupText(Texts::kStatusOpenFolder), this);
     m_openFolder->setObjectName(QStringLiteral("openFolderButton"));
     m_openFolder->setAutoDefault(false);
     m_openFolder->setFocusPolicy(Qt::TabFocus);
@@ -65,8 +66,7 @@ void MainStatusBar::ShowCellMeaning(const QString& text) {
 void MainStatusBar::ShowFileWritten(const QString& summary, const QString& path, bool opened) {
     m_folder = QFileInfo(path).absolutePath();
     m_message->setText(
-        opened ? summary
-               : summary + QStringLiteral(". No program is set up to open this type of file."));
+        opened ? summary : summary + QStringLiteral(". ") + LookupText(Texts::kStatusNoProgram));
     m_openFolder->show();
 }
 
@@ -87,6 +87,6 @@ void MainStatusBar::OpenFolder() {
         return;
     }
     if (!m_desktop.OpenWithAssociatedProgram(m_folder)) {
-        m_message->setText(QStringLiteral("No program is set up to open folders: ") + m_folder);
+        m_message->setText(LookupText(Texts::kStatusNoFolderProgram).arg(m_folder));
     }
 }

@@ -4,40 +4,29 @@
 
 #include "grid/GridModel.h"
 #include "text/CSpace.h"
+#include "text/InterfaceTexts.h"
 
 namespace CellMeaning {
 
 namespace {
 
-using Columns = std::array<const char*, 7>;  // columns 1 to 7; null: not used
+using Columns = std::array<const InterfaceText*, 7>;  // columns 1 to 7; null: not used
 
 const Columns* ColumnsOf(QChar kind) {
-    static const Columns station = {
-        "Record kind: station (C)", "Station point number", "Station code",     "Station X (north)",
-        "Station Y (east)",         "Station Z (height)",   "Instrument height"};
-    static const Columns backsight = {"Record kind: backsight (B)",
-                                      "Backsight point number",
-                                      "Backsight code",
-                                      "Backsight X (north)",
-                                      "Backsight Y (east)",
-                                      "Backsight Z (height)",
+    using namespace Texts;
+    static const Columns station = {&kCellStation,         &kCellStationPoint, &kCellStationCode,
+                                    &kCellStationX,        &kCellStationY,     &kCellStationZ,
+                                    &kCellInstrumentHeight};
+    static const Columns backsight = {&kCellBacksight,  &kCellBacksightPoint, &kCellBacksightCode,
+                                      &kCellBacksightX, &kCellBacksightY,     &kCellBacksightZ,
                                       nullptr};
-    static const Columns coordinate = {"Record kind: coordinate point (A)",
-                                       "Point number",
-                                       "Point X (north)",
-                                       "Point Y (east)",
-                                       "Point Z (height)",
-                                       nullptr,
-                                       nullptr};
-    static const Columns measurement = {
-        "Record kind: measurement (E)", "Point number",  "Point code",    "Zenith angle",
-        "Direction (horizontal angle)", "Target height", "Slope distance"};
-    static const Columns angles = {"Record kind: angle record (D)",
-                                   "Point number",
-                                   "Point code",
-                                   "First angle",
-                                   "Second angle",
-                                   "Third value (copied into the angle report)",
+    static const Columns coordinate = {&kCellCoordinate, &kCellPoint, &kCellPointX, &kCellPointY,
+                                       &kCellPointZ,     nullptr,     nullptr};
+    static const Columns measurement = {&kCellMeasurement, &kCellPoint,     &kCellPointCode,
+                                        &kCellZenith,      &kCellDirection, &kCellTargetHeight,
+                                        &kCellSlope};
+    static const Columns angles = {&kCellAngles,     &kCellPoint,       &kCellPointCode,
+                                   &kCellFirstAngle, &kCellSecondAngle, &kCellThird,
                                    nullptr};
     switch (kind.toUpper().unicode()) {
         case u'C':
@@ -64,17 +53,14 @@ QString Describe(const GridModel& grid, int row, int col) {
     // One letter alone after leading white space, as the export reads the mark.
     const QStringView mark = CSpace::TrimLeading(grid.CellText(row, 1));
     if (mark.size() != 1) {
-        return col == 1 ? QStringLiteral(
-                              "Record kind: C station, B backsight, A coordinate "
-                              "point, E measurement, D angle record")
-                        : QString();
+        return col == 1 ? LookupText(Texts::kCellKinds) : QString();
     }
     const Columns* columns = ColumnsOf(mark.front());
     if (!columns) {
         return {};
     }
-    const char* meaning = (*columns)[static_cast<size_t>(col - 1)];
-    return meaning ? QString::fromLatin1(meaning) : QString();
+    const InterfaceText* meaning = (*columns)[static_cast<size_t>(col - 1)];
+    return meaning ? LookupText(*meaning) : QString();
 }
 
 }  // namespace CellMeaning

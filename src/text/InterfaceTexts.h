@@ -114,6 +114,179 @@ inline constexpr InterfaceText kChecksSeverity{"Checks", "Severity", "Severity"}
 inline constexpr InterfaceText kChecksRows{"Checks", "Rows", "Rows"};
 inline constexpr InterfaceText kChecksFinding{"Checks", "Finding", "Finding"};
 
+// Section Menu, continued: the grid's undo and redo, its right-click menu and an empty recent
+// list. An undo step's name follows the verb ("Undo Paste").
+inline constexpr InterfaceText kMenuUndo{"Menu", "Undo", "&Undo"};
+inline constexpr InterfaceText kMenuRedo{"Menu", "Redo", "&Redo"};
+inline constexpr InterfaceText kStepTyping{"Menu", "StepTyping", "Typing"};
+inline constexpr InterfaceText kStepPaste{"Menu", "StepPaste", "Paste"};
+inline constexpr InterfaceText kStepDelete{"Menu", "StepDelete", "Delete"};
+inline constexpr InterfaceText kStepImport{"Menu", "StepImport", "Import"};
+inline constexpr InterfaceText kPopupCoorExport{"Menu", "PopupCoorExport", "Coor &Export"};
+inline constexpr InterfaceText kPopupDaExport{"Menu", "PopupDaExport", "D&&A Export"};
+inline constexpr InterfaceText kPopupAngleExport{"Menu", "PopupAngleExport", "Angle Export"};
+inline constexpr InterfaceText kPopupCoorImport{"Menu", "PopupCoorImport", "Coor &Import"};
+inline constexpr InterfaceText kRecentNone{"Menu", "RecentNone", "(none)"};
+
+// Section Status: the status bar and what the window says after writing a file.
+inline constexpr InterfaceText kStatusOpenFolder{"Status", "OpenFolder", "Open folder"};
+inline constexpr InterfaceText kStatusNoProgram{"Status", "NoProgram",
+                                                "No program is set up to open this type of file."};
+inline constexpr InterfaceText kStatusNoFolderProgram{"Status", "NoFolderProgram",
+                                                      "No program is set up to open folders: %1"};
+inline constexpr InterfaceText kStatusPointsWritten{"Status", "PointsWritten",
+                                                    "%1 points written to %2"};
+inline constexpr InterfaceText kStatusOneCheckError{"Status", "OneCheckError",
+                                                    "1 check error outstanding (see Checks)"};
+inline constexpr InterfaceText kStatusCheckErrors{"Status", "CheckErrors",
+                                                  "%1 check errors outstanding (see Checks)"};
+inline constexpr InterfaceText kStatusLinesWritten{"Status", "LinesWritten",
+                                                   "%1 lines written to %2"};
+inline constexpr InterfaceText kStatusChecksReport{"Status", "ChecksReport",
+                                                   "Checks report written to %1"};
+inline constexpr InterfaceText kStatusPlanPicture{"Status", "PlanPicture",
+                                                  "Plan picture written to %1"};
+inline constexpr InterfaceText kStatusChecksPassed{"Status", "ChecksPassed", "All checks passed"};
+inline constexpr InterfaceText kStatusOneCheck{"Status", "OneCheck", "1 check needs a look"};
+inline constexpr InterfaceText kStatusChecks{"Status", "Checks", "%1 checks need a look"};
+
+// Section Hint: what an empty grid, an empty plan and an empty port list say to do. The grid's
+// hint is three paragraphs, one key each (a value holds one line).
+inline constexpr InterfaceText kHintNoRecords{"Hint", "NoRecords", "No records yet."};
+inline constexpr InterfaceText kHintDownload{
+    "Hint", "Download",
+    "To download: connect the instrument, choose its port on the setting tab, press Download, "
+    "then make the instrument send."};
+inline constexpr InterfaceText kHintOpen{"Hint", "Open",
+                                         "Or Open a grid file or a raw download (Ctrl+O)."};
+inline constexpr InterfaceText kHintEmptyPlan{
+    "Hint", "EmptyPlan",
+    "Nothing to draw yet: the grid holds no points. Download, Open a file or import coordinates."};
+inline constexpr InterfaceText kHintNoPort{
+    "Hint", "NoPort",
+    "No serial port is present. Plug in the instrument's cable (or its USB serial adapter): the "
+    "port appears in this list by itself."};
+
+// Section Tip: tool tips.
+inline constexpr InterfaceText kTipFit{"Tip", "Fit", "Show every point (Home)"};
+inline constexpr InterfaceText kTipCodes{
+    "Tip", "Codes", "Points in their codes' symbols and colours, with the line work"};
+inline constexpr InterfaceText kTipPoint{"Tip", "Point", "Point"};
+inline constexpr InterfaceText kTipCode{"Tip", "Code", "Code"};
+inline constexpr InterfaceText kTipLayer{"Tip", "Layer", "Layer"};
+inline constexpr InterfaceText kTipColour{"Tip", "Colour", "Colour %1: %2"};
+inline constexpr InterfaceText kTipPortChosen{"Tip", "PortChosen",
+                                              "COM%1: %2 (chosen, stored with OK)"};
+inline constexpr InterfaceText kTipPortPresent{"Tip", "PortPresent", "%1, present now"};
+inline constexpr InterfaceText kTipPortPresentAs{"Tip", "PortPresentAs", "%1, present now as %2"};
+
+// Section CoordinateSystem: the coordinate system chooser.
+inline constexpr InterfaceText kSystemTitle{"CoordinateSystem", "Title", "Coordinate system"};
+inline constexpr InterfaceText kSystemNote{
+    "CoordinateSystem", "Note",
+    "X and Y are metres north and east: choose the projected system they are in, or the local "
+    "grid of the site."};
+inline constexpr InterfaceText kSystemSearch{
+    "CoordinateSystem", "Search", "Search code, name or area (e.g. 32633, UTM 33N, Switzerland)"};
+inline constexpr InterfaceText kSystemCode{"CoordinateSystem", "Code", "Code"};
+inline constexpr InterfaceText kSystemName{"CoordinateSystem", "Name", "Name"};
+inline constexpr InterfaceText kSystemArea{"CoordinateSystem", "Area", "Area of use"};
+inline constexpr InterfaceText kSystemLocal{"CoordinateSystem", "Local",
+                                            "Local grid (no coordinate system)"};
+inline constexpr InterfaceText kSystemLocalArea{"CoordinateSystem", "LocalArea",
+                                                "The site's own grid"};
+inline constexpr InterfaceText kSystemOk{"CoordinateSystem", "OK", "OK"};
+inline constexpr InterfaceText kSystemCancel{"CoordinateSystem", "Cancel", "Cancel"};
+
+// Section Diagnose: the diagnosis dialog.
+inline constexpr InterfaceText kDiagnoseTitle{"Diagnose", "Title", "Diagnose"};
+inline constexpr InterfaceText kDiagnoseLink{"Diagnose", "Link", "The link through %1:"};
+inline constexpr InterfaceText kDiagnoseLinkAs{"Diagnose", "LinkAs", "The link through %1 (%2):"};
+inline constexpr InterfaceText kDiagnoseFix{"Diagnose", "Fix", "Fix:"};
+inline constexpr InterfaceText kDiagnoseBundle{
+    "Diagnose", "Bundle", "A support bundle holds these files, and nothing else:"};
+inline constexpr InterfaceText kDiagnoseAgain{"Diagnose", "Again", "&Diagnose again"};
+inline constexpr InterfaceText kDiagnoseSave{"Diagnose", "Save", "&Save support bundle..."};
+inline constexpr InterfaceText kDiagnoseClose{"Diagnose", "Close", "Close"};
+inline constexpr InterfaceText kDiagnoseFilter{"Diagnose", "Filter", "Support bundle"};
+inline constexpr InterfaceText kDiagnoseSaved{"Diagnose", "Saved", "Support bundle saved:"};
+
+// Section Codes: the code table dialog.
+inline constexpr InterfaceText kCodesTitle{"Codes", "Title", "Codes"};
+inline constexpr InterfaceText kCodesDefaultInUse{"Codes", "DefaultInUse",
+                                                  "Table in use: the default table"};
+inline constexpr InterfaceText kCodesInUse{"Codes", "InUse", "Table in use: %1"};
+inline constexpr InterfaceText kCodesWords{"Codes", "Words", "Words after a code"};
+inline constexpr InterfaceText kCodesStart{"Codes", "Start", "Start a line:"};
+inline constexpr InterfaceText kCodesEnd{"Codes", "End", "End it:"};
+inline constexpr InterfaceText kCodesClose{"Codes", "Close", "Close it:"};
+inline constexpr InterfaceText kCodesCode{"Codes", "Code", "Code"};
+inline constexpr InterfaceText kCodesLayer{"Codes", "Layer", "Layer"};
+inline constexpr InterfaceText kCodesColour{"Codes", "Colour", "Colour"};
+inline constexpr InterfaceText kCodesSymbol{"Codes", "Symbol", "Symbol"};
+inline constexpr InterfaceText kCodesLine{"Codes", "Line", "Line"};
+inline constexpr InterfaceText kCodesAdd{"Codes", "Add", "Add"};
+inline constexpr InterfaceText kCodesRemove{"Codes", "Remove", "Remove"};
+inline constexpr InterfaceText kCodesDefault{"Codes", "Default", "Default table"};
+inline constexpr InterfaceText kCodesOk{"Codes", "OK", "OK"};
+inline constexpr InterfaceText kCodesCancel{"Codes", "Cancel", "Cancel"};
+inline constexpr InterfaceText kCodesRow{"Codes", "Row", "Row %1: %2"};
+// The symbols and line kinds in the table's order; the file keeps its own English words.
+inline constexpr InterfaceText kCodesSymbols[] = {{"Codes", "Circle", "circle"},
+                                                  {"Codes", "Cross", "cross"},
+                                                  {"Codes", "Square", "square"},
+                                                  {"Codes", "Triangle", "triangle"},
+                                                  {"Codes", "Dot", "dot"}};
+inline constexpr InterfaceText kCodesLines[] = {
+    {"Codes", "NoLine", "none"}, {"Codes", "OpenLine", "open"}, {"Codes", "ClosedLine", "closed"}};
+
+// Section Checks, continued: the panel's summary line and its severity column.
+inline constexpr InterfaceText kChecksNoPoints{"Checks", "NoPoints", "No points to check"};
+inline constexpr InterfaceText kChecksSummary{"Checks", "Summary",
+                                              "%1: %2 errors, %3 warnings, %4 notes"};
+
+// The severity column, in the order error, warning, note.
+inline constexpr InterfaceText kChecksSeverities[] = {
+    {"Checks", "Error", "error"}, {"Checks", "Warning", "warning"}, {"Checks", "Note", "note"}};
+
+// Section Cell: what the current cell holds for its row's kind, in the status bar.
+inline constexpr InterfaceText kCellKinds{
+    "Cell", "Kinds",
+    "Record kind: C station, B backsight, A coordinate point, E measurement, D angle record"};
+inline constexpr InterfaceText kCellStation{"Cell", "Station", "Record kind: station (C)"};
+inline constexpr InterfaceText kCellStationPoint{"Cell", "StationPoint", "Station point number"};
+inline constexpr InterfaceText kCellStationCode{"Cell", "StationCode", "Station code"};
+inline constexpr InterfaceText kCellStationX{"Cell", "StationX", "Station X (north)"};
+inline constexpr InterfaceText kCellStationY{"Cell", "StationY", "Station Y (east)"};
+inline constexpr InterfaceText kCellStationZ{"Cell", "StationZ", "Station Z (height)"};
+inline constexpr InterfaceText kCellInstrumentHeight{"Cell", "InstrumentHeight",
+                                                     "Instrument height"};
+inline constexpr InterfaceText kCellBacksight{"Cell", "Backsight", "Record kind: backsight (B)"};
+inline constexpr InterfaceText kCellBacksightPoint{"Cell", "BacksightPoint",
+                                                   "Backsight point number"};
+inline constexpr InterfaceText kCellBacksightCode{"Cell", "BacksightCode", "Backsight code"};
+inline constexpr InterfaceText kCellBacksightX{"Cell", "BacksightX", "Backsight X (north)"};
+inline constexpr InterfaceText kCellBacksightY{"Cell", "BacksightY", "Backsight Y (east)"};
+inline constexpr InterfaceText kCellBacksightZ{"Cell", "BacksightZ", "Backsight Z (height)"};
+inline constexpr InterfaceText kCellCoordinate{"Cell", "Coordinate",
+                                               "Record kind: coordinate point (A)"};
+inline constexpr InterfaceText kCellPoint{"Cell", "Point", "Point number"};
+inline constexpr InterfaceText kCellPointCode{"Cell", "PointCode", "Point code"};
+inline constexpr InterfaceText kCellPointX{"Cell", "PointX", "Point X (north)"};
+inline constexpr InterfaceText kCellPointY{"Cell", "PointY", "Point Y (east)"};
+inline constexpr InterfaceText kCellPointZ{"Cell", "PointZ", "Point Z (height)"};
+inline constexpr InterfaceText kCellMeasurement{"Cell", "Measurement",
+                                                "Record kind: measurement (E)"};
+inline constexpr InterfaceText kCellZenith{"Cell", "Zenith", "Zenith angle"};
+inline constexpr InterfaceText kCellDirection{"Cell", "Direction", "Direction (horizontal angle)"};
+inline constexpr InterfaceText kCellTargetHeight{"Cell", "TargetHeight", "Target height"};
+inline constexpr InterfaceText kCellSlope{"Cell", "Slope", "Slope distance"};
+inline constexpr InterfaceText kCellAngles{"Cell", "Angles", "Record kind: angle record (D)"};
+inline constexpr InterfaceText kCellFirstAngle{"Cell", "FirstAngle", "First angle"};
+inline constexpr InterfaceText kCellSecondAngle{"Cell", "SecondAngle", "Second angle"};
+inline constexpr InterfaceText kCellThird{"Cell", "Third",
+                                          "Third value (copied into the angle report)"};
+
 // vellConfig.ini, read by the Download dialog's Default button.
 inline constexpr InterfaceText kConfigDownloadFile{"DownloadComset", "File", "Default"};
 

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QRegularExpression>
+#include <QSet>
+
 #include "support/TestDirs.h"
 #include "text/CodePage.h"
 #include "text/InstalledTexts.h"
 #include "text/InterfaceTexts.h"
+#include "text/ProfileText.h"
 
 namespace {
 
@@ -178,6 +184,92 @@ INSTANTIATE_TEST_SUITE_P(
         InstalledCase{"CLocale", false, {"C"}, "Download"},
         InstalledCase{"NoLanguages", false, {}, "Download"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every key the program looks up, read from the table itself: section, key and English default.
+struct TableKey {
+    QString section;
+    QString key;
+    QString english;
+};
+
+QList<TableKey> KeysOfTheTable() {
+    QFile header(QStringLiteral(VELLCOMM_SOURCE_DIR "/src/text/InterfaceTexts.h"));
+    EXPECT_TRUE(header.open(QIODevice::ReadOnly));
+    const QString source = QString::fromUtf8(header.readAll());
+    // {"Section", "Key", "Default" "continued"} with the default split over lines by the
+    // formatter.
+    static const QRegularExpression entry(
+        QStringLiteral(R"re(\{\s*"(\w+)",\s*"(\w+)",\s*((?:"(?:[^"\\]|\\.)*"\s*)+)\})re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\]|\\.)*)")re"));
+    QList<TableKey> keys;
+    for (const QRegularExpressionMatch& m : entry.globalMatch(source)) {
+        QString english;
+        for (const QRegularExpressionMatch& p : piece.globalMatch(m.captured(3))) {
+            english += p.captured(1);
+        }
+        english.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        keys.append({m.captured(1), m.captured(2), english});
+    }
+    return keys;
+}
+
+QSet<QString> Placeholders(const QString& text) {
+    static const QRegularExpression marker(QStringLiteral("%[0-9]"));
+    QSet<QString> found;
+    for (const QRegularExpressionMatch& m : marker.globalMatch(text)) {
+        found.insert(m.captured());
+    }
+    return found;
+}
+
+// The shipped Chinese file has a text for every key, with the same %1, %2 the program fills
+// in, and no line the program would never read: a misspelt key, or a key under a second
+// section of the same name (only the first one counts).
+TEST(ShippedChineseTexts, EveryKeyTranslatedAndEveryLineRead) {
+    QFile shipped(QStringLiteral(VELLCOMM_SOURCE_DIR "/res/translations/COM_LANGUAGE.zh_CN.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray content = shipped.readAll();
+    const QString missing = QStringLiteral("\x01missing");
+
+    const QList<TableKey> keys = KeysOfTheTable();
+    // The pattern reads one-line entries, defaults split over lines and entries of arrays.
+    const auto read = [&keys](const InterfaceText& text) {
+        return std::any_of(keys.begin(), keys.end(), [&text](const TableKey& k) {
+            return k.section == QLatin1String(text.section) && k.key == QLatin1String(text.key) &&
+                   k.english == QLatin1String(text.defaultText);
+        });
+    };
+    ASSERT_TRUE(read(Texts::kMark1));
+    ASSERT_TRUE(read(Texts::kHintDownload));
+    ASSERT_TRUE(read(Texts::kCodesSymbols[4]));
+    QSet<QString> known;
+    for (const TableKey& k : keys) {
+        known.insert(k.section.toLower() + u'/' + k.key.toLower());
+        const QString chinese = ProfileText::ReadFromContent(content, k.section, k.key, missing);
+        EXPECT_NE(chinese, missing) << qPrintable(k.section + u'/' + k.key);
+        EXPECT_FALSE(chinese.isEmpty()) << qPrintable(k.section + u'/' + k.key);
+        EXPECT_EQ(Placeholders(chinese), Placeholders(k.english))
+            << qPrintable(k.section + u'/' + k.key + QStringLiteral(": ") + chinese);
+    }
+
+    QString section;
+    for (const QString& raw : QString::fromUtf8(content).split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(u';')) {
+            continue;
+        }
+        if (line.startsWith(u'[')) {
+            section = line.mid(1, line.indexOf(u']') - 1);
+            continue;
+        }
+        const QString key = line.section(u'=', 0, 0).trimmed();
+        EXPECT_TRUE(known.contains(section.toLower() + u'/' + key.toLower()))
+            << qPrintable(section + u'/' + key);
+        EXPECT_EQ(ProfileText::ReadFromContent(content, section, key, missing),
+                  line.section(u'=', 1).trimmed())
+            << qPrintable(section + u'/' + key);
+    }
+}
 
 TEST(InstalledTextLookupLocation, WithoutInstallFolderCurrentDirectoryPathIsKept) {
     ScopedCurrentDir current;

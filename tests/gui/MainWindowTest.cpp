@@ -4,12 +4,14 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainStatusBar.h"
 #include "grid/GridModel.h"
 #include "settings/ui/CComSettingPage.h"
 #include "support/ScriptedDesktop.h"
@@ -96,6 +98,15 @@ TEST(MainWindow, MenusFromTheShippedChineseFile) {
               QStringLiteral("检测到的端口"));
     EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("chooseSystemButton"))->text(),
               QStringLiteral("选择..."));
+    // The status bar, the grid's undo and what the current cell holds for its row's kind.
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("openFolderButton"))->text(),
+              QStringLiteral("打开文件夹"));
+    EXPECT_EQ(frame.findChild<QAction*>(QStringLiteral("actionUndo"))->text(),
+              QStringLiteral("撤销(&U)"));
+    GridModel& grid = frame.findChild<CDataPage*>()->Grid();
+    grid.SetTextMatrix(1, 1, QStringLiteral("C"));
+    frame.findChild<QTableView*>(QStringLiteral("m_grid"))->setCurrentIndex(grid.index(0, 4));
+    EXPECT_EQ(frame.StatusBar()->CellMeaningText(), QStringLiteral("测站 X（北）"));
 }
 
 TEST(MainWindow, SwitchingTabsKeepsTheGrid) {

@@ -166,7 +166,15 @@ std::vector<int> ChecksPanel::MarkedRows() const {
 }
 
 QString ChecksPanel::StatusText() const {
-    return m_report.summary.points == 0 ? QString() : SurveyChecks::StatusText(m_report);
+    if (m_report.summary.points == 0) {
+        return {};
+    }
+    const int count = m_report.NeedingALook();
+    if (count == 0) {
+        return LookupText(Texts::kStatusChecksPassed);
+    }
+    return count == 1 ? LookupText(Texts::kStatusOneCheck)
+                      : LookupText(Texts::kStatusChecks).arg(count);
 }
 
 void ChecksPanel::ScheduleRun() {
@@ -225,7 +233,8 @@ void ChecksPanel::ShowFindings() {
     m_table->setRowCount(static_cast<int>(m_report.findings.size()));
     int row = 0;
     for (const SurveyChecks::Finding& finding : m_report.findings) {
-        auto* severity = new QTableWidgetItem(QLatin1String(SeverityName(finding.severity)));
+        auto* severity = new QTableWidgetItem(
+            LookupText(Texts::kChecksSeverities[static_cast<int>(finding.severity)]));
         severity->setForeground(SeverityColour(finding.severity));
         m_table->setItem(row, kSeverityColumn, severity);
         m_table->setItem(row, kRowsColumn,
@@ -236,10 +245,10 @@ void ChecksPanel::ShowFindings() {
         ++row;
     }
     if (m_report.summary.points == 0) {
-        m_summary->setText(QStringLiteral("No points to check"));
+        m_summary->setText(LookupText(Texts::kChecksNoPoints));
     } else {
-        m_summary->setText(QStringLiteral("%1: %2 errors, %3 warnings, %4 notes")
-                               .arg(SurveyChecks::StatusText(m_report))
+        m_summary->setText(LookupText(Texts::kChecksSummary)
+                               .arg(StatusText())
                                .arg(m_report.Count(Severity::Error))
                                .arg(m_report.Count(Severity::Warning))
                                .arg(m_report.Count(Severity::Note)));
@@ -328,5 +337,5 @@ void ChecksPanel::SaveReport() {
         return;
     }
     const bool opened = m_desktop.OpenWithAssociatedProgram(path);
-    Q_EMIT reportWritten(QStringLiteral("Checks report written to %1").arg(path), path, opened);
+    Q_EMIT reportWritten(LookupText(Texts::kStatusChecksReport).arg(path), path, opened);
 }

@@ -17,6 +17,7 @@
 #include "codes/CodeTableFile.h"
 #include "plan/render/PlanPainter.h"
 #include "platform/Desktop.h"
+#include "text/InterfaceTexts.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void ShowColour(QLabel& swatch, const QSpinBox& number) {
     painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
     painter.end();
     swatch.setPixmap(pixmap);
-    swatch.setToolTip(QStringLiteral("Colour %1: %2").arg(number.value()).arg(colour.name()));
+    swatch.setToolTip(LookupText(Texts::kTipColour).arg(number.value()).arg(colour.name()));
 }
 
 }  // namespace
@@ -48,12 +49,12 @@ void ShowColour(QLabel& swatch, const QSpinBox& number) {
 CCodeTableDlg::CCodeTableDlg(Desktop& desktop, const QString& programDir, QWidget* parent)
     : QDialog(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CCodeTableDlg"));
-    setWindowTitle(QStringLiteral("Codes"));
+    setWindowTitle(LookupText(Texts::kCodesTitle));
     BuildControls();
     const QString path = CodeTableFile::PathInUse(programDir);
     CodeTableFile::Loaded loaded = CodeTableFile::Load(path);
-    m_pathLabel->setText(path.isEmpty() ? QStringLiteral("Table in use: the default table")
-                                        : QStringLiteral("Table in use: %1").arg(path));
+    m_pathLabel->setText(path.isEmpty() ? LookupText(Texts::kCodesDefaultInUse)
+                                        : LookupText(Texts::kCodesInUse).arg(path));
     if (!loaded.Ok()) {
         // The table in use is damaged: say where, and start from the shipped one.
         m_desktop.ShowMessage(loaded.error, Desktop::Icon::Exclamation);
@@ -67,7 +68,7 @@ void CCodeTableDlg::BuildControls() {
     m_pathLabel->setObjectName(QStringLiteral("pathLabel"));
     m_pathLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* controls = new QGroupBox(QStringLiteral("Words after a code"), this);
+    auto* controls = new QGroupBox(LookupText(Texts::kCodesWords), this);
     m_startEdit = new QLineEdit(controls);
     m_startEdit->setObjectName(QStringLiteral("startEdit"));
     m_endEdit = new QLineEdit(controls);
@@ -76,10 +77,10 @@ void CCodeTableDlg::BuildControls() {
     m_closeEdit->setObjectName(QStringLiteral("closeEdit"));
     auto* words = new QHBoxLayout(controls);
     for (auto [label, edit] :
-         {std::pair{"Start a line:", m_startEdit}, std::pair{"End it:", m_endEdit},
-          std::pair{"Close it:", m_closeEdit}}) {
+         {std::pair{&Texts::kCodesStart, m_startEdit}, std::pair{&Texts::kCodesEnd, m_endEdit},
+          std::pair{&Texts::kCodesClose, m_closeEdit}}) {
         edit->setMaximumWidth(80);
-        words->addWidget(new QLabel(QString::fromLatin1(label), controls));
+        words->addWidget(new QLabel(LookupText(*label), controls));
         words->addWidget(edit);
         words->addSpacing(8);
     }
@@ -87,9 +88,10 @@ void CCodeTableDlg::BuildControls() {
 
     m_table = new QTableWidget(0, kColumns, this);
     m_table->setObjectName(QStringLiteral("codeTable"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Layer"),
-                                        QStringLiteral("Colour"), QStringLiteral("Symbol"),
-                                        QStringLiteral("Line")});
+    m_table->setHorizontalHeaderLabels(
+        {LookupText(Texts::kCodesCode), LookupText(Texts::kCodesLayer),
+         LookupText(Texts::kCodesColour), LookupText(Texts::kCodesSymbol),
+         LookupText(Texts::kCodesLine)});
     m_table->verticalHeader()->setDefaultSectionSize(26);
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -99,11 +101,11 @@ void CCodeTableDlg::BuildControls() {
     m_table->setColumnWidth(kSymbol, 110);
     m_table->setMinimumSize(640, 360);
 
-    m_addButton = new QPushButton(QStringLiteral("Add"), this);
+    m_addButton = new QPushButton(LookupText(Texts::kCodesAdd), this);
     m_addButton->setObjectName(QStringLiteral("addButton"));
-    m_removeButton = new QPushButton(QStringLiteral("Remove"), this);
+    m_removeButton = new QPushButton(LookupText(Texts::kCodesRemove), this);
     m_removeButton->setObjectName(QStringLiteral("removeButton"));
-    m_defaultButton = new QPushButton(QStringLiteral("Default table"), this);
+    m_defaultButton = new QPushButton(LookupText(Texts::kCodesDefault), this);
     m_defaultButton->setObjectName(QStringLiteral("defaultButton"));
     auto* rowButtons = new QHBoxLayout;
     for (QPushButton* button : {m_addButton, m_removeButton, m_defaultButton}) {
@@ -114,7 +116,9 @@ void CCodeTableDlg::BuildControls() {
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Ok)->setText(LookupText(Texts::kCodesOk));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LookupText(Texts::kCodesCancel));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pathLabel);
@@ -178,14 +182,14 @@ void CCodeTableDlg::AddRow(const CodeStyle& style) {
 
     auto* symbol = new QComboBox(m_table);
     for (const PointSymbol each : CodeTable::AllSymbols()) {
-        symbol->addItem(SymbolIcon(each), CodeTable::SymbolName(each));
+        symbol->addItem(SymbolIcon(each), LookupText(Texts::kCodesSymbols[static_cast<int>(each)]));
     }
     symbol->setCurrentIndex(static_cast<int>(style.symbol));
     m_table->setCellWidget(row, kSymbol, symbol);
 
     auto* line = new QComboBox(m_table);
     for (const LineKind each : {LineKind::None, LineKind::Open, LineKind::Closed}) {
-        line->addItem(CodeTable::LineName(each));
+        line->addItem(LookupText(Texts::kCodesLines[static_cast<int>(each)]));
     }
     line->setCurrentIndex(static_cast<int>(style.line));
     m_table->setCellWidget(row, kLine, line);
@@ -221,7 +225,7 @@ void CCodeTableDlg::accept() {
     const CodeTable table = CodeTable::FromEntries(Controls(), Entries(), &error);
     if (error) {
         m_desktop.ShowMessage(error->line > 0
-                                  ? QStringLiteral("Row %1: %2").arg(error->line).arg(error->reason)
+                                  ? LookupText(Texts::kCodesRow).arg(error->line).arg(error->reason)
                                   : error->reason,
                               Desktop::Icon::Exclamation);
         if (error->line > 0) {

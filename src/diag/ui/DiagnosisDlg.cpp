@@ -10,6 +10,7 @@
 
 #include "diag/SystemView.h"
 #include "platform/Desktop.h"
+#include "text/InterfaceTexts.h"
 #include "transfer/RawDownloadFile.h"
 
 namespace {
@@ -26,10 +27,11 @@ QString FindingHtml(const Finding& finding) {
             .arg(QLatin1String(kColours[level]), Finding::LevelName(finding.level).toHtmlEscaped(),
                  finding.check.toHtmlEscaped(), finding.text.toHtmlEscaped());
     if (!finding.fix.isEmpty()) {
-        html +=
-            QStringLiteral("<br><i>%1%2</i>")
-                .arg(finding.level == Finding::Level::Problem ? QStringLiteral("Fix: ") : QString(),
-                     finding.fix.toHtmlEscaped());
+        html += QStringLiteral("<br><i>%1%2</i>")
+                    .arg(finding.level == Finding::Level::Problem
+                             ? LookupText(Texts::kDiagnoseFix).toHtmlEscaped() + u' '
+                             : QString(),
+                         finding.fix.toHtmlEscaped());
     }
     return html + QStringLiteral("</td></tr>");
 }
@@ -43,7 +45,7 @@ DiagnosisDlg::DiagnosisDlg(Desktop& desktop, Diagnosis::Request request, QWidget
       m_request(std::move(request)),
       m_system(system ? std::move(system) : std::make_shared<const SystemView>()) {
     setObjectName(QStringLiteral("DiagnosisDlg"));
-    setWindowTitle(QStringLiteral("Diagnose"));
+    setWindowTitle(LookupText(Texts::kDiagnoseTitle));
     setModal(true);
 
     m_heading = new QLabel(this);
@@ -51,20 +53,19 @@ DiagnosisDlg::DiagnosisDlg(Desktop& desktop, Diagnosis::Request request, QWidget
     m_findings = new QTextBrowser(this);
     m_findings->setObjectName(QStringLiteral("findingsView"));
     m_findings->setMinimumSize(720, 300);
-    auto* bundleLabel =
-        new QLabel(QStringLiteral("A support bundle holds these files, and nothing else:"), this);
+    auto* bundleLabel = new QLabel(LookupText(Texts::kDiagnoseBundle), this);
     m_bundleContents = new QListWidget(this);
     m_bundleContents->setObjectName(QStringLiteral("bundleContents"));
     m_bundleContents->setMaximumHeight(120);
     bundleLabel->setBuddy(m_bundleContents);
 
-    m_againButton = new QPushButton(QStringLiteral("&Diagnose again"), this);
+    m_againButton = new QPushButton(LookupCaption(Texts::kDiagnoseAgain), this);
     m_againButton->setObjectName(QStringLiteral("diagnoseAgainButton"));
     m_againButton->setAutoDefault(false);
-    m_saveButton = new QPushButton(QStringLiteral("&Save support bundle..."), this);
+    m_saveButton = new QPushButton(LookupCaption(Texts::kDiagnoseSave), this);
     m_saveButton->setObjectName(QStringLiteral("saveBundleButton"));
     m_saveButton->setAutoDefault(false);
-    m_closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_closeButton = new QPushButton(LookupText(Texts::kDiagnoseClose), this);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setDefault(true);
 
@@ -100,10 +101,9 @@ void DiagnosisDlg::OnDiagnose() {
 
     const QString port =
         m_request.device.isEmpty() ? QStringLiteral("COM%1").arg(m_request.com) : m_request.device;
-    m_heading->setText(
-        m_result.device.isEmpty() || m_result.device == m_request.device
-            ? QStringLiteral("The link through %1:").arg(port)
-            : QStringLiteral("The link through %1 (%2):").arg(port, m_result.device));
+    m_heading->setText(m_result.device.isEmpty() || m_result.device == m_request.device
+                           ? LookupText(Texts::kDiagnoseLink).arg(port)
+                           : LookupText(Texts::kDiagnoseLinkAs).arg(port, m_result.device));
     QString html = QStringLiteral("<table cellspacing='4'>");
     for (const Finding& finding : std::as_const(m_result.findings)) {
         html += FindingHtml(finding);
@@ -116,7 +116,7 @@ void DiagnosisDlg::OnDiagnose() {
 
 void DiagnosisDlg::OnSaveBundle() {
     Desktop::FileDialogRequest request;
-    request.filters = QStringLiteral("Support bundle (*.tar.gz)|*.tar.gz|");
+    request.filters = LookupText(Texts::kDiagnoseFilter) + QStringLiteral(" (*.tar.gz)|*.tar.gz|");
     request.defaultExtension = QStringLiteral("tar.gz");
     request.promptOverwrite = true;
     request.startFolder = QDir::homePath();
@@ -130,6 +130,6 @@ void DiagnosisDlg::OnSaveBundle() {
         m_desktop.ShowMessage(FileMessages::Detailed(written), Desktop::Icon::Exclamation);
         return;
     }
-    m_desktop.ShowMessage(QStringLiteral("Support bundle saved:\n%1").arg(path),
+    m_desktop.ShowMessage(LookupText(Texts::kDiagnoseSaved) + u'\n' + path,
                           Desktop::Icon::Information);
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "geo/SystemCatalog.h"
+#include "text/InterfaceTexts.h"
 
 namespace {
 
@@ -56,23 +57,19 @@ private:
 CoordinateSystemDlg::CoordinateSystemDlg(const Geo::CoordinateSystem& current, QWidget* parent)
     : QDialog(parent), m_chosen(current) {
     setObjectName(QStringLiteral("CoordinateSystemDlg"));
-    setWindowTitle(QStringLiteral("Coordinate system"));
+    setWindowTitle(LookupText(Texts::kSystemTitle));
 
-    auto* hint = new QLabel(
-        QStringLiteral("X and Y are metres north and east: choose the projected system they are "
-                       "in, or the local grid of the site."),
-        this);
+    auto* hint = new QLabel(LookupText(Texts::kSystemNote), this);
     hint->setWordWrap(true);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchEdit"));
-    m_search->setPlaceholderText(
-        QStringLiteral("Search code, name or area (e.g. 32633, UTM 33N, "
-                       "Switzerland)"));
+    m_search->setPlaceholderText(LookupText(Texts::kSystemSearch));
     m_search->setClearButtonEnabled(true);
 
     m_model = new QStandardItemModel(0, 3, this);
-    m_model->setHorizontalHeaderLabels(
-        {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Area of use")});
+    m_model->setHorizontalHeaderLabels({LookupText(Texts::kSystemCode),
+                                        LookupText(Texts::kSystemName),
+                                        LookupText(Texts::kSystemArea)});
     m_filter = new WordFilter(this);
     m_filter->setSourceModel(m_model);
 
@@ -89,7 +86,9 @@ CoordinateSystemDlg::CoordinateSystemDlg(const Geo::CoordinateSystem& current, Q
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_okButton = buttons->button(QDialogButtonBox::Ok);
     m_okButton->setObjectName(QStringLiteral("okButton"));
+    m_okButton->setText(LookupText(Texts::kSystemOk));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LookupText(Texts::kSystemCancel));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
@@ -126,8 +125,8 @@ void CoordinateSystemDlg::Fill() {
         codeItem->setData(epsg, kEpsgRole);
         m_model->appendRow({codeItem, new QStandardItem(name), new QStandardItem(area)});
     };
-    addRow(0, QStringLiteral("local"), QString::fromLatin1(Geo::kLocalGridCaption),
-           QStringLiteral("The site's own grid"));
+    addRow(0, QStringLiteral("local"), LookupText(Texts::kSystemLocal),
+           LookupText(Texts::kSystemLocalArea));
     for (const Geo::CatalogEntry& entry : Geo::ProjectedSystems()) {
         addRow(entry.epsg, QStringLiteral("EPSG:%1").arg(entry.epsg), entry.name, entry.area);
     }

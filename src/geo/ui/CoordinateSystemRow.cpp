@@ -39,7 +39,10 @@ CoordinateSystemRow::CoordinateSystemRow(Desktop& desktop, QWidget* parent)
 
 void CoordinateSystemRow::Refresh() {
     const Geo::SystemLookup stored = Geo::LoadProjectSystem();
-    m_system->setText(stored.Ok() ? stored.system->Caption() : stored.error);
+    // The local grid's caption is the interface's own; a code and name are the catalogue's.
+    m_system->setText(!stored.Ok()               ? stored.error
+                      : stored.system->IsLocal() ? LookupText(Texts::kSystemLocal)
+                                                 : stored.system->Caption());
     m_system->setCursorPosition(0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "plan/PlanModel.h"
 #include "text/CodePage.h"
+#include "text/InterfaceTexts.h"
 
 namespace {
 
@@ -96,12 +97,14 @@ int PlanCanvas::PointAt(QPointF position) const {
 
 QString PlanCanvas::RecordText(int point) const {
     const PlanPoint& p = m_model->Point(point);
-    QString text = QStringLiteral("Point: %1\nCode: %2\nX: %3\nY: %4\nZ: %5")
-                       .arg(CodePage::Decode(p.number), CodePage::Decode(p.code),
+    QString text = QStringLiteral("%1: %2\n%3: %4\nX: %5\nY: %6\nZ: %7")
+                       .arg(LookupText(Texts::kTipPoint), CodePage::Decode(p.number),
+                            LookupText(Texts::kTipCode), CodePage::Decode(p.code),
                             CodePage::Decode(p.x), CodePage::Decode(p.y), CodePage::Decode(p.z));
     // Where the code table puts the point in a CAD drawing.
     if (m_style.codes && m_model->Coded()) {
-        text += QStringLiteral("\nLayer: ") + m_model->Styles()[m_model->StyleOf(point)].layer;
+        text += u'\n' + LookupText(Texts::kTipLayer) + QStringLiteral(": ") +
+                m_model->Styles()[m_model->StyleOf(point)].layer;
     }
     return text;
 }

@@ -50,7 +50,7 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     m_canvas = new PlanCanvas(this);
     m_fitButton = new QPushButton(LookupCaption(Texts::kPlanFit), this);
     m_fitButton->setObjectName(QStringLiteral("fitButton"));
-    m_fitButton->setToolTip(QStringLiteral("Show every point (Home)"));
+    m_fitButton->setToolTip(LookupText(Texts::kTipFit));
     m_linesCheck = new QCheckBox(LookupCaption(Texts::kPlanStationLines), this);
     m_linesCheck->setObjectName(QStringLiteral("stationLinesCheck"));
     m_linesCheck->setChecked(true);
@@ -59,8 +59,7 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     m_labelsCheck->setChecked(true);
     m_codesCheck = new QCheckBox(LookupCaption(Texts::kPlanCodes), this);
     m_codesCheck->setObjectName(QStringLiteral("codesCheck"));
-    m_codesCheck->setToolTip(
-        QStringLiteral("Points in their codes' symbols and colours, with the line work"));
+    m_codesCheck->setToolTip(LookupText(Texts::kTipCodes));
     m_codesCheck->setChecked(true);
     m_saveButton = new QPushButton(LookupCaption(Texts::kPlanSavePicture), this);
     m_saveButton->setObjectName(QStringLiteral("savePictureButton"));
@@ -201,9 +200,7 @@ void PlanPage::Reload() {
     m_stale = false;
     QString below = m_model->Count() == 0 && m_model->LeftOut() == 0
                         // An empty plan says why, rather than showing a blank square.
-                        ? QStringLiteral(
-                              "Nothing to draw yet: the grid holds no points. "
-                              "Download, Open a file or import coordinates.")
+                        ? LookupText(Texts::kHintEmptyPlan)
                         : PlanPicture::LeftOutText(m_model->LeftOut());
     if (!m_codesError.isEmpty()) {
         // A broken table draws no codes; the plan says why.
@@ -285,7 +282,7 @@ void PlanPage::SavePicture() {
         m_desktop.ShowMessage(FileMessages::For(saved), Desktop::Icon::Exclamation);
         return;
     }
-    Q_EMIT pictureWritten(QStringLiteral("Plan picture written to %1").arg(path), path, true);
+    Q_EMIT pictureWritten(LookupText(Texts::kStatusPlanPicture).arg(path), path, true);
 }
 
 void PlanPage::contextMenuEvent(QContextMenuEvent* event) {

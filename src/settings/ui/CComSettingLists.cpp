@@ -32,7 +32,7 @@ private:
 // Where COM<com> goes and whether that device is present now.
 QString DeviceLine(int com, const QString& pending) {
     if (!pending.isEmpty()) {
-        return QStringLiteral("COM%1: %2 (chosen, stored with OK)").arg(com).arg(pending);
+        return LookupText(Texts::kTipPortChosen).arg(com).arg(pending);
     }
     const QString described = PortDevice::Describe(com);
     const QString device = PortDevice::DeviceForPort(com);
@@ -40,8 +40,8 @@ QString DeviceLine(int com, const QString& pending) {
     if (real.isEmpty()) {
         return described;  // says "not present" or "absent" itself
     }
-    return described + (real == device ? QStringLiteral(", present now")
-                                       : QStringLiteral(", present now as ") + real);
+    return real == device ? LookupText(Texts::kTipPortPresent).arg(described)
+                          : LookupText(Texts::kTipPortPresentAs).arg(described, real);
 }
 
 void SelectPosition(QComboBox* list, int position) {

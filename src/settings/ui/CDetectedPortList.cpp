@@ -37,9 +37,7 @@ CDetectedPortList::CDetectedPortList(QWidget* parent) : QWidget(parent) {
 }
 
 QString CDetectedPortList::NoPortText() {
-    return QStringLiteral(
-        "No serial port is present. Plug in the instrument's cable (or its USB serial adapter): "
-        "the port appears in this list by itself.");
+    return LookupText(Texts::kHintNoPort);
 }
 
 void CDetectedPortList::Refresh(const QString& devicePath) {

@@ -38,10 +38,9 @@ void CDataPage::BuildControls() {
     m_grid = new CMSFlexGrid(m_gridModel, this);
     m_grid->setObjectName(QStringLiteral("m_grid"));
     m_grid->SetHistory(&m_history);
-    m_grid->SetEmptyHint(QStringLiteral(
-        "No records yet.\n\nTo download: connect the instrument, choose its port on the "
-        "setting tab, press Download, then make the instrument send.\n\nOr Open a grid file "
-        "or a raw download (Ctrl+O)."));
+    m_grid->SetEmptyHint(LookupText(Texts::kHintNoRecords) + QStringLiteral("\n\n") +
+                         LookupText(Texts::kHintDownload) + QStringLiteral("\n\n") +
+                         LookupText(Texts::kHintOpen));
 
     auto makeButton = [this](const char* name) {
         auto* button = new QPushButton(this);
@@ -142,9 +141,9 @@ void CDataPage::UpdateUndoActions() {
     const auto named = [](const QString& verb, const QString& step) {
         return step.isEmpty() ? verb : verb + u' ' + step;
     };
-    m_undoAction->setText(named(QStringLiteral("&Undo"), m_history.UndoName()));
+    m_undoAction->setText(named(LookupCaption(Texts::kMenuUndo), m_history.UndoName()));
     m_undoAction->setEnabled(m_history.CanUndo());
-    m_redoAction->setText(named(QStringLiteral("&Redo"), m_history.RedoName()));
+    m_redoAction->setText(named(LookupCaption(Texts::kMenuRedo), m_history.RedoName()));
     m_redoAction->setEnabled(m_history.CanRedo());
 }
 
@@ -226,10 +225,10 @@ void CDataPage::contextMenuEvent(QContextMenuEvent* event) {
     menu.addAction(m_undoAction);
     menu.addAction(m_redoAction);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Coor &Export"), this, &CDataPage::ExportCoordinates);
-    menu.addAction(QStringLiteral("D&&A Export"), this, &CDataPage::ExportDistanceAngle);
-    menu.addAction(QStringLiteral("Angle Export"), this, &CDataPage::ExportAngles);
+    menu.addAction(LookupCaption(Texts::kPopupCoorExport), this, &CDataPage::ExportCoordinates);
+    menu.addAction(LookupCaption(Texts::kPopupDaExport), this, &CDataPage::ExportDistanceAngle);
+    menu.addAction(LookupCaption(Texts::kPopupAngleExport), this, &CDataPage::ExportAngles);
     menu.addSeparator();
-    menu.addAction(QStringLiteral("Coor &Import"), this, &CDataPage::ImportCoordinates);
+    menu.addAction(LookupCaption(Texts::kPopupCoorImport), this, &CDataPage::ImportCoordinates);
     menu.exec(where);
 }

@@ -11,6 +11,7 @@
 #include "geo/ProjectSystem.h"
 #include "platform/Desktop.h"
 #include "text/FileResult.h"
+#include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ExportCoordinates() {
@@ -63,14 +64,14 @@ void CDataPage::ExportCoordinates() {
     }
     // A Shapefile gets its .shp when the name had none.
     const QString written = result.file.path.isEmpty() ? dialog.Path() : result.file.path;
-    QString summary = QStringLiteral("%1 points written to %2").arg(result.records).arg(written);
+    QString summary = LookupText(Texts::kStatusPointsWritten).arg(result.records).arg(written);
     // Not a reason to refuse the export, but worth saying before the file goes out.
     const int errors =
         SurveyChecks::Run(m_gridModel, CheckSettings::Load()).Count(SurveyChecks::Severity::Error);
     if (errors > 0) {
         summary += errors == 1
-                       ? QStringLiteral("; 1 check error outstanding (see Checks)")
-                       : QStringLiteral("; %1 check errors outstanding (see Checks)").arg(errors);
+                       ? QStringLiteral("; ") + LookupText(Texts::kStatusOneCheckError)
+                       : QStringLiteral("; ") + LookupText(Texts::kStatusCheckErrors).arg(errors);
     }
     ReportFileWritten(summary, written);
 }

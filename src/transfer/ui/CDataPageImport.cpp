@@ -5,6 +5,7 @@
 #include "convert/ui/CInputTypeDlg.h"
 #include "platform/Desktop.h"
 #include "text/FileResult.h"
+#include "text/InterfaceTexts.h"
 #include "text/TextFile.h"
 #include "transfer/ui/CDataPage.h"
 
@@ -24,6 +25,6 @@ void CDataPage::ImportCoordinates() {
         return;
     }
     // One step: Undo brings back the grid as it was before the import.
-    GridHistory::Step step(m_history, QStringLiteral("Import"));
+    GridHistory::Step step(m_history, LookupText(Texts::kStepImport));
     CoordinateImport::Import(content, dialog.m_nLayout, m_gridModel);
 }

@@ -5,6 +5,7 @@
 #include "reports/DistanceAngleReport.h"
 #include "settings/ui/RecentFolderChoosers.h"
 #include "text/FileResult.h"
+#include "text/InterfaceTexts.h"
 #include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
 
@@ -39,7 +40,7 @@ void CDataPage::ExportDistanceAngle() {
     qsizetype lines = 0;
     const QString path = WriteReport(m_desktop, m_gridModel, &DistanceAngleReport::Format, &lines);
     if (!path.isEmpty()) {
-        ReportFileWritten(QStringLiteral("%1 lines written to %2").arg(lines).arg(path), path);
+        ReportFileWritten(LookupText(Texts::kStatusLinesWritten).arg(lines).arg(path), path);
     }
 }
 
@@ -47,6 +48,6 @@ void CDataPage::ExportAngles() {
     qsizetype lines = 0;
     const QString path = WriteReport(m_desktop, m_gridModel, &AngleReport::Format, &lines);
     if (!path.isEmpty()) {
-        ReportFileWritten(QStringLiteral("%1 lines written to %2").arg(lines).arg(path), path);
+        ReportFileWritten(LookupText(Texts::kStatusLinesWritten).arg(lines).arg(path), path);
     }
 }

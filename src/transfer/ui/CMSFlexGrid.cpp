@@ -11,6 +11,7 @@
 #include "convert/CellMeaning.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
+#include "text/InterfaceTexts.h"
 #include "transfer/ui/FrozenNumberColumn.h"
 #include "transfer/ui/GridKeyHandler.h"
 
@@ -25,7 +26,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
         if (GridHistory* history = m_grid.History()) {
-            GridHistory::Step step(*history, QStringLiteral("Typing"));
+            GridHistory::Step step(*history, LookupText(Texts::kStepTyping));
             QStyledItemDelegate::setModelData(editor, model, index);
         } else {
             QStyledItemDelegate::setModelData(editor, model, index);

@@ -11,6 +11,7 @@
 #include "grid/GridClipboard.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
+#include "text/InterfaceTexts.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
@@ -97,7 +98,7 @@ void GridKeyHandler::PasteAtSelection() {
         return;
     }
     int dropped = 0;
-    AsStep(m_grid, QStringLiteral("Paste"), [&] {
+    AsStep(m_grid, LookupText(Texts::kStepPaste), [&] {
         dropped = GridClipboard::Paste(m_grid.Model(), range.top, range.left,
                                        QApplication::clipboard()->text());
     });
@@ -109,7 +110,7 @@ void GridKeyHandler::PasteAtSelection() {
 void GridKeyHandler::EraseSelection() {
     const GridClipboard::Range range = SelectedRange(m_grid);
     if (!range.IsEmpty()) {
-        AsStep(m_grid, QStringLiteral("Delete"),
+        AsStep(m_grid, LookupText(Texts::kStepDelete),
                [&] { GridClipboard::Erase(m_grid.Model(), range); });
     }
 }
