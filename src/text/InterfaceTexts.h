@@ -210,6 +210,9 @@ inline constexpr InterfaceText kDiagnoseSave{"Diagnose", "Save", "&Save support 
 inline constexpr InterfaceText kDiagnoseClose{"Diagnose", "Close", "Close"};
 inline constexpr InterfaceText kDiagnoseFilter{"Diagnose", "Filter", "Support bundle"};
 inline constexpr InterfaceText kDiagnoseSaved{"Diagnose", "Saved", "Support bundle saved:"};
+// A finding's level, in the order ok, note, problem.
+inline constexpr InterfaceText kDiagnoseLevels[] = {
+    {"Diagnose", "Ok", "ok"}, {"Diagnose", "Note", "note"}, {"Diagnose", "Problem", "problem"}};
 
 // Section Codes: the code table dialog.
 inline constexpr InterfaceText kCodesTitle{"Codes", "Title", "Codes"};

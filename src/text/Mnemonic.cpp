@@ -1,5 +1,7 @@
 #include "text/Mnemonic.h"
 
+#include "text/InterfaceTexts.h"
+
 QString WithMnemonic(const QString& caption, QString& taken) {
     const qsizetype own = caption.indexOf(u'&');
     if (own >= 0) {
@@ -17,4 +19,18 @@ QString WithMnemonic(const QString& caption, QString& taken) {
         }
     }
     return caption;
+}
+
+QString WithMnemonic(const QString& caption, const QString& fallback, QString& taken) {
+    const QString marked = WithMnemonic(caption, taken);
+    if (marked != caption || caption.contains(u'&') || caption.isEmpty()) {
+        return marked;
+    }
+    QString borrowed = taken;
+    const QString english = WithMnemonic(fallback, borrowed);
+    if (english == fallback) {
+        return caption;  // no free letter in English either
+    }
+    taken = borrowed;
+    return WithAccessKey(caption, english);
 }

@@ -174,6 +174,17 @@ TEST(Mnemonic, EachCaptionGetsAFreeLetter) {
     EXPECT_EQ(taken, "fthdclre");
 }
 
+// A translation with no letter to mark takes the one its English caption would get.
+TEST(Mnemonic, TranslationBorrowsTheEnglishLetter) {
+    QString taken = QStringLiteral("fth");
+    EXPECT_EQ(WithMnemonic(QStringLiteral("下载"), QStringLiteral("Download"), taken), "下载(&D)");
+    EXPECT_EQ(WithMnemonic(QStringLiteral("关闭"), QStringLiteral("Close"), taken), "关闭(&C)");
+    EXPECT_EQ(WithMnemonic(QStringLiteral("清空"), QStringLiteral("Clear"), taken), "清空(&L)");
+    EXPECT_EQ(WithMnemonic(QStringLiteral("Send"), QStringLiteral("Upload"), taken), "&Send");
+    EXPECT_EQ(WithMnemonic(QStringLiteral("保存"), QStringLiteral("fth"), taken), "保存");
+    EXPECT_EQ(taken, "fthdcls");
+}
+
 TEST(TransferStatusText, BytesLinesRateAndElapsedTime) {
     EXPECT_EQ(TransferStatusText::Download(0, 0, 400),
               "Received 0 bytes, 0 lines, 0 bytes/s, 0:00:00");

@@ -98,6 +98,11 @@ TEST(MainWindow, MenusFromTheShippedChineseFile) {
               QStringLiteral("检测到的端口"));
     EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("chooseSystemButton"))->text(),
               QStringLiteral("选择..."));
+    // The data page's buttons borrow the English access letters.
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("downloadButton"))->text(),
+              QStringLiteral("下载(&D)"));
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("clearButton"))->text(),
+              QStringLiteral("清空(&L)"));
     // The status bar, the grid's undo and what the current cell holds for its row's kind.
     EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("openFolderButton"))->text(),
               QStringLiteral("打开文件夹"));

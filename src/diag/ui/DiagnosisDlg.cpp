@@ -20,12 +20,12 @@ namespace {
 QString FindingHtml(const Finding& finding) {
     static const char* const kColours[] = {"#2e7d32", "#1565c0", "#c62828"};
     const auto level = static_cast<int>(finding.level);
-    QString html =
-        QStringLiteral(
-            "<tr><td style='color:%1; font-weight:bold; padding-right:8px'>%2</td>"
-            "<td style='padding-right:8px'><b>%3</b></td><td>%4")
-            .arg(QLatin1String(kColours[level]), Finding::LevelName(finding.level).toHtmlEscaped(),
-                 finding.check.toHtmlEscaped(), finding.text.toHtmlEscaped());
+    QString html = QStringLiteral(
+                       "<tr><td style='color:%1; font-weight:bold; padding-right:8px'>%2</td>"
+                       "<td style='padding-right:8px'><b>%3</b></td><td>%4")
+                       .arg(QLatin1String(kColours[level]),
+                            LookupText(Texts::kDiagnoseLevels[level]).toHtmlEscaped(),
+                            finding.check.toHtmlEscaped(), finding.text.toHtmlEscaped());
     if (!finding.fix.isEmpty()) {
         html += QStringLiteral("<br><i>%1%2</i>")
                     .arg(finding.level == Finding::Level::Problem

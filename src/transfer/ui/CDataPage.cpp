@@ -147,15 +147,25 @@ void CDataPage::UpdateUndoActions() {
     m_redoAction->setEnabled(m_history.CanRedo());
 }
 
+namespace {
+
+// A button caption with a free access letter, borrowed from the English caption when the
+// translation has none to mark.
+QString PageCaption(const InterfaceText& text, QString& taken) {
+    return WithMnemonic(LookupText(text), QString::fromLatin1(text.defaultText), taken);
+}
+
+}  // namespace
+
 void CDataPage::ApplyInterfaceTexts() {
     // Access letters in the buttons' order; the menu bar's File, Tool and Help keep theirs.
     QString taken = QStringLiteral("fth");
-    m_downloadButton->setText(WithMnemonic(LookupText(Texts::kPageDownload), taken));
-    m_uploadButton->setText(WithMnemonic(LookupText(Texts::kPageUpload), taken));
-    m_closeButton->setText(WithMnemonic(LookupText(Texts::kPageClose), taken));
-    m_openButton->setText(WithMnemonic(LookupText(Texts::kPageOpen), taken));
-    m_saveButton->setText(WithMnemonic(LookupText(Texts::kPageSave), taken));
-    m_clearButton->setText(WithMnemonic(LookupText(Texts::kPageClear), taken));
+    m_downloadButton->setText(PageCaption(Texts::kPageDownload, taken));
+    m_uploadButton->setText(PageCaption(Texts::kPageUpload, taken));
+    m_closeButton->setText(PageCaption(Texts::kPageClose, taken));
+    m_openButton->setText(PageCaption(Texts::kPageOpen, taken));
+    m_saveButton->setText(PageCaption(Texts::kPageSave, taken));
+    m_clearButton->setText(PageCaption(Texts::kPageClear, taken));
     m_comGroup->setTitle(LookupText(Texts::kPageCom));
     m_fileGroup->setTitle(LookupText(Texts::kPageFile));
 }
