@@ -52,7 +52,7 @@ void CDUNEView::OnToolCodes() {
 }
 
 void CDUNEView::OnToolNotepad() {
-    StartHelper(QStringLiteral("text editor"),
+    StartHelper(LookupText(Texts::kMessageTextEditor),
                 {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
                  QStringLiteral("kate"), QStringLiteral("kwrite"), QStringLiteral("mousepad"),
                  QStringLiteral("pluma"), QStringLiteral("xed"), QStringLiteral("featherpad"),
@@ -61,7 +61,7 @@ void CDUNEView::OnToolNotepad() {
 
 void CDUNEView::OnToolCalc() {
     StartHelper(
-        QStringLiteral("calculator"),
+        LookupText(Texts::kMessageCalculator),
         {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
          QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
 }
@@ -69,9 +69,8 @@ void CDUNEView::OnToolCalc() {
 void CDUNEView::StartHelper(const QString& kind, const QStringList& programs) {
     if (!m_desktop.StartFirstProgramOnPath(programs)) {
         // Rather than nothing at all: what was looked for, so the user knows what to install.
-        m_desktop.ShowMessage(QStringLiteral("No %1 was found. VellComm looks for these "
-                                             "programs on the PATH:\n%2")
-                                  .arg(kind, programs.join(QStringLiteral(", "))),
+        m_desktop.ShowMessage(LookupText(Texts::kMessageNotFound).arg(kind) + u'\n' +
+                                  programs.join(QStringLiteral(", ")),
                               Desktop::Icon::Information);
     }
 }

@@ -4,21 +4,22 @@
 
 #include "grid/GridEditState.h"
 #include "platform/Desktop.h"
+#include "text/InterfaceTexts.h"
 
 namespace DiscardGuard {
 
 QString QuestionText() {
-    return QStringLiteral(
-        "The grid holds edits or imported points that are not saved.\n\n"
-        "Discard them, or save them first?");
+    return LookupText(Texts::kMessageUnsaved) + QStringLiteral("\n\n") +
+           LookupText(Texts::kMessageDiscardOrSave);
 }
 
 bool MayDiscard(Desktop& desktop, GridEditState& state, const std::function<void()>& save) {
     if (!state.HasUnsavedChanges()) {
         return true;
     }
-    const QStringList answers = {QStringLiteral("Discard"), QStringLiteral("Save..."),
-                                 QStringLiteral("Cancel")};
+    const QStringList answers = {LookupText(Texts::kMessageDiscard),
+                                 LookupText(Texts::kMessageSaveFirst),
+                                 LookupText(Texts::kMessageCancel)};
     switch (desktop.Ask(QuestionText(), answers, Desktop::Icon::Exclamation)) {
         case Discard:
             // The state stays: the command clears it once it has really replaced the grid.

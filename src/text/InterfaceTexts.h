@@ -290,6 +290,37 @@ inline constexpr InterfaceText kCellSecondAngle{"Cell", "SecondAngle", "Second a
 inline constexpr InterfaceText kCellThird{"Cell", "Third",
                                           "Third value (copied into the angle report)"};
 
+// Section Message: the questions and messages of the newer commands. A message of two
+// paragraphs is two keys.
+inline constexpr InterfaceText kMessageMapped{"Message", "Mapped", "COM%1 is mapped to %2."};
+inline constexpr InterfaceText kMessageRemoveMapping{
+    "Message", "RemoveMapping",
+    "Remove this mapping? COM%1 then goes to the first of /dev/ttyUSB%2, /dev/ttyACM%2, "
+    "/dev/ttyS%2 that exists."};
+inline constexpr InterfaceText kMessageRemoveButton{"Message", "RemoveButton", "&Remove mapping"};
+inline constexpr InterfaceText kMessageKeepButton{"Message", "KeepButton", "&Keep"};
+inline constexpr InterfaceText kMessageMapInstead{"Message", "MapInstead", "Map it to %1 instead?"};
+inline constexpr InterfaceText kMessageMapButton{"Message", "MapButton", "&Map"};
+inline constexpr InterfaceText kMessageCancel{"Message", "Cancel", "Cancel"};
+inline constexpr InterfaceText kMessageTransferRunning{
+    "Message", "TransferRunning", "A transfer is running: closing the window ends it."};
+inline constexpr InterfaceText kMessageCloseButton{"Message", "CloseButton", "Close"};
+inline constexpr InterfaceText kMessageDownloadRunning{
+    "Message", "DownloadRunning", "A download is running: stop it and keep what arrived?"};
+inline constexpr InterfaceText kMessageStopAndKeep{"Message", "StopAndKeep", "Stop and keep"};
+inline constexpr InterfaceText kMessageUnsaved{
+    "Message", "Unsaved", "The grid holds edits or imported points that are not saved."};
+inline constexpr InterfaceText kMessageDiscardOrSave{"Message", "DiscardOrSave",
+                                                     "Discard them, or save them first?"};
+inline constexpr InterfaceText kMessageDiscard{"Message", "Discard", "Discard"};
+inline constexpr InterfaceText kMessageSaveFirst{"Message", "SaveFirst", "Save..."};
+inline constexpr InterfaceText kMessageNotPasted{
+    "Message", "NotPasted", "%1 cells did not fit into the grid's columns and were not pasted."};
+inline constexpr InterfaceText kMessageNotFound{
+    "Message", "NotFound", "No %1 was found. VellComm looks for these programs on the PATH:"};
+inline constexpr InterfaceText kMessageTextEditor{"Message", "TextEditor", "text editor"};
+inline constexpr InterfaceText kMessageCalculator{"Message", "Calculator", "calculator"};
+
 // vellConfig.ini, read by the Download dialog's Default button.
 inline constexpr InterfaceText kConfigDownloadFile{"DownloadComset", "File", "Default"};
 

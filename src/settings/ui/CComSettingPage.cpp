@@ -121,22 +121,20 @@ void CComSettingPage::OnDeviceChosen(int com, const QString& path) {
     const QString mapped = PortDevice::ExplicitDevice(com);
     if (mapped == path) {
         const int answer = m_desktop.Ask(
-            QStringLiteral("COM%1 is mapped to %2.\nRemove this mapping? COM%1 then goes to the "
-                           "first of /dev/ttyUSB%3, /dev/ttyACM%3, /dev/ttyS%3 that exists.")
-                .arg(com)
-                .arg(mapped)
-                .arg(com - 1),
-            {QStringLiteral("&Remove mapping"), QStringLiteral("&Keep")}, Desktop::Icon::None);
+            LookupText(Texts::kMessageMapped).arg(com).arg(mapped) + u'\n' +
+                LookupText(Texts::kMessageRemoveMapping).arg(com).arg(com - 1),
+            {LookupCaption(Texts::kMessageRemoveButton), LookupCaption(Texts::kMessageKeepButton)},
+            Desktop::Icon::None);
         if (answer != 0) {
             return;
         }
         stored.clear();
     } else if (!mapped.isEmpty()) {
-        const int answer =
-            m_desktop.Ask(QStringLiteral("COM%1 is mapped to %2.\nMap it to %3 instead?")
-                              .arg(com)
-                              .arg(mapped, path),
-                          {QStringLiteral("&Map"), QStringLiteral("Cancel")}, Desktop::Icon::None);
+        const int answer = m_desktop.Ask(
+            LookupText(Texts::kMessageMapped).arg(com).arg(mapped) + u'\n' +
+                LookupText(Texts::kMessageMapInstead).arg(path),
+            {LookupCaption(Texts::kMessageMapButton), LookupText(Texts::kMessageCancel)},
+            Desktop::Icon::None);
         if (answer != 0) {
             m_lists->RefreshPortDevices();  // the list marks the device still mapped
             return;

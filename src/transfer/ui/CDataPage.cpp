@@ -90,10 +90,8 @@ void CDataPage::BuildControls() {
     connect(m_saveButton, &QPushButton::clicked, this, &CDataPage::SaveGridFile);
 
     connect(m_grid->Keys(), &GridKeyHandler::CellsNotPasted, this, [this](int count) {
-        m_desktop.ShowMessage(
-            QStringLiteral("%1 cells did not fit into the grid's columns and were not pasted.")
-                .arg(count),
-            Desktop::Icon::Exclamation);
+        m_desktop.ShowMessage(LookupText(Texts::kMessageNotPasted).arg(count),
+                              Desktop::Icon::Exclamation);
     });
 }
 

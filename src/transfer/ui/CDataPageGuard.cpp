@@ -4,6 +4,7 @@
 
 #include "grid/DiscardGuard.h"
 #include "platform/Desktop.h"
+#include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CMSFlexGrid.h"
 
@@ -18,8 +19,9 @@ bool CDataPage::MayClose() {
     }
     if (m_transferRunning) {
         const int answer = m_desktop.Ask(
-            QStringLiteral("A transfer is running: closing the window ends it."),
-            {QStringLiteral("Close"), QStringLiteral("Cancel")}, Desktop::Icon::Exclamation);
+            LookupText(Texts::kMessageTransferRunning),
+            {LookupText(Texts::kMessageCloseButton), LookupText(Texts::kMessageCancel)},
+            Desktop::Icon::Exclamation);
         if (answer != 0) {
             return false;
         }

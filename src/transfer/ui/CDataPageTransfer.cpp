@@ -12,6 +12,7 @@
 #include "settings/RecentFiles.h"
 #include "settings/SettingsStore.h"
 #include "text/FileResult.h"
+#include "text/InterfaceTexts.h"
 #include "transfer/DownloadGrid.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferMessages.h"
@@ -266,9 +267,10 @@ bool CDataPage::MayEndDownload() {
     if (!m_download.IsRunning()) {
         return true;
     }
-    const int answer = m_desktop.Ask(
-        QStringLiteral("A download is running: stop it and keep what arrived?"),
-        {QStringLiteral("Stop and keep"), QStringLiteral("Cancel")}, Desktop::Icon::Exclamation);
+    const int answer =
+        m_desktop.Ask(LookupText(Texts::kMessageDownloadRunning),
+                      {LookupText(Texts::kMessageStopAndKeep), LookupText(Texts::kMessageCancel)},
+                      Desktop::Icon::Exclamation);
     if (answer != 0) {
         return false;
     }
