@@ -144,6 +144,9 @@ int main(int argc, char* argv[]) {
     bool ok = Save(frame, folder, QStringLiteral("main-data-page"));
     frame.View()->TabControl()->setCurrentIndex(1);
     ok &= Save(frame, folder, QStringLiteral("main-setting-page"));
+    // The Plan tab before anything is in the grid: it says what to do.
+    frame.View()->TabControl()->setCurrentIndex(2);
+    ok &= Save(frame, folder, QStringLiteral("plan-empty"));
     ok &= SavePlanShots(frame, folder);
     ok &= SaveChecksShots(frame, folder);
 

@@ -68,6 +68,8 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     }
     m_leftOutLabel = new QLabel(this);
     m_leftOutLabel->setObjectName(QStringLiteral("leftOutLabel"));
+    // Wraps rather than being cut off or widening the window: a translation may be longer.
+    m_leftOutLabel->setWordWrap(true);
     m_cursorLabel = new QLabel(this);
     m_cursorLabel->setObjectName(QStringLiteral("cursorLabel"));
     m_systemLabel = new QLabel(this);
@@ -86,8 +88,7 @@ PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop&
     layout->addLayout(bar);
     layout->addWidget(m_canvas, 1);
     auto* below = new QHBoxLayout;
-    below->addWidget(m_leftOutLabel);
-    below->addStretch(1);
+    below->addWidget(m_leftOutLabel, 1);
     below->addWidget(m_cursorLabel);
     below->addSpacing(16);
     below->addWidget(m_systemLabel);
@@ -162,7 +163,9 @@ void PlanPage::showEvent(QShowEvent* event) {
 void PlanPage::LoadSystem() {
     const Geo::SystemLookup stored = Geo::LoadProjectSystem();
     const Geo::CoordinateSystem system = stored.Ok() ? *stored.system : Geo::CoordinateSystem{};
-    m_systemLabel->setText(stored.Ok() ? system.Caption() : stored.error);
+    m_systemLabel->setText(!stored.Ok()       ? stored.error
+                           : system.IsLocal() ? LookupText(Texts::kSystemLocal)
+                                              : system.Caption());
     if (system == m_system && (m_toWgs84 != nullptr) == !system.IsLocal()) {
         return;
     }
