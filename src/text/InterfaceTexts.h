@@ -321,6 +321,12 @@ inline constexpr InterfaceText kMessageNotFound{
 inline constexpr InterfaceText kMessageTextEditor{"Message", "TextEditor", "text editor"};
 inline constexpr InterfaceText kMessageCalculator{"Message", "Calculator", "calculator"};
 
+// Section Filter: the names of file kinds in the file choosers (the patterns are added to them).
+inline constexpr InterfaceText kFilterAllSurvey{"Filter", "AllSurvey", "All survey files"};
+inline constexpr InterfaceText kFilterPdf{"Filter", "Pdf", "PDF document"};
+inline constexpr InterfaceText kFilterPng{"Filter", "Png", "PNG picture"};
+inline constexpr InterfaceText kFilterSvg{"Filter", "Svg", "SVG drawing"};
+
 // vellConfig.ini, read by the Download dialog's Default button.
 inline constexpr InterfaceText kConfigDownloadFile{"DownloadComset", "File", "Default"};
 

@@ -29,8 +29,6 @@ namespace {
 // Edits come in bursts (a download fills thousands of cells); one run follows the burst.
 constexpr int kRunDelayMs = 60;
 
-constexpr char kPdfFilter[] = "PDF document (*.pdf)|*.pdf|";
-
 enum Column { kSeverityColumn, kRowsColumn, kFindingColumn };
 
 QColor SeverityColour(SurveyChecks::Severity severity) {
@@ -323,7 +321,7 @@ void ChecksPanel::SelectFindingsOfGridRow() {
 
 void ChecksPanel::SaveReport() {
     Desktop::FileDialogRequest request;
-    request.filters = QString::fromLatin1(kPdfFilter);
+    request.filters = LookupText(Texts::kFilterPdf) + QStringLiteral(" (*.pdf)|*.pdf|");
     request.defaultExtension = QStringLiteral("*.pdf");
     request.promptOverwrite = true;
     QString path = m_desktop.ChooseSaveFile(request);

@@ -33,9 +33,6 @@ namespace {
 // Edits come in bursts (a download fills thousands of cells); one reload follows the burst.
 constexpr int kReloadDelayMs = 60;
 
-// Names without their patterns: the chooser adds those ("PNG picture (*.png)").
-constexpr char kPictureFilters[] = "PNG picture|*.png|SVG drawing|*.svg|";
-
 }  // namespace
 
 PlanPage::PlanPage(GridModel& grid, QItemSelectionModel& gridSelection, Desktop& desktop,
@@ -267,7 +264,9 @@ void PlanPage::SelectRowOf(int point) {
 
 void PlanPage::SavePicture() {
     Desktop::FileDialogRequest request;
-    request.filters = QString::fromLatin1(kPictureFilters);
+    // Names without their patterns: the chooser adds those ("PNG picture (*.png)").
+    request.filters = LookupText(Texts::kFilterPng) + QStringLiteral("|*.png|") +
+                      LookupText(Texts::kFilterSvg) + QStringLiteral("|*.svg|");
     request.defaultExtension = QStringLiteral("*.png");
     request.promptOverwrite = true;
     request.suggestedName =

@@ -6,6 +6,7 @@
 #include "settings/RecentFiles.h"
 #include "settings/ui/RecentFolderChoosers.h"
 #include "text/FileResult.h"
+#include "text/InterfaceTexts.h"
 #include "text/TextFile.h"
 #include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
@@ -14,9 +15,12 @@
 namespace {
 
 // Every kind a grid comes from in one filter first, then each kind alone.
-const char* const kOpenFilters =
-    "All survey files|*.raw;*.txt;*.csv;*.dat|*.raw|*.raw|*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|"
-    "*.*|*.*|";
+QString OpenFilters() {
+    return LookupText(Texts::kFilterAllSurvey) +
+           QStringLiteral(
+               "|*.raw;*.txt;*.csv;*.dat|*.raw|*.raw|*.txt|*.txt|*.dat|*.dat|*.csv|"
+               "*.csv|*.*|*.*|");
+}
 const char* const kSaveFilters = "*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.raw|*.raw|*.*|*.*|";
 
 }  // namespace
@@ -26,7 +30,7 @@ void CDataPage::OpenGridFile() {
         return;
     }
     Desktop::FileDialogRequest request;
-    request.filters = QString::fromLatin1(kOpenFilters);
+    request.filters = OpenFilters();
     const QString path =
         RecentFolders::ChooseOpenFile(m_desktop, RecentFolders::Kind::GridFile, request);
     if (path.isEmpty()) {
