@@ -71,8 +71,8 @@ TEST(MainWindow, TabCaptionsFromInterfaceTextFile) {
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("平面图"));
 }
 
-// The shipped Chinese file: the menus, the Checks panel, the Plan tab and the setting tab's
-// newer captions are translated, and a caption with an access key keeps it.
+// The shipped Chinese file: the menus, the Checks panel, the Plan tab, the setting tab's newer
+// captions and the status bar are translated, and a caption with an access key keeps it.
 TEST(MainWindow, MenusFromTheShippedChineseFile) {
     ScopedCurrentDir dir;
     ScopedSettingsFile settings;
