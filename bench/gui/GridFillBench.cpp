@@ -8,7 +8,7 @@
 
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
-#include "transfer/ui/CMSFlexGrid.h"
+#include "grid/ui/CMSFlexGrid.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "codes/ui/CCodeTableDlg.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "plan/ui/PlanPage.h"
 #include "platform/Desktop.h"
 #include "settings/ui/CComSettingPage.h"
-#include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CDUNEView"));

@@ -12,13 +12,13 @@
 #include "app/CAboutDlg.h"
 #include "app/CDUNEView.h"
 #include "app/MainStatusBar.h"
+#include "captions/InterfaceTexts.h"
 #include "checks/ui/ChecksPanel.h"
 #include "convert/CellMeaning.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "plan/ui/PlanPage.h"
 #include "settings/RecentFiles.h"
-#include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), m_desktop(desktop) {

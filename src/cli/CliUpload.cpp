@@ -6,8 +6,8 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
-#include "text/FileResult.h"
-#include "text/TextFile.h"
+#include "files/FileResult.h"
+#include "files/TextFileReader.h"
 #include "transfer/TransferMessages.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
@@ -28,7 +28,7 @@ int RunUpload(const Arguments& args) {
     }
     const QString path = args.Positional().constFirst();
     QByteArray content;
-    const FileResult read = TextFile::ReadAll(path, &content);
+    const FileResult read = TextFileReader::ReadAll(path, &content);
     if (!read.Ok()) {
         PrintError(FileMessages::WithPath(read));
         return kFailure;

@@ -1,9 +1,6 @@
 #include "grid/DiscardGuard.h"
 
-#include <QStringList>
-
 #include "grid/GridEditState.h"
-#include "platform/Desktop.h"
 
 namespace DiscardGuard {
 
@@ -13,21 +10,22 @@ QString QuestionText() {
         "Discard them, or save them first?");
 }
 
-bool MayDiscard(Desktop& desktop, GridEditState& state, const std::function<void()>& save) {
-    if (!state.HasUnsavedChanges()) {
-        return true;
-    }
-    const QStringList answers = {QStringLiteral("Discard"), QStringLiteral("Save..."),
-                                 QStringLiteral("Cancel")};
-    switch (desktop.Ask(QuestionText(), answers, Desktop::Icon::Exclamation)) {
+QStringList Answers() {
+    return {QStringLiteral("Discard"), QStringLiteral("Save..."), QStringLiteral("Cancel")};
+}
+
+bool MustAsk(const GridEditState& state) {
+    return state.HasUnsavedChanges();
+}
+
+Next After(int answer) {
+    switch (answer) {
         case Discard:
-            // The state stays: the command clears it once it has really replaced the grid.
-            return true;
+            return Next::GoAhead;
         case Save:
-            save();
-            return !state.HasUnsavedChanges();
+            return Next::SaveFirst;
         default:
-            return false;
+            return Next::Keep;
     }
 }
 

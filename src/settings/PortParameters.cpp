@@ -1,6 +1,5 @@
 #include "settings/PortParameters.h"
 
-#include "serial/CSerialPort.h"
 #include "serial/PortError.h"
 #include "settings/PortDevice.h"
 #include "settings/SettingsStore.h"
@@ -17,17 +16,6 @@ PortParameters PortParametersFromSettings(const SerialSettings& settings) {
 
 PortParameters StoredPortParameters() {
     return PortParametersFromSettings(SettingsStore::LoadSerialSettings());
-}
-
-bool OpenPortWith(CSerialPort& port, const PortParameters& parameters) {
-    if (parameters.device.isEmpty()) {
-        port.OpenFirstOf(PortDevice::DevicesForPort(parameters.port), parameters.baudRate,
-                         parameters.dataBits, parameters.parity, parameters.stopBits);
-    } else {
-        port.OpenDevice(parameters.device, parameters.baudRate, parameters.dataBits,
-                        parameters.parity, parameters.stopBits);
-    }
-    return port.IsOpen();
 }
 
 QString PortNotOpenedMessage(const PortParameters& parameters) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-class CSerialPort;
 struct PortError;
 struct SerialSettings;
 
@@ -24,9 +23,6 @@ struct PortParameters {
 PortParameters PortParametersFromSettings(const SerialSettings& settings);
 // The same from the settings as stored now (defaults when they cannot be read).
 PortParameters StoredPortParameters();
-
-// Opens `port` with these parameters; true when it is open afterwards.
-bool OpenPortWith(CSerialPort& port, const PortParameters& parameters);
 
 // "COM%d doesn't exist or be\nopened by another program!", with the device path in place of
 // COM%d when the parameters name a device.

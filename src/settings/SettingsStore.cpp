@@ -14,9 +14,9 @@
 
 #include <sys/stat.h>
 
+#include "files/FileResult.h"
+#include "files/OutputFile.h"
 #include "settings/IniDocument.h"
-#include "text/FileResult.h"
-#include "text/OutputFile.h"
 
 // The settings live in an INI file in QSettings' format, in place of the Windows registry. A
 // registry key is a group; "creating" a key writes the marker value below into its group, because

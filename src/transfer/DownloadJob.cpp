@@ -2,6 +2,7 @@
 
 #include "serial/CSerialPort.h"
 #include "serial/TermiosSettings.h"
+#include "transfer/PortProbe.h"
 #include "transfer/ReceivedText.h"
 #include "transfer/TransferState.h"
 

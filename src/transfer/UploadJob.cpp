@@ -2,6 +2,7 @@
 
 #include "serial/CSerialPort.h"
 #include "transfer/DownloadJob.h"
+#include "transfer/PortProbe.h"
 #include "transfer/TransferState.h"
 
 UploadJob::UploadJob() : UploadJob(g_port, g_sentLines) {}

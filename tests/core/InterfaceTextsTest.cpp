@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "captions/InstalledTexts.h"
+#include "captions/InterfaceTexts.h"
 #include "support/TestDirs.h"
 #include "text/CodePage.h"
-#include "text/InstalledTexts.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

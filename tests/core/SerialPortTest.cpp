@@ -18,6 +18,7 @@
 #include "settings/PortParameters.h"
 #include "support/PtyPair.h"
 #include "support/TestDirs.h"
+#include "transfer/PortProbe.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "checks/CheckTolerances.h"
 #include "checks/ui/ChecksPanel.h"
 #include "grid/GridModel.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "plan/PlanModel.h"
 #include "plan/ui/PlanCanvas.h"
 #include "plan/ui/PlanPage.h"
@@ -24,7 +25,6 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 

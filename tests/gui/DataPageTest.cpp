@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "grid/GridModel.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 

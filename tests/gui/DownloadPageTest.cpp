@@ -3,10 +3,10 @@
 #include <csignal>
 
 #include "TransferPageFixture.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "platform/TerminationSignals.h"
 #include "serial/CSerialPort.h"
 #include "support/StandIn.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 

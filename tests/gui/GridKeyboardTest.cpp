@@ -13,12 +13,12 @@
 #include <QTimer>
 
 #include "grid/GridModel.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CDownloadDlg.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 
 #include "convert/ui/CInputTypeDlg.h"
 #include "grid/GridModel.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
 #include "grid/GridModel.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "plan/PlanModel.h"
 #include "plan/render/PlanPainter.h"
 #include "plan/render/PlanPicture.h"
@@ -25,7 +26,6 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "platform/ui/ElidedLabel.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CDownloadDlg.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "convert/GridFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "plan/PlanModel.h"
 #include "plan/ui/PlanCanvas.h"
 #include "plan/ui/PlanPage.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 

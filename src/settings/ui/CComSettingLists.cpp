@@ -7,10 +7,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "settings/PortDetection.h"
 #include "settings/PortDevice.h"
 #include "settings/ui/CDetectedPortList.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

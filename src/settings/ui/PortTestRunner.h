@@ -7,7 +7,7 @@
 
 #include "serial/PortError.h"
 #include "settings/PortParameters.h"
-#include "settings/PortTest.h"
+#include "transfer/PortProbe.h"
 
 class Desktop;
 class QPushButton;

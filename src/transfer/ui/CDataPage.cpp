@@ -10,14 +10,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
+#include "captions/Mnemonic.h"
 #include "grid/GridLayout.h"
+#include "grid/ui/CMSFlexGrid.h"
+#include "grid/ui/GridKeyHandler.h"
 #include "platform/Desktop.h"
-#include "text/InterfaceTexts.h"
-#include "text/Mnemonic.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
-#include "transfer/ui/CMSFlexGrid.h"
-#include "transfer/ui/GridKeyHandler.h"
 
 CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CDataPage"));

@@ -8,9 +8,9 @@
 #include "codes/GisLines.h"
 #include "convert/CoordinateExport.h"
 #include "convert/ui/COutputTypeDlg.h"
+#include "files/FileResult.h"
 #include "geo/ProjectSystem.h"
 #include "platform/Desktop.h"
-#include "text/FileResult.h"
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ExportCoordinates() {

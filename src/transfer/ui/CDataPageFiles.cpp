@@ -2,14 +2,14 @@
 #include <QByteArray>
 
 #include "convert/GridFile.h"
+#include "files/FileResult.h"
+#include "files/TextFileReader.h"
+#include "files/TextFileWriter.h"
+#include "grid/ui/CMSFlexGrid.h"
 #include "platform/Desktop.h"
 #include "settings/RecentFiles.h"
 #include "settings/ui/RecentFolderChoosers.h"
-#include "text/FileResult.h"
-#include "text/TextFile.h"
-#include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool CDataPage::OpenGridFilePath(const QString& path) {
 
 bool CDataPage::LoadGridFile(const QString& path) {
     QByteArray content;
-    const FileResult read = TextFile::ReadText(path, &content);
+    const FileResult read = TextFileReader::ReadText(path, &content);
     if (!read.Ok()) {
         m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
         return false;

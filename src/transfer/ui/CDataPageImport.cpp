@@ -3,9 +3,9 @@
 
 #include "convert/CoordinateImport.h"
 #include "convert/ui/CInputTypeDlg.h"
+#include "files/FileResult.h"
+#include "files/TextFileReader.h"
 #include "platform/Desktop.h"
-#include "text/FileResult.h"
-#include "text/TextFile.h"
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ImportCoordinates() {
@@ -17,7 +17,7 @@ void CDataPage::ImportCoordinates() {
         return;
     }
     QByteArray content;
-    const FileResult read = TextFile::ReadAll(dialog.m_strPath, &content);
+    const FileResult read = TextFileReader::ReadAll(dialog.m_strPath, &content);
     if (!read.Ok()) {
         // The grid keeps what it showed: nothing was read that could replace it.
         m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);

@@ -6,12 +6,12 @@
 #include <QTimer>
 
 #include "diag/ReceivedBytes.h"
+#include "files/FileResult.h"
 #include "grid/GridLayout.h"
 #include "platform/Desktop.h"
 #include "settings/PortParameters.h"
 #include "settings/RecentFiles.h"
 #include "settings/SettingsStore.h"
-#include "text/FileResult.h"
 #include "transfer/DownloadGrid.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferMessages.h"

@@ -1,6 +1,6 @@
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 
-#include "text/OutputFile.h"
+#include "files/OutputFile.h"
 
 FileResult WriteOutputFile(const QString& path, const std::function<bool(OutputFile&)>& write) {
     OutputFile file(path);

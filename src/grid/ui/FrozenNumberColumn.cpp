@@ -1,4 +1,4 @@
-#include "transfer/ui/FrozenNumberColumn.h"
+#include "grid/ui/FrozenNumberColumn.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -6,7 +6,7 @@
 #include <QTableView>
 
 #include "grid/GridModel.h"
-#include "transfer/ui/CMSFlexGrid.h"
+#include "grid/ui/CMSFlexGrid.h"
 
 FrozenNumberColumn::FrozenNumberColumn(CMSFlexGrid& grid) : QObject(&grid), m_grid(grid) {
     m_view = new QTableView(&grid);

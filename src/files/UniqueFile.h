@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 
 // Names this system makes up for files of its own (a time-stamped download, its partial file, a
 // recovered copy) are taken with O_EXCL, so two downloads ending at once, or a name that

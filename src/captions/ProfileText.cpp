@@ -1,4 +1,4 @@
-#include "text/ProfileText.h"
+#include "captions/ProfileText.h"
 
 #include <vector>
 

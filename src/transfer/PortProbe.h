@@ -11,6 +11,12 @@
 // first bytes that arrive within 500 ms, answering as soon as they do; an ACK (0x06) first
 // means the instrument answered (an ACK that arrives at once counts).
 
+class CSerialPort;
+
+// Opens `port` with these parameters (through the port mapping, or the device they name); true
+// when it is open afterwards. The probe and the transfers all open their port this way.
+bool OpenPortWith(CSerialPort& port, const PortParameters& parameters);
+
 enum class PortTestResult { Ok, NotOpened, NoAck };
 
 inline constexpr int kPortTestReplyMs = 500;

@@ -1,11 +1,11 @@
-#include "text/InterfaceTexts.h"
+#include "captions/InterfaceTexts.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 
-#include "text/InstalledTexts.h"
-#include "text/ProfileText.h"
+#include "captions/InstalledTexts.h"
+#include "captions/ProfileText.h"
 
 QString InterfaceTextFilePath() {
     // An installed program started from the menu has no COM_LANGUAGE.ini in its current

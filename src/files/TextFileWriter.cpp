@@ -1,6 +1,6 @@
-#include "text/TextFileWriter.h"
+#include "files/TextFileWriter.h"
 
-#include "text/OutputFile.h"
+#include "files/OutputFile.h"
 
 namespace TextFileWriter {
 

@@ -1,4 +1,4 @@
-#include "text/OutputFile.h"
+#include "files/OutputFile.h"
 
 #include <QFileInfo>
 

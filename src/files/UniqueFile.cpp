@@ -1,4 +1,4 @@
-#include "text/UniqueFile.h"
+#include "files/UniqueFile.h"
 
 #include <QFile>
 

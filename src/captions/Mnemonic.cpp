@@ -1,4 +1,4 @@
-#include "text/Mnemonic.h"
+#include "captions/Mnemonic.h"
 
 QString WithMnemonic(const QString& caption, QString& taken) {
     const qsizetype own = caption.indexOf(u'&');

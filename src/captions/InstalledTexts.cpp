@@ -1,4 +1,4 @@
-#include "text/InstalledTexts.h"
+#include "captions/InstalledTexts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "settings/PortTest.h"
+#include "transfer/PortProbe.h"
 
 #include "serial/CSerialPort.h"
 #include "settings/PortDevice.h"
@@ -19,6 +19,17 @@ QString TestedPort(const PortParameters& parameters) {
 }
 
 }  // namespace
+
+bool OpenPortWith(CSerialPort& port, const PortParameters& parameters) {
+    if (parameters.device.isEmpty()) {
+        port.OpenFirstOf(PortDevice::DevicesForPort(parameters.port), parameters.baudRate,
+                         parameters.dataBits, parameters.parity, parameters.stopBits);
+    } else {
+        port.OpenDevice(parameters.device, parameters.baudRate, parameters.dataBits,
+                        parameters.parity, parameters.stopBits);
+    }
+    return port.IsOpen();
+}
 
 PortTestResult ProbePort(const PortParameters& parameters, QByteArray* reply, PortError* error) {
     CSerialPort port;  // the test's own instance, never the transfers' port

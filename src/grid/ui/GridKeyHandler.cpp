@@ -1,4 +1,4 @@
-#include "transfer/ui/GridKeyHandler.h"
+#include "grid/ui/GridKeyHandler.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 #include "grid/GridClipboard.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
-#include "transfer/ui/CMSFlexGrid.h"
+#include "grid/ui/CMSFlexGrid.h"
 
 namespace {
 

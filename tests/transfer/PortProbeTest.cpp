@@ -8,11 +8,11 @@
 
 #include "serial/CSerialPort.h"
 #include "settings/PortDevice.h"
-#include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
 #include "support/CliRun.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
+#include "transfer/PortProbe.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "transfer/ui/CMSFlexGrid.h"
+#include "grid/ui/CMSFlexGrid.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -11,8 +11,8 @@
 #include "convert/CellMeaning.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
-#include "transfer/ui/FrozenNumberColumn.h"
-#include "transfer/ui/GridKeyHandler.h"
+#include "grid/ui/FrozenNumberColumn.h"
+#include "grid/ui/GridKeyHandler.h"
 
 namespace {
 
