@@ -6,11 +6,11 @@
 
 PortParameters PortParametersFromSettings(const SerialSettings& settings) {
     PortParameters parameters;
-    parameters.port = PortNumberFromIndex(settings.port);
-    parameters.baudRate = BaudRateFromIndex(settings.baud);
-    parameters.dataBits = DataBitsFromIndex(settings.dataBits);
-    parameters.parity = ParityFromIndex(settings.parity);
-    parameters.stopBits = StopBitsFromIndex(settings.stopBits);
+    parameters.port = PortNumberFromIndex(settings.portIndex);
+    parameters.baudRate = BaudRateFromIndex(settings.baudIndex);
+    parameters.dataBits = DataBitsFromIndex(settings.dataBitsIndex);
+    parameters.parity = ParityFromIndex(settings.parityIndex);
+    parameters.stopBits = StopBitsFromIndex(settings.stopBitsIndex);
     return parameters;
 }
 

@@ -8,12 +8,12 @@
 
 // The six stored serial list positions.
 struct SerialSettings {
-    int port = 0;         // "1".."8": position 0 is COM1
-    int baud = 0;         // "1200".."115200"
-    int dataBits = 1;     // "8", "7": the default is position 1, 7 data bits
-    int stopBits = 0;     // "1", "1.5", "2"
-    int parity = 0;       // "NONE", "ODD", "EVEN"
-    int flowControl = 0;  // "NONE", "XON/XOFF": stored and shown, never applied to the port
+    int portIndex = 0;         // "1".."8": position 0 is COM1
+    int baudIndex = 0;         // "1200".."115200"
+    int dataBitsIndex = 1;     // "8", "7": the default is position 1, 7 data bits
+    int stopBitsIndex = 0;     // "1", "1.5", "2"
+    int parityIndex = 0;       // "NONE", "ODD", "EVEN"
+    int flowControlIndex = 0;  // "NONE", "XON/XOFF": stored and shown, never applied to the port
 };
 
 // The persistent settings: an INI file (QSettings) with the groups "ComStatus" (serial link)

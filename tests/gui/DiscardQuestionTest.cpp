@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainView.h"
 #include "grid/DiscardGuard.h"
 #include "grid/GridEditState.h"
 #include "grid/GridModel.h"

@@ -13,7 +13,7 @@
 #include <QTimer>
 
 #include "grid/GridModel.h"
-#include "grid/ui/CMSFlexGrid.h"
+#include "grid/ui/GridView.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
@@ -33,7 +33,7 @@ protected:
         grid()->setFocus();
     }
 
-    CMSFlexGrid* grid() const { return page.GridView(); }
+    GridView* grid() const { return page.GridWidget(); }
     QPushButton* Button(const char* name) const {
         return page.findChild<QPushButton*>(QLatin1String(name));
     }

@@ -90,7 +90,7 @@ DiagnosisDlg::DiagnosisDlg(Desktop& desktop, Diagnosis::Request request, QWidget
 Diagnosis::Request DiagnosisDlg::RequestFor(const SerialSettings& settings) {
     Diagnosis::Request request = Diagnosis::StoredRequest({RawDownloadFile::RecoveryFolder()});
     request.settings = settings;
-    request.com = PortNumberFromIndex(settings.port);
+    request.com = PortNumberFromIndex(settings.portIndex);
     return request;
 }
 

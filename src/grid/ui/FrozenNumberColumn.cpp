@@ -6,9 +6,9 @@
 #include <QTableView>
 
 #include "grid/GridModel.h"
-#include "grid/ui/CMSFlexGrid.h"
+#include "grid/ui/GridView.h"
 
-FrozenNumberColumn::FrozenNumberColumn(CMSFlexGrid& grid) : QObject(&grid), m_grid(grid) {
+FrozenNumberColumn::FrozenNumberColumn(GridView& grid) : QObject(&grid), m_grid(grid) {
     m_view = new QTableView(&grid);
     m_view->setObjectName(QStringLiteral("frozenNumberColumn"));
     m_view->setModel(grid.model());

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CMSFlexGrid;
+class GridView;
 class QTableView;
 
 // Keeps the grid's column 0 (the row numbers) in view when the grid scrolls sideways, as the
@@ -12,7 +12,7 @@ class FrozenNumberColumn : public QObject {
     Q_OBJECT
 
 public:
-    explicit FrozenNumberColumn(CMSFlexGrid& grid);
+    explicit FrozenNumberColumn(GridView& grid);
 
     QTableView* View() const { return m_view; }
     int Width() const;
@@ -23,6 +23,6 @@ private:
     void ShowOnlyColumnZero();
     void UpdateGeometry();
 
-    CMSFlexGrid& m_grid;
+    GridView& m_grid;
     QTableView* m_view = nullptr;
 };

@@ -11,12 +11,12 @@
 #include "grid/GridClipboard.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
-#include "grid/ui/CMSFlexGrid.h"
+#include "grid/ui/GridView.h"
 
 namespace {
 
 // The selected cells' bounding range in grid coordinates (the view's rows are grid rows 1..).
-GridClipboard::Range SelectedRange(const CMSFlexGrid& grid) {
+GridClipboard::Range SelectedRange(const GridView& grid) {
     GridClipboard::Range range;
     // The selection's ranges, not its cells: a whole grid of records selected is a few ranges.
     const QItemSelection selection = grid.selectionModel()->selection();
@@ -39,7 +39,7 @@ GridClipboard::Range SelectedRange(const CMSFlexGrid& grid) {
 
 // Records what `edit` changes as one undo step when the grid has a history.
 template <typename Edit>
-void AsStep(const CMSFlexGrid& grid, const QString& name, Edit edit) {
+void AsStep(const GridView& grid, const QString& name, Edit edit) {
     if (GridHistory* history = grid.History()) {
         GridHistory::Step step(*history, name);
         edit();
@@ -50,7 +50,7 @@ void AsStep(const CMSFlexGrid& grid, const QString& name, Edit edit) {
 
 }  // namespace
 
-GridKeyHandler::GridKeyHandler(CMSFlexGrid& grid) : QObject(&grid), m_grid(grid) {
+GridKeyHandler::GridKeyHandler(GridView& grid) : QObject(&grid), m_grid(grid) {
     m_grid.installEventFilter(this);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class CMSFlexGrid;
+class GridView;
 class QKeyEvent;
 
 // The grid's keys beyond moving about: Delete empties the selected cells, Ctrl+C copies them
@@ -14,7 +14,7 @@ class GridKeyHandler : public QObject {
     Q_OBJECT
 
 public:
-    explicit GridKeyHandler(CMSFlexGrid& grid);
+    explicit GridKeyHandler(GridView& grid);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -30,5 +30,5 @@ Q_SIGNALS:
 private:
     bool HandleKey(QKeyEvent* event);
 
-    CMSFlexGrid& m_grid;
+    GridView& m_grid;
 };

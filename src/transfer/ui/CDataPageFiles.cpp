@@ -5,7 +5,7 @@
 #include "files/FileResult.h"
 #include "files/TextFileReader.h"
 #include "files/TextFileWriter.h"
-#include "grid/ui/CMSFlexGrid.h"
+#include "grid/ui/GridView.h"
 #include "platform/Desktop.h"
 #include "settings/RecentFiles.h"
 #include "settings/ui/RecentFolderChoosers.h"

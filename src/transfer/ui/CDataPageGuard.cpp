@@ -2,8 +2,8 @@
 // news of a written file.
 #include <QStringList>
 
-#include "grid/ui/CMSFlexGrid.h"
 #include "grid/ui/DiscardQuestion.h"
+#include "grid/ui/GridView.h"
 #include "platform/Desktop.h"
 #include "transfer/ui/CDataPage.h"
 

@@ -17,7 +17,7 @@ void CDataPage::ImportCoordinates() {
         return;
     }
     QByteArray content;
-    const FileResult read = TextFileReader::ReadAll(dialog.m_strPath, &content);
+    const FileResult read = TextFileReader::ReadAll(dialog.Path(), &content);
     if (!read.Ok()) {
         // The grid keeps what it showed: nothing was read that could replace it.
         m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
@@ -25,5 +25,5 @@ void CDataPage::ImportCoordinates() {
     }
     // One step: Undo brings back the grid as it was before the import.
     GridHistory::Step step(m_history, QStringLiteral("Import"));
-    CoordinateImport::Import(content, dialog.m_nLayout, m_gridModel);
+    CoordinateImport::Import(content, dialog.Layout(), m_gridModel);
 }

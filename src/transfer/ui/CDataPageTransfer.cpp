@@ -30,7 +30,7 @@ constexpr int kUploadTickMs = 400;
 
 }  // namespace
 
-void CDataPage::OnOK() {
+void CDataPage::OnDownload() {
     if (m_transferRunning || !MayDiscardGrid()) {
         return;
     }
@@ -50,7 +50,7 @@ void CDataPage::OnOK() {
     GridLayout::ClearAndReset(m_gridModel);
     m_document.SetPath(QString());  // until the raw file is written
     m_timer->start(kDownloadTickMs);
-    m_transferMode = 1;
+    m_transferMode = TransferMode::Download;
     SetTransferRunning(true);
 }
 
@@ -81,7 +81,7 @@ void CDataPage::OnUpload() {
         m_gridModel.EditState().MarkSaved();  // what was there is gone; the rows are progress
     }
     m_document.SetPath(QString());
-    m_transferMode = 0;
+    m_transferMode = TransferMode::Upload;
     m_timer->start(kUploadTickMs);
     m_download.ClearProgressText();
     SetTransferRunning(true);
@@ -104,7 +104,7 @@ void CDataPage::SetTransferRunning(bool running) {
 }
 
 void CDataPage::OnTimer() {
-    if (m_transferMode == 1) {
+    if (m_transferMode == TransferMode::Download) {
         const DownloadJob::State state = m_download.Poll();
         ShowDownloadProgress(m_gridModel, m_animFrame, m_download.ProgressLineCount());
         // The status line counts as the messages and the raw file do: every line ended.
@@ -272,6 +272,6 @@ bool CDataPage::MayEndDownload() {
     if (answer != 0) {
         return false;
     }
-    OnCancel();
+    OnClose();
     return true;
 }

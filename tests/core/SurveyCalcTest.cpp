@@ -11,7 +11,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include "convert/CSurveyCalc.h"
+#include "convert/SurveyCalc.h"
 #include "text/CodePage.h"
 
 namespace {
@@ -20,12 +20,11 @@ constexpr double kPi = 3.141592653589793;
 
 // Exact comparisons on purpose: the helpers fix their order of operations so that results
 // match earlier exports to the last bit.
-TEST(CSurveyCalc, DegToRadIsReciprocalTimesAngleTimesPi) {
-    const CSurveyCalc calc;
-    EXPECT_EQ(calc.DegToRad(180), kPi);
-    EXPECT_EQ(calc.DegToRad(90), kPi / 2);
-    EXPECT_EQ(calc.DegToRad(0), 0.0);
-    EXPECT_EQ(calc.DegToRad(45), (std::pow(180.0, -1.0) * 45) * kPi);
+TEST(SurveyCalc, DegToRadIsReciprocalTimesAngleTimesPi) {
+    EXPECT_EQ(SurveyCalc::DegToRad(180), kPi);
+    EXPECT_EQ(SurveyCalc::DegToRad(90), kPi / 2);
+    EXPECT_EQ(SurveyCalc::DegToRad(0), 0.0);
+    EXPECT_EQ(SurveyCalc::DegToRad(45), (std::pow(180.0, -1.0) * 45) * kPi);
 }
 
 struct PartCase {
@@ -43,11 +42,10 @@ void PrintTo(const PartCase& c, std::ostream* os) {
 class DistanceParts : public ::testing::TestWithParam<PartCase> {};
 
 TEST_P(DistanceParts, HorizontalIsAbsoluteVerticalKeepsSign) {
-    const CSurveyCalc calc;
     const PartCase& c = GetParam();
-    EXPECT_NEAR(calc.HorizontalPart(c.distance, c.degrees), c.horizontal, 1e-12);
-    EXPECT_NEAR(calc.VerticalPart(c.distance, c.degrees), c.vertical, 1e-12);
-    EXPECT_GE(calc.HorizontalPart(c.distance, c.degrees), 0.0);
+    EXPECT_NEAR(SurveyCalc::HorizontalPart(c.distance, c.degrees), c.horizontal, 1e-12);
+    EXPECT_NEAR(SurveyCalc::VerticalPart(c.distance, c.degrees), c.vertical, 1e-12);
+    EXPECT_GE(SurveyCalc::HorizontalPart(c.distance, c.degrees), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DistanceParts,
@@ -72,8 +70,7 @@ void PrintTo(const DmsCase& c, std::ostream* os) {
 class FormatDms : public ::testing::TestWithParam<DmsCase> {};
 
 TEST_P(FormatDms, TruncatesEachPartWithoutCarry) {
-    const CSurveyCalc calc;
-    EXPECT_EQ(CodePage::Encode(calc.FormatDms(GetParam().degrees)),
+    EXPECT_EQ(CodePage::Encode(SurveyCalc::FormatDms(GetParam().degrees)),
               QByteArray(GetParam().codePageBytes));
 }
 
@@ -93,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         DmsCase{"NaNGivesZeros", std::numeric_limits<double>::quiet_NaN(), DMS("0", "0", "0")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CSurveyCalc, FormatDmsTextCarriesUnicodeSigns) {
-    EXPECT_EQ(CSurveyCalc().FormatDms(30.5), QString::fromUtf16(u"30\u00B030\u20320\u2033"));
+TEST(SurveyCalc, FormatDmsTextCarriesUnicodeSigns) {
+    EXPECT_EQ(SurveyCalc::FormatDms(30.5), QString::fromUtf16(u"30\u00B030\u20320\u2033"));
 }
 
 struct PadCase {
@@ -113,7 +110,7 @@ TEST_P(PadLeft10, RightAlignsInTenCodePageBytes) {
     const PadCase& c = GetParam();
     const QByteArray text = CodePage::Encode(c.text);
     char room[10];
-    EXPECT_EQ(CSurveyCalc::PadLeft10(text, room).toByteArray(), CodePage::Encode(c.expected));
+    EXPECT_EQ(SurveyCalc::PadLeft10(text, room).toByteArray(), CodePage::Encode(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

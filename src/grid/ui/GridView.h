@@ -13,11 +13,11 @@ class GridModel;
 // text into that cell when it loses the focus; so do F2 and typing. GridKeyHandler adds Delete,
 // copy, paste and the context menu key. With a history set, typing, Delete and paste are steps
 // that can be undone.
-class CMSFlexGrid : public QTableView {
+class GridView : public QTableView {
     Q_OBJECT
 
 public:
-    explicit CMSFlexGrid(GridModel& model, QWidget* parent = nullptr);
+    explicit GridView(GridModel& model, QWidget* parent = nullptr);
 
     GridModel& Model() const { return m_model; }
     GridKeyHandler* Keys() const { return m_keys; }

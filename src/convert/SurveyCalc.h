@@ -8,24 +8,23 @@
 
 // The numeric helpers shared by the coordinate export and the distance/angle reports. Angles
 // are decimal degrees; the order of operations is fixed so results match to the last bit.
-class CSurveyCalc {
-public:
-    virtual ~CSurveyCalc() = default;
+namespace SurveyCalc {
 
-    // (180^-1 * a) * pi.
-    double DegToRad(double degrees) const;
-    // |d * sin(a)|: the horizontal distance of slope distance d at zenith angle a.
-    double HorizontalPart(double distance, double degrees) const;
-    // d * cos(a), sign kept: the height difference along the line of sight.
-    double VerticalPart(double distance, double degrees) const;
-    // "D°M′S″" with each part truncated toward zero on its own (no rounding, no carry); a
-    // negative angle carries its sign in every part.
-    QString FormatDms(double degrees) const;
-    // The code-page text right-aligned in ten bytes (a double-byte character counts two);
-    // longer texts are returned unchanged. A short text is padded in `room`, so a drawing of
-    // many points allocates nothing per label.
-    static QByteArrayView PadLeft10(QByteArrayView text, char (&room)[10]);
-};
+// (180^-1 * a) * pi.
+double DegToRad(double degrees);
+// |d * sin(a)|: the horizontal distance of slope distance d at zenith angle a.
+double HorizontalPart(double distance, double degrees);
+// d * cos(a), sign kept: the height difference along the line of sight.
+double VerticalPart(double distance, double degrees);
+// "D°M′S″" with each part truncated toward zero on its own (no rounding, no carry); a
+// negative angle carries its sign in every part.
+QString FormatDms(double degrees);
+// The code-page text right-aligned in ten bytes (a double-byte character counts two);
+// longer texts are returned unchanged. A short text is padded in `room`, so a drawing of
+// many points allocates nothing per label.
+QByteArrayView PadLeft10(QByteArrayView text, char (&room)[10]);
+
+}  // namespace SurveyCalc
 
 // Reads a number from a cell text as the C library's strtod does: leading white space skipped,
 // the longest valid prefix taken, 0 when there is none ("12.5m" gives 12.5).

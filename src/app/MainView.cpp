@@ -1,4 +1,4 @@
-#include "app/CDUNEView.h"
+#include "app/MainView.h"
 
 #include <QCoreApplication>
 #include <QScrollArea>
@@ -7,14 +7,14 @@
 
 #include "captions/InterfaceTexts.h"
 #include "codes/ui/CCodeTableDlg.h"
-#include "grid/ui/CMSFlexGrid.h"
+#include "grid/ui/GridView.h"
 #include "plan/ui/PlanPage.h"
 #include "platform/Desktop.h"
 #include "settings/ui/CComSettingPage.h"
 #include "transfer/ui/CDataPage.h"
 
-CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
-    setObjectName(QStringLiteral("CDUNEView"));
+MainView::MainView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
+    setObjectName(QStringLiteral("MainView"));
     m_tab = new QTabWidget(this);
     m_tab->setObjectName(QStringLiteral("tabControl"));
     auto* layout = new QVBoxLayout(this);
@@ -33,7 +33,7 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     settingScroll->setWidgetResizable(true);
     settingScroll->setWidget(m_comSettingPage);
     m_tab->addTab(settingScroll, TabCaption(Texts::kMark2));
-    CMSFlexGrid* grid = m_dataPage->GridView();
+    GridView* grid = m_dataPage->GridWidget();
     m_planPage = new PlanPage(m_dataPage->Grid(), *grid->selectionModel(), m_desktop);
     m_tab->addTab(m_planPage, TabCaption(Texts::kMark3));
     // A point clicked in the plan brings its row into the grid's view.
@@ -44,14 +44,14 @@ CDUNEView::CDUNEView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_des
     m_tab->setCurrentIndex(0);
 }
 
-void CDUNEView::OnToolCodes() {
+void MainView::OnToolCodes() {
     CCodeTableDlg dialog(m_desktop, QCoreApplication::applicationDirPath(), this);
     if (dialog.exec() == QDialog::Accepted) {
         m_planPage->ReloadCodes();
     }
 }
 
-void CDUNEView::OnToolNotepad() {
+void MainView::OnToolNotepad() {
     StartHelper(QStringLiteral("text editor"),
                 {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
                  QStringLiteral("kate"), QStringLiteral("kwrite"), QStringLiteral("mousepad"),
@@ -59,14 +59,14 @@ void CDUNEView::OnToolNotepad() {
                  QStringLiteral("leafpad"), QStringLiteral("xedit")});
 }
 
-void CDUNEView::OnToolCalc() {
+void MainView::OnToolCalc() {
     StartHelper(
         QStringLiteral("calculator"),
         {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
          QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")});
 }
 
-void CDUNEView::StartHelper(const QString& kind, const QStringList& programs) {
+void MainView::StartHelper(const QString& kind, const QStringList& programs) {
     if (!m_desktop.StartFirstProgramOnPath(programs)) {
         // Rather than nothing at all: what was looked for, so the user knows what to install.
         m_desktop.ShowMessage(QStringLiteral("No %1 was found. VellComm looks for these "

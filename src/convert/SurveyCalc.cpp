@@ -1,4 +1,4 @@
-#include "convert/CSurveyCalc.h"
+#include "convert/SurveyCalc.h"
 
 #include <QByteArray>
 
@@ -85,20 +85,22 @@ const char* ReadNumber(const char* begin, const char* end, double& value) {
 
 }  // namespace
 
-double CSurveyCalc::DegToRad(double degrees) const {
+namespace SurveyCalc {
+
+double DegToRad(double degrees) {
     return (std::pow(kHalfCircleDegrees, -1.0) * degrees) * kPi;
 }
 
-double CSurveyCalc::HorizontalPart(double distance, double degrees) const {
+double HorizontalPart(double distance, double degrees) {
     const double r = std::sin(DegToRad(degrees)) * distance;
     return r < 0 ? r * -1.0 : r;
 }
 
-double CSurveyCalc::VerticalPart(double distance, double degrees) const {
+double VerticalPart(double distance, double degrees) {
     return std::cos(DegToRad(degrees)) * distance;
 }
 
-QString CSurveyCalc::FormatDms(double degrees) const {
+QString FormatDms(double degrees) {
     const int d = TruncToInt(degrees);
     const int m = TruncToInt((degrees - d) * kSixty);
     const double totalMinutes = degrees * kSixty;
@@ -107,7 +109,7 @@ QString CSurveyCalc::FormatDms(double degrees) const {
            QChar(CodePage::kMinuteSign) + QString::number(s) + QChar(CodePage::kSecondSign);
 }
 
-QByteArrayView CSurveyCalc::PadLeft10(QByteArrayView text, char (&room)[10]) {
+QByteArrayView PadLeft10(QByteArrayView text, char (&room)[10]) {
     constexpr qsizetype kWidth = 10;
     if (text.size() >= kWidth) {
         return text;
@@ -119,6 +121,8 @@ QByteArrayView CSurveyCalc::PadLeft10(QByteArrayView text, char (&room)[10]) {
     }
     return QByteArrayView(room, kWidth);
 }
+
+}  // namespace SurveyCalc
 
 double CellNumber(const QString& text) {
     return CellNumber(CodePage::Encode(text));

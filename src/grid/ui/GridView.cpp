@@ -1,4 +1,4 @@
-#include "grid/ui/CMSFlexGrid.h"
+#include "grid/ui/GridView.h"
 
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -20,7 +20,7 @@ namespace {
 // loses the focus (the delegate's default) or on Enter. What it writes is one undo step.
 class CellEditDelegate final : public QStyledItemDelegate {
 public:
-    explicit CellEditDelegate(CMSFlexGrid& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+    explicit CellEditDelegate(GridView& grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
@@ -40,12 +40,12 @@ public:
     }
 
 private:
-    CMSFlexGrid& m_grid;
+    GridView& m_grid;
 };
 
 }  // namespace
 
-CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent), m_model(model) {
+GridView::GridView(GridModel& model, QWidget* parent) : QTableView(parent), m_model(model) {
     setModel(&m_model);
     setItemDelegate(new CellEditDelegate(*this));
     // F2 or typing starts the editor as in a spreadsheet; what is typed replaces the cell.
@@ -83,7 +83,7 @@ CMSFlexGrid::CMSFlexGrid(GridModel& model, QWidget* parent) : QTableView(parent)
     ApplyAllColumnWidths();
 }
 
-void CMSFlexGrid::CommitOpenEditor() {
+void GridView::CommitOpenEditor() {
     if (!IsEditing()) {
         return;
     }
@@ -98,7 +98,7 @@ void CMSFlexGrid::CommitOpenEditor() {
     }
 }
 
-bool CMSFlexGrid::HasRecords() const {
+bool GridView::HasRecords() const {
     // Stops at the first record: a grid with records has one near the top.
     for (int row = 1; row < m_model.Rows(); ++row) {
         for (int col = 1; col < m_model.Cols(); ++col) {
@@ -110,7 +110,7 @@ bool CMSFlexGrid::HasRecords() const {
     return false;
 }
 
-void CMSFlexGrid::paintEvent(QPaintEvent* event) {
+void GridView::paintEvent(QPaintEvent* event) {
     QTableView::paintEvent(event);
     if (m_emptyHint.isEmpty() || HasRecords()) {
         return;
@@ -126,12 +126,12 @@ void CMSFlexGrid::paintEvent(QPaintEvent* event) {
     painter.drawText(area, flags, m_emptyHint);
 }
 
-QString CMSFlexGrid::CellToolTip(const QModelIndex& index) const {
+QString GridView::CellToolTip(const QModelIndex& index) const {
     return index.isValid() ? CellMeaning::Describe(m_model, index.row() + 1, index.column())
                            : QString();
 }
 
-bool CMSFlexGrid::viewportEvent(QEvent* event) {
+bool GridView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
@@ -146,20 +146,20 @@ bool CMSFlexGrid::viewportEvent(QEvent* event) {
     return QTableView::viewportEvent(event);
 }
 
-QSize CMSFlexGrid::sizeHint() const {
+QSize GridView::sizeHint() const {
     const int width =
         horizontalHeader()->length() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     return {width, QTableView::sizeHint().height()};
 }
 
-int CMSFlexGrid::TwipsToPixels(int twips) const {
+int GridView::TwipsToPixels(int twips) const {
     // Integer twips-per-pixel factor, as the grid control computes it.
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const int twipsPerPixel = std::max(1, 1440 / dpi);
     return twips / twipsPerPixel;
 }
 
-void CMSFlexGrid::ApplyColumnWidth(int col, int twips) {
+void GridView::ApplyColumnWidth(int col, int twips) {
     if (col < 0 || col >= m_model.Cols()) {
         return;
     }
@@ -174,13 +174,13 @@ void CMSFlexGrid::ApplyColumnWidth(int col, int twips) {
     setColumnWidth(col, std::max(TwipsToPixels(twips), needed > 0 ? needed + kPadding : 0));
 }
 
-void CMSFlexGrid::ApplyAllColumnWidths() {
+void GridView::ApplyAllColumnWidths() {
     for (int col = 0; col < m_model.Cols(); ++col) {
         ApplyColumnWidth(col, m_model.ColWidth(col));
     }
 }
 
-QModelIndex CMSFlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+QModelIndex GridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
     // Moving left onto a cell under the frozen column scrolls it out from under it.
     const int frozenWidth = columnWidth(0);
@@ -192,7 +192,7 @@ QModelIndex CMSFlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
     return current;
 }
 
-void CMSFlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+void GridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (index.column() > 0) {
         QTableView::scrollTo(index, hint);
         const int x = visualRect(index).topLeft().x();

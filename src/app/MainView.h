@@ -11,11 +11,11 @@ class QTabWidget;
 // The main view: one tab control filling the window. Tab 0 shows the data page, tab 1 the COM
 // setting page, tab 2 the plan of the grid's points; switching tabs only hides and shows them, so
 // each keeps its whole state.
-class CDUNEView : public QWidget {
+class MainView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CDUNEView(Desktop& desktop, QWidget* parent = nullptr);
+    explicit MainView(Desktop& desktop, QWidget* parent = nullptr);
 
     QTabWidget* TabControl() const { return m_tab; }
     CDataPage* DataPage() const { return m_dataPage; }
