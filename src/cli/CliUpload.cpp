@@ -1,5 +1,6 @@
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 #include "cli/CliTransferPort.h"
 #include "files/FileResult.h"
 #include "files/TextFileReader.h"
+#include "serial/CSerialPort.h"
 #include "transfer/TransferMessages.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
@@ -35,7 +37,9 @@ int RunUpload(const Arguments& args) {
     }
 
     CatchInterrupts();
-    UploadJob job;
+    CSerialPort port;
+    std::atomic<int> sentLines{0};
+    UploadJob job(port, sentLines);
     if (!job.Start(*choice, QFileInfo(path).absoluteFilePath())) {
         PrintPortNotOpened(*choice, job.LastError());
         return kFailure;

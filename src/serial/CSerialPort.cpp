@@ -23,8 +23,6 @@
 #include "serial/TermiosSettings.h"
 #include "serial/UucpLock.h"
 
-CSerialPort g_port;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;

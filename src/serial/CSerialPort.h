@@ -111,6 +111,3 @@ private:
     struct Impl;
     Impl* m_impl;
 };
-
-// The one port shared by the download and upload transfers.
-extern CSerialPort g_port;

@@ -3,9 +3,6 @@
 #include "serial/CSerialPort.h"
 #include "transfer/DownloadJob.h"
 #include "transfer/PortProbe.h"
-#include "transfer/TransferState.h"
-
-UploadJob::UploadJob() : UploadJob(g_port, g_sentLines) {}
 
 UploadJob::UploadJob(CSerialPort& port, std::atomic<int>& sentLines)
     : m_port(port), m_sentLines(sentLines) {}
@@ -21,9 +18,6 @@ bool UploadJob::Start(const PortParameters& parameters, const QString& path, Upl
     m_parameters = parameters;
     m_path = path;
     m_error = {};
-    if (&m_sentLines == &g_sentLines) {
-        g_uploadPath = path;
-    }
     if (!OpenPortWith(m_port, parameters)) {
         m_error = m_port.LastError();
         return false;

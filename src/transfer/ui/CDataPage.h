@@ -3,11 +3,15 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <atomic>
+
 #include "grid/GridDocument.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
+#include "serial/CSerialPort.h"
 #include "transfer/DownloadJob.h"
 #include "transfer/RawDownloadFile.h"
+#include "transfer/ReceivedText.h"
 #include "transfer/UploadJob.h"
 
 class GridView;
@@ -168,8 +172,14 @@ private:
     // The file the current download is saved to; empty for a time-stamped name in the default
     // folder.
     QString m_savePath;
-    DownloadJob m_download;
-    UploadJob m_upload;
+    // The page's port, shared by its downloads and uploads, and what the jobs fill in: declared
+    // before the jobs, which hold them.
+    CSerialPort m_port;
+    ReceivedText m_receiveText;
+    ReceivedText m_receiveCopy;
+    std::atomic<int> m_sentLines{0};
+    DownloadJob m_download{m_port, m_receiveText, m_receiveCopy};
+    UploadJob m_upload{m_port, m_sentLines};
     UploadPauses m_uploadPauses;
     // Since the running transfer started, for its status line.
     QElapsedTimer m_transferClock;
