@@ -238,7 +238,7 @@ CSerialPort::~CSerialPort() {
 }
 
 bool CSerialPort::OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits,
-                              uint8_t parity, uint8_t stopBits) {
+                              Parity parity, StopBits stopBits) {
     if (IsOpen()) {
         return true;
     }
@@ -313,7 +313,7 @@ PortError RefuseOtherHolders(const QString& device) {
 // Only baud, data bits, parity and stop bits change, plus raw byte mode (see the header). A
 // pseudo-terminal silently keeps CS8 and no parity; that is its nature, not a failure.
 PortError ConfigureLine(const QString& device, int fd, termios* original, int baudRate,
-                        uint8_t dataBits, uint8_t parity, uint8_t stopBits) {
+                        uint8_t dataBits, Parity parity, StopBits stopBits) {
     if (::tcgetattr(fd, original) != 0) {
         return PortErrors::FromErrno(errno, device, true);
     }
@@ -332,7 +332,7 @@ PortError ConfigureLine(const QString& device, int fd, termios* original, int ba
 }  // namespace
 
 bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits,
-                             uint8_t parity, uint8_t stopBits) {
+                             Parity parity, StopBits stopBits) {
     std::unique_lock lock(m_impl->mutex);
     m_impl->changed.wait(lock, [this] { return !m_impl->closing.load(); });
     if (m_impl->fd >= 0) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "serial/LineSettings.h"
 #include "serial/PortError.h"
 
 // One serial port over POSIX termios, with a blocking interface and fixed time limits.
@@ -56,10 +57,6 @@
 //   reports input but yields none) is a PortFault::HungUp.
 class CSerialPort {
 public:
-    // Parity codes and stop-bits codes as the settings conversions produce them.
-    enum Parity : uint8_t { kNoParity = 0, kOddParity = 1, kEvenParity = 2 };
-    enum StopBits : uint8_t { kOneStopBit = 0, kOne5StopBits = 1, kTwoStopBits = 2 };
-
     // What a wait for input found.
     enum class Input { Ready, Quiet, Closed, HungUp };
 
@@ -73,11 +70,11 @@ public:
 
     // Opens the first of `devices` that is present (the settings' mapping of a port number gives
     // them); with none present, LastError() is a NoSuchDevice naming every one.
-    bool OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits, uint8_t parity,
-                     uint8_t stopBits);
+    bool OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits, Parity parity,
+                     StopBits stopBits);
     // Opens a device by path (the CLI's --device).
-    bool OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits, uint8_t parity,
-                    uint8_t stopBits);
+    bool OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits, Parity parity,
+                    StopBits stopBits);
     bool ClosePort();
     int SendBytes(const char* bytes, int count);
     int ReadAvailable(char* buffer, int maxCount);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "serial/LineSettings.h"
+
 struct PortError;
 struct SerialSettings;
 
@@ -15,8 +17,8 @@ struct PortParameters {
     QString device;  // when set, this device is opened instead (the CLI's --device)
     int baudRate = 1200;
     uint8_t dataBits = 7;
-    uint8_t parity = 0;
-    uint8_t stopBits = 0;
+    Parity parity = Parity::None;
+    StopBits stopBits = StopBits::One;
 };
 
 // The stored list positions through the conversions; flow control is stored, never applied.

@@ -480,10 +480,11 @@ uint8_t DataBitsFromIndex(int position) {
     return position == 1 ? 7 : 8;
 }
 
-uint8_t ParityFromIndex(int position) {
-    return (position == 1 || position == 2) ? static_cast<uint8_t>(position) : 0;
+// The lists read "NONE", "ODD", "EVEN" and "1", "1.5", "2": positions in the enums' order.
+Parity ParityFromIndex(int position) {
+    return (position == 1 || position == 2) ? static_cast<Parity>(position) : Parity::None;
 }
 
-uint8_t StopBitsFromIndex(int position) {
-    return (position == 1 || position == 2) ? static_cast<uint8_t>(position) : 0;
+StopBits StopBitsFromIndex(int position) {
+    return (position == 1 || position == 2) ? static_cast<StopBits>(position) : StopBits::One;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "serial/LineSettings.h"
+
 // The six stored serial list positions.
 struct SerialSettings {
     int portIndex = 0;         // "1".."8": position 0 is COM1
@@ -92,5 +94,5 @@ bool SaveValue(const QString& group, const QString& name, const QString& text);
 int PortNumberFromIndex(int position);
 int BaudRateFromIndex(int position);
 uint8_t DataBitsFromIndex(int position);
-uint8_t ParityFromIndex(int position);
-uint8_t StopBitsFromIndex(int position);
+Parity ParityFromIndex(int position);
+StopBits StopBitsFromIndex(int position);

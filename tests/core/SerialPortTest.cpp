@@ -39,8 +39,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_pty.IsValid()); }
 
     bool Open(CSerialPort& port, int baud = 9600, uint8_t dataBits = 8,
-              uint8_t parity = CSerialPort::kNoParity,
-              uint8_t stopBits = CSerialPort::kOneStopBit) {
+              Parity parity = Parity::None, StopBits stopBits = StopBits::One) {
         return port.OpenDevice(m_pty.SlavePath(), baud, dataBits, parity, stopBits);
     }
 
@@ -85,7 +84,7 @@ TEST_F(SerialPortTest, DeviceLockedByAnotherOpenerFails) {
 TEST_F(SerialPortTest, SecondOpenOnAnOpenInstanceKeepsTheParameters) {
     CSerialPort port;
     ASSERT_TRUE(Open(port, 9600, 8));
-    EXPECT_TRUE(Open(port, 1200, 7, CSerialPort::kEvenParity, CSerialPort::kTwoStopBits));
+    EXPECT_TRUE(Open(port, 1200, 7, Parity::Even, StopBits::Two));
     const termios t = SlaveSettings(m_pty);
     EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -100,9 +99,10 @@ TEST_F(SerialPortTest, MissingDeviceAndNonTerminalFailWithoutLeaks) {
     file.close();
     CSerialPort port;  // holds its wake-up descriptor for its whole life
     const int before = OpenDescriptorCount();
-    EXPECT_FALSE(port.OpenDevice(dir.filePath(QStringLiteral("missing")), 9600, 8, 0, 0));
-    EXPECT_FALSE(port.OpenDevice(plain, 9600, 8, 0, 0));
-    EXPECT_FALSE(port.OpenDevice(QString(), 9600, 8, 0, 0));
+    EXPECT_FALSE(port.OpenDevice(dir.filePath(QStringLiteral("missing")), 9600, 8, Parity::None,
+                                 StopBits::One));
+    EXPECT_FALSE(port.OpenDevice(plain, 9600, 8, Parity::None, StopBits::One));
+    EXPECT_FALSE(port.OpenDevice(QString(), 9600, 8, Parity::None, StopBits::One));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(OpenDescriptorCount(), before);
 }
@@ -128,8 +128,8 @@ TEST_P(SerialPortRefusesTest, LeavesNothingOpen) {
     const termios before = SlaveSettings(m_pty);
     CSerialPort port;
     const int descriptors = OpenDescriptorCount();
-    EXPECT_FALSE(Open(port, p.baud, static_cast<uint8_t>(p.dataBits),
-                      static_cast<uint8_t>(p.parity), static_cast<uint8_t>(p.stopBits)));
+    EXPECT_FALSE(Open(port, p.baud, static_cast<uint8_t>(p.dataBits), static_cast<Parity>(p.parity),
+                      static_cast<StopBits>(p.stopBits)));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
     const termios after = SlaveSettings(m_pty);
@@ -173,8 +173,8 @@ TEST_P(LineSettingsTest, SetsBaudSizeParityAndStopBitsOnly) {
     t.c_iflag = IXON | IXOFF;
     t.c_cflag = CS5 | PARENB | CRTSCTS | HUPCL;
     ASSERT_TRUE(TermiosSettings::ApplyLineSettings(t, row.baud, static_cast<uint8_t>(row.dataBits),
-                                                   static_cast<uint8_t>(row.parity),
-                                                   static_cast<uint8_t>(row.stopBits)));
+                                                   static_cast<Parity>(row.parity),
+                                                   static_cast<StopBits>(row.stopBits)));
     EXPECT_EQ(cfgetospeed(&t), row.speed);
     EXPECT_EQ(cfgetispeed(&t), row.speed);
     EXPECT_EQ(t.c_cflag & CSIZE, row.size);
@@ -192,7 +192,7 @@ TEST_P(SerialPortLineTest, OpensWithTheSpeedAndStopBits) {
     const LineRow& row = GetParam();
     CSerialPort port;
     ASSERT_TRUE(Open(port, row.baud, static_cast<uint8_t>(row.dataBits),
-                     static_cast<uint8_t>(row.parity), static_cast<uint8_t>(row.stopBits)));
+                     static_cast<Parity>(row.parity), static_cast<StopBits>(row.stopBits)));
     const termios t = SlaveSettings(m_pty);
     EXPECT_EQ(cfgetospeed(&t), row.speed);
     EXPECT_EQ(cfgetispeed(&t), row.speed);
@@ -227,8 +227,8 @@ TEST(LineSettings, RawBytesLeavesFlowControlAndParityChecking) {
     EXPECT_EQ(t.c_cflag, static_cast<tcflag_t>(CS7 | CRTSCTS | HUPCL | CREAD | CLOCAL));
     EXPECT_EQ(t.c_cc[VMIN], 0);
     EXPECT_EQ(t.c_cc[VTIME], 0);
-    EXPECT_EQ(TermiosSettings::BitsPerByte(8, 0, 0), 10);
-    EXPECT_EQ(TermiosSettings::BitsPerByte(7, 2, 2), 11);
+    EXPECT_EQ(TermiosSettings::BitsPerByte(8, Parity::None, StopBits::One), 10);
+    EXPECT_EQ(TermiosSettings::BitsPerByte(7, Parity::Even, StopBits::Two), 11);
 }
 
 TEST_F(SerialPortTest, FlowControlStaysAsFoundAndTheLineIsRaw) {
@@ -240,7 +240,7 @@ TEST_F(SerialPortTest, FlowControlStaysAsFoundAndTheLineIsRaw) {
     ASSERT_EQ(tcsetattr(m_pty.OwnSlaveFd(), TCSANOW, &t), 0);
 
     CSerialPort port;
-    ASSERT_TRUE(Open(port, 9600, 8, CSerialPort::kNoParity, CSerialPort::kOneStopBit));
+    ASSERT_TRUE(Open(port, 9600, 8, Parity::None, StopBits::One));
     const termios open = SlaveSettings(m_pty);
     EXPECT_NE(open.c_iflag & IXON, 0u);
     EXPECT_NE(open.c_iflag & IXOFF, 0u);
@@ -268,7 +268,7 @@ TEST_F(SerialPortTest, SendsBytesUnchanged) {
 TEST_F(SerialPortTest, SendLastsAsLongAsTheLineNeedsForTheBytes) {
     CSerialPort port;
     // 1200 baud, 7 data bits, even parity, 2 stop bits: 11 bits a byte, 60 bytes in 550 ms.
-    ASSERT_TRUE(Open(port, 1200, 7, CSerialPort::kEvenParity, CSerialPort::kTwoStopBits));
+    ASSERT_TRUE(Open(port, 1200, 7, Parity::Even, StopBits::Two));
     const QByteArray bytes(60, 'x');
     const auto start = Clock::now();
     EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());

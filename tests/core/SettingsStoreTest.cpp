@@ -458,8 +458,8 @@ TEST_P(ConversionTest, MapsPositionToParameter) {
     EXPECT_EQ(PortNumberFromIndex(row.position), row.port);
     EXPECT_EQ(BaudRateFromIndex(row.position), row.baud);
     EXPECT_EQ(DataBitsFromIndex(row.position), row.dataBits);
-    EXPECT_EQ(ParityFromIndex(row.position), row.parity);
-    EXPECT_EQ(StopBitsFromIndex(row.position), row.stopBits);
+    EXPECT_EQ(static_cast<int>(ParityFromIndex(row.position)), row.parity);
+    EXPECT_EQ(static_cast<int>(StopBitsFromIndex(row.position)), row.stopBits);
 }
 
 INSTANTIATE_TEST_SUITE_P(

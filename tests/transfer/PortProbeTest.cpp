@@ -149,8 +149,8 @@ TEST(PortTest, UsesTheStoredPortAndParameters) {
     EXPECT_EQ(request.port, 3);
     EXPECT_EQ(request.baudRate, 38400);
     EXPECT_EQ(request.dataBits, 8);
-    EXPECT_EQ(request.parity, 2);
-    EXPECT_EQ(request.stopBits, 2);
+    EXPECT_EQ(request.parity, Parity::Even);
+    EXPECT_EQ(request.stopBits, StopBits::Two);
     EXPECT_TRUE(request.device.isEmpty());
     const PortTestOutcome outcome = RunPortTest();
     EXPECT_EQ(outcome.result, PortTestResult::Ok);
@@ -176,7 +176,8 @@ TEST(PortTest, PortHeldByARunningTransferFails) {
     ASSERT_TRUE(standIn.Start({}));
     ASSERT_TRUE(StandIn::MapPort(1, standIn.DevicePath()));
     CSerialPort transfer;
-    ASSERT_TRUE(transfer.OpenFirstOf(PortDevice::DevicesForPort(1), 9600, 8, 0, 0));
+    ASSERT_TRUE(
+        transfer.OpenFirstOf(PortDevice::DevicesForPort(1), 9600, 8, Parity::None, StopBits::One));
     const PortTestOutcome outcome = RunPortTest();
     EXPECT_EQ(outcome.result, PortTestResult::NotOpened);
     EXPECT_TRUE(outcome.message.startsWith(

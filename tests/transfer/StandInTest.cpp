@@ -22,8 +22,7 @@ long long MillisecondsSince(Clock::time_point start) {
 }
 
 bool OpenPort(CSerialPort& port, const StandIn& standIn, int baud = 115200) {
-    return port.OpenDevice(standIn.DevicePath(), baud, 8, CSerialPort::kNoParity,
-                           CSerialPort::kOneStopBit);
+    return port.OpenDevice(standIn.DevicePath(), baud, 8, Parity::None, StopBits::One);
 }
 
 // Reads until `stop` is in the bytes (included) or the time runs out.
