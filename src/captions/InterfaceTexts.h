@@ -136,5 +136,6 @@ QString LookupCaption(const InterfaceText& text);
 // The rule itself: `caption` with the access key of `fallback` when it lacks one.
 QString WithAccessKey(const QString& caption, const QString& fallback);
 
-// Tab captions are kept in a 20-character buffer: at most 19 characters are shown.
+// A tab caption shows at most 19 characters (18 when the 19th would split a surrogate pair);
+// a longer translation is cut, so the tabs keep their width.
 QString TabCaption(const InterfaceText& text);

@@ -230,11 +230,10 @@ struct CSerialPort::Impl {
     }
 };
 
-CSerialPort::CSerialPort() : m_impl(new Impl) {}
+CSerialPort::CSerialPort() : m_impl(std::make_unique<Impl>()) {}
 
 CSerialPort::~CSerialPort() {
     ClosePort();
-    delete m_impl;
 }
 
 bool CSerialPort::OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits,
@@ -425,15 +424,6 @@ bool CSerialPort::ClosePort() {
     return true;
 }
 
-int CSerialPort::SendBytes(const char* bytes, int count) {
-    if (bytes == nullptr || count <= 0 || !IsOpen()) {
-        return 0;
-    }
-    // A failure is kept in LastError(); the count is what was handed over, as before.
-    Send(bytes, count, WriteLimit());
-    return count;
-}
-
 PortError CSerialPort::Send(const char* bytes, int count, milliseconds limit, bool* closed,
                             int* handedOver) {
     std::unique_lock lock(m_impl->mutex);
@@ -559,17 +549,6 @@ void CSerialPort::PurgeQueues() {
     }
 }
 
-bool CSerialPort::WaitForInput(int timeoutMs) {
-    const auto deadline = Clock::now() + milliseconds(std::max(timeoutMs, 0));
-    const Input input = AwaitInput(timeoutMs);
-    if (input == Input::HungUp) {
-        // Nothing will arrive; sleep out the time so a caller's loop does not spin.
-        std::unique_lock lock(m_impl->mutex);
-        m_impl->Sleep(lock, deadline);
-    }
-    return input == Input::Ready;
-}
-
 CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
     std::unique_lock lock(m_impl->mutex);
     if (!m_impl->Usable()) {
@@ -602,11 +581,6 @@ CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
 bool CSerialPort::IsOpen() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->Usable();
-}
-
-QString CSerialPort::OpenFailureReason() const {
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->lastError.lockRefusal;
 }
 
 QString CSerialPort::DevicePath() const {

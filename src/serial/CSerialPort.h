@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "serial/LineSettings.h"
@@ -64,7 +65,7 @@ public:
     static constexpr std::chrono::milliseconds kWriteLimit{5000};
 
     CSerialPort();
-    virtual ~CSerialPort();
+    ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
@@ -76,35 +77,29 @@ public:
     bool OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits, Parity parity,
                     StopBits stopBits);
     bool ClosePort();
-    int SendBytes(const char* bytes, int count);
     int ReadAvailable(char* buffer, int maxCount);
     void PurgeQueues();
-    // True when bytes are waiting; false after the time limit or when the port is (or gets)
-    // closed.
-    bool WaitForInput(int timeoutMs);
     // Waits at most `timeoutMs` for input and tells what happened; HungUp at once when the line
     // hung up (LastError() says so), Closed when the port is (or gets) closed.
     Input AwaitInput(int timeoutMs);
-    // Sends all bytes and waits until they have left the port, as SendBytes, but gives up after
-    // `limit` and reports why nothing more could be sent (a hang-up, a line error, the limit).
-    // An empty error when everything left, or when the port was closed meanwhile by another
-    // thread (a Close): `closed`, when given, tells that case. `handedOver`, when given, gets
-    // how many bytes went to the driver (they are on their way even when a Close cut the wait
+    // Sends all bytes and waits until they have left the port (at least the bytes' line time), but
+    // gives up after `limit` and reports why nothing more could be sent (a hang-up, a line error,
+    // the limit). An empty error when everything left, or when the port was closed meanwhile by
+    // another thread (a Close): `closed`, when given, tells that case. `handedOver`, when given,
+    // gets how many bytes went to the driver (they are on their way even when a Close cut the wait
     // for them short).
     PortError Send(const char* bytes, int count, std::chrono::milliseconds limit = kWriteLimit,
                    bool* closed = nullptr, int* handedOver = nullptr);
     // The reason the last failing operation gave.
     PortError LastError() const;
-    // The limit SendBytes (and the upload) gives a write; kWriteLimit unless set.
+    // The limit the upload gives a write; kWriteLimit unless set.
     void SetWriteLimit(std::chrono::milliseconds limit);
     std::chrono::milliseconds WriteLimit() const;
 
     bool IsOpen() const;
     QString DevicePath() const;
-    // After an open refused by another program's lock file, that refusal; else empty.
-    QString OpenFailureReason() const;
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };

@@ -32,7 +32,7 @@ struct SerialSettings {
 // A value that is missing, not exactly one digit, or of another form reads as its default; a
 // position that is not a single digit (a list without selection) is not stored. The export's
 // layout (`Outputdatatype`) may also take two digits: its list is longer than ten entries. The
-// default path defaults to the home folder ("C:\" on Windows) and is kept whole, however long.
+// default path defaults to the home folder and is kept whole, however long.
 namespace SettingsStore {
 
 QString FilePath();

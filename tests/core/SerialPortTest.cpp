@@ -259,7 +259,7 @@ TEST_F(SerialPortTest, SendsBytesUnchanged) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     const QByteArray bytes("Xz\r\n\0\x04\xa1\xe3 end", 12);
-    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    EXPECT_FALSE(port.Send(bytes.constData(), static_cast<int>(bytes.size())));
     EXPECT_EQ(m_pty.Receive(12, 2000), bytes);
 }
 
@@ -271,7 +271,7 @@ TEST_F(SerialPortTest, SendLastsAsLongAsTheLineNeedsForTheBytes) {
     ASSERT_TRUE(Open(port, 1200, 7, Parity::Even, StopBits::Two));
     const QByteArray bytes(60, 'x');
     const auto start = Clock::now();
-    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    EXPECT_FALSE(port.Send(bytes.constData(), static_cast<int>(bytes.size())));
     EXPECT_GE(MillisecondsSince(start), 550);
     EXPECT_EQ(m_pty.Receive(60, 2000), bytes);
 }
@@ -285,7 +285,7 @@ TEST_F(SerialPortTest, SendsALargeBufferWhileTheFarEndReads) {
     }
     QByteArray received;
     std::thread reader([&] { received = m_pty.Receive(static_cast<int>(bytes.size()), 5000); });
-    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    EXPECT_FALSE(port.Send(bytes.constData(), static_cast<int>(bytes.size())));
     reader.join();
     EXPECT_EQ(received, bytes);
 }
@@ -298,7 +298,7 @@ TEST_F(SerialPortTest, ReadsWhatIsWaitingInPiecesOfAtMostN) {
         sent.append(static_cast<char>(i % 256));
     }
     ASSERT_TRUE(m_pty.Send(sent));
-    ASSERT_TRUE(port.WaitForInput(2000));
+    ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     char buffer[128];
@@ -322,7 +322,7 @@ TEST_F(SerialPortTest, KeepsTheRestOfTheBufferUntouched) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     ASSERT_TRUE(m_pty.Send(QByteArray("\x06OK", 3)));
-    ASSERT_TRUE(port.WaitForInput(2000));
+    ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     char buffer[10] = {};
     EXPECT_EQ(port.ReadAvailable(buffer, 10), 3);
@@ -333,12 +333,12 @@ TEST_F(SerialPortTest, PurgeDiscardsWaitingInput) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     ASSERT_TRUE(m_pty.Send("stale bytes"));
-    ASSERT_TRUE(port.WaitForInput(2000));
+    ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
     port.PurgeQueues();
     char buffer[32];
     EXPECT_EQ(port.ReadAvailable(buffer, 32), 0);
     ASSERT_TRUE(m_pty.Send("fresh"));
-    ASSERT_TRUE(port.WaitForInput(2000));
+    ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(port.ReadAvailable(buffer, 32), 5);
 }
@@ -347,16 +347,23 @@ TEST_F(SerialPortTest, ClosedPortDoesNothing) {
     CSerialPort port;
     char buffer[8];
     EXPECT_TRUE(port.ClosePort());
-    EXPECT_EQ(port.SendBytes("abc", 3), 0);
+    bool closed = false;
+    EXPECT_FALSE(port.Send("abc", 3, CSerialPort::kWriteLimit, &closed));
+    EXPECT_TRUE(closed);
     EXPECT_EQ(port.ReadAvailable(buffer, 8), 0);
-    EXPECT_FALSE(port.WaitForInput(1000));
+    EXPECT_EQ(port.AwaitInput(1000), CSerialPort::Input::Closed);
     port.PurgeQueues();
     ASSERT_TRUE(Open(port));
-    EXPECT_EQ(port.SendBytes("abc", 0), 0);
-    EXPECT_EQ(port.SendBytes(nullptr, 3), 0);
+    int handedOver = -1;
+    EXPECT_FALSE(port.Send("abc", 0, CSerialPort::kWriteLimit, nullptr, &handedOver));
+    EXPECT_EQ(handedOver, 0);
+    EXPECT_FALSE(port.Send(nullptr, 3, CSerialPort::kWriteLimit, nullptr, &handedOver));
+    EXPECT_EQ(handedOver, 0);
     EXPECT_TRUE(port.ClosePort());
     EXPECT_TRUE(port.ClosePort());
-    EXPECT_EQ(port.SendBytes("abc", 3), 0);
+    bool closed = false;
+    EXPECT_FALSE(port.Send("abc", 3, CSerialPort::kWriteLimit, &closed));
+    EXPECT_TRUE(closed);
     EXPECT_TRUE(m_pty.Receive(1, 100).isEmpty());
 }
 
@@ -364,7 +371,7 @@ TEST_F(SerialPortTest, WaitForInputWakesOnDataAndTimesOut) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     auto start = Clock::now();
-    EXPECT_FALSE(port.WaitForInput(200));
+    EXPECT_EQ(port.AwaitInput(200), CSerialPort::Input::Quiet);
     EXPECT_GE(MillisecondsSince(start), 190);
 
     std::thread far([&] {
@@ -372,7 +379,7 @@ TEST_F(SerialPortTest, WaitForInputWakesOnDataAndTimesOut) {
         m_pty.Send("x");
     });
     start = Clock::now();
-    EXPECT_TRUE(port.WaitForInput(5000));
+    EXPECT_EQ(port.AwaitInput(5000), CSerialPort::Input::Ready);
     EXPECT_LT(MillisecondsSince(start), 2000);
     far.join();
 }
@@ -383,7 +390,7 @@ TEST_F(SerialPortTest, CloseFromAnotherThreadEndsAWaitAtOnce) {
     std::atomic<long long> waited{-1};
     std::thread worker([&] {
         const auto start = Clock::now();
-        const bool input = port.WaitForInput(10000);
+        const bool input = port.AwaitInput(10000) == CSerialPort::Input::Ready;
         waited = input ? -2 : MillisecondsSince(start);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -402,7 +409,10 @@ TEST_F(SerialPortTest, CloseFromAnotherThreadEndsABlockedSendAtOnce) {
     std::atomic<long long> took{-1};
     std::thread worker([&] {
         const auto start = Clock::now();
-        EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+        bool closed = false;
+        EXPECT_FALSE(port.Send(bytes.constData(), static_cast<int>(bytes.size()),
+                               CSerialPort::kWriteLimit, &closed));
+        EXPECT_TRUE(closed);
         took = MillisecondsSince(start);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -419,10 +429,12 @@ TEST_F(SerialPortTest, SendGivesUpAfterTheWriteLimit) {
     port.SetWriteLimit(std::chrono::milliseconds(300));
     const QByteArray bytes(1 << 20, 'z');
     const auto start = Clock::now();
-    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    const PortError sent =
+        port.Send(bytes.constData(), static_cast<int>(bytes.size()), port.WriteLimit());
     const long long took = MillisecondsSince(start);
     EXPECT_GE(took, 290);
     EXPECT_LT(took, 3000);
+    EXPECT_EQ(sent.fault, PortFault::WriteLimit);
     EXPECT_EQ(port.LastError().fault, PortFault::WriteLimit);
     EXPECT_TRUE(port.ClosePort());
 }
@@ -433,10 +445,11 @@ TEST_F(SerialPortTest, HungUpLineNeitherSpinsNorBlocks) {
     m_pty.CloseOwnSlave();
     m_pty.CloseMaster();  // the far end goes away
     auto start = Clock::now();
-    EXPECT_FALSE(port.WaitForInput(300));
-    EXPECT_GE(MillisecondsSince(start), 280);
+    EXPECT_EQ(port.AwaitInput(300), CSerialPort::Input::HungUp);
+    EXPECT_EQ(port.LastError().fault, PortFault::HungUp);
+    EXPECT_LT(MillisecondsSince(start), 1000);
     start = Clock::now();
-    EXPECT_EQ(port.SendBytes("abc", 3), 3);
+    port.Send("abc", 3);
     EXPECT_LT(MillisecondsSince(start), 1000);
     char buffer[8];
     EXPECT_EQ(port.ReadAvailable(buffer, 8), 0);
@@ -462,7 +475,7 @@ TEST_F(SerialPortTest, ReaderThreadAndClosingThreadRaceSafely) {
     std::thread reader([&] {
         char buffer[128];
         while (!stop) {
-            if (port.WaitForInput(5)) {
+            if (port.AwaitInput(5) == CSerialPort::Input::Ready) {
                 port.ReadAvailable(buffer, 128);
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -471,7 +484,7 @@ TEST_F(SerialPortTest, ReaderThreadAndClosingThreadRaceSafely) {
     });
     std::thread writer([&] {
         while (!stop) {
-            port.SendBytes("ping", 4);
+            port.Send("ping", 4);
             m_pty.Send("pong");
             m_pty.Receive(4, 2);
         }
