@@ -13,6 +13,7 @@
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
 #include "transfer/PortProbe.h"
+#include "transfer/PortProbeThread.h"
 
 namespace {
 
@@ -133,6 +134,32 @@ TEST(PortTest, ReadsAtMostTenBytesOfTheReply) {
     EXPECT_EQ(ProbePort(request, &reply), PortTestResult::Ok);
     EXPECT_EQ(reply, QByteArray("\x06"
                                 "012345678"));
+}
+
+// On its own thread (the window's ComTest): the reply, the result, and a port that does not open
+// with its reason; the worker is joined after each run and may run again.
+TEST(PortProbeThread, ProbesOnItsThreadAndRunsAgainOnceJoined) {
+    ScopedSettingsFile settings;
+    StandIn standIn;
+    ASSERT_TRUE(standIn.Start({"--probe", "ack", "--probes", "1"}));
+    PortParameters request;
+    request.device = standIn.DevicePath();
+    PortProbeThread probe;
+    ASSERT_TRUE(probe.Start(request));
+    EXPECT_FALSE(probe.Start(request));  // one run at a time
+    ASSERT_TRUE(probe.WaitForEnd(std::chrono::seconds(10)));
+    probe.Join();
+    EXPECT_EQ(probe.TestResult(), PortTestResult::Ok);
+    EXPECT_EQ(probe.Reply(), QByteArray("\x06"));
+    EXPECT_FALSE(probe.Error());
+
+    request.device = QStringLiteral("/nonexistent/tty");
+    ASSERT_TRUE(probe.Start(request));
+    ASSERT_TRUE(probe.WaitForEnd(std::chrono::seconds(10)));
+    probe.Join();
+    EXPECT_EQ(probe.TestResult(), PortTestResult::NotOpened);
+    EXPECT_TRUE(probe.Reply().isEmpty());
+    EXPECT_TRUE(probe.Error());
 }
 
 TEST(PortTest, UsesTheStoredPortAndParameters) {
