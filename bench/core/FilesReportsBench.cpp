@@ -11,13 +11,13 @@
 #include "convert/CoordinateImport.h"
 #include "convert/CoordinateReader.h"
 #include "convert/GridFile.h"
+#include "files/TextFileReader.h"
+#include "files/TextFileWriter.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
 #include "text/CodePage.h"
-#include "text/TextFile.h"
-#include "text/TextFileWriter.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ void BM_OpenGridFile(benchmark::State& state) {
     const double before = PeakRssMiB();
     for (auto _ : state) {
         QByteArray content;
-        TextFile::ReadAll(path, &content);
+        TextFileReader::ReadAll(path, &content);
         GridLayout::ClearAndReset(grid);
         GridFile::Load(content, grid);
         benchmark::DoNotOptimize(grid.Rows());
@@ -105,7 +105,7 @@ void BM_ImportCoordinates(benchmark::State& state) {
     const double before = PeakRssMiB();
     for (auto _ : state) {
         QByteArray content;
-        TextFile::ReadAll(path, &content);
+        TextFileReader::ReadAll(path, &content);
         benchmark::DoNotOptimize(
             CoordinateImport::Import(content, InputLayout::kNumPtCodeYXZ, grid));
     }

@@ -8,7 +8,7 @@
 
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
-#include "transfer/ui/CMSFlexGrid.h"
+#include "grid/ui/GridView.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void FillAndShow(benchmark::State& state) {
                               QStringLiteral("123.456")};
     for (auto _ : state) {
         GridModel model;
-        CMSFlexGrid view(model);
+        GridView view(model);
         view.resize(900, 600);
         view.show();
         GridLayout::ResetGrid(model);

@@ -142,7 +142,7 @@ void BM_IdleDownloadCpu(benchmark::State& state) {
         Wait(10000);
         const double cpu = CpuSeconds() - cpuBefore;
         const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
-        page.OnCancel();
+        page.OnClose();
         state.SetIterationTime(elapsed);
         state.counters["cpu_ms"] = cpu * 1000.0;
         state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / elapsed;

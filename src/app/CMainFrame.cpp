@@ -10,21 +10,21 @@
 
 #include "app/AppResources.h"
 #include "app/CAboutDlg.h"
-#include "app/CDUNEView.h"
 #include "app/MainStatusBar.h"
+#include "app/MainView.h"
+#include "captions/InterfaceTexts.h"
 #include "checks/ui/ChecksPanel.h"
 #include "convert/CellMeaning.h"
+#include "grid/ui/GridView.h"
 #include "plan/ui/PlanPage.h"
 #include "settings/RecentFiles.h"
-#include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), m_desktop(desktop) {
     InitAppResources();
     setObjectName(QStringLiteral("CMainFrame"));
-    m_view = new CDUNEView(desktop, this);
+    m_view = new MainView(desktop, this);
     setCentralWidget(m_view);
     m_statusBar = new MainStatusBar(desktop, this);
     setStatusBar(m_statusBar);
@@ -47,7 +47,7 @@ CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent)
     connect(&page->Grid(), &GridModel::unsavedChanged, this, &CMainFrame::UpdateTitle);
     UpdateTitle();
 
-    CMSFlexGrid* grid = page->GridView();
+    GridView* grid = page->GridWidget();
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CMainFrame::ShowCurrentCellMeaning);
     // A new kind letter changes what the row's cells mean.
@@ -76,7 +76,7 @@ void CMainFrame::FitToScreen() {
 // view together.
 void CMainFrame::BuildChecksPanel(Desktop& desktop) {
     CDataPage* page = m_view->DataPage();
-    CMSFlexGrid* grid = page->GridView();
+    GridView* grid = page->GridWidget();
     m_checks = new ChecksPanel(page->Grid(), *grid->selectionModel(), desktop);
     m_checksDock = new QDockWidget(LookupText(Texts::kChecksTitle), this);
     m_checksDock->setObjectName(QStringLiteral("checksDock"));
@@ -131,14 +131,14 @@ void CMainFrame::BuildMenus() {
 
     QMenu* tool = menuBar()->addMenu(LookupCaption(Texts::kMenuTool));
     tool->setObjectName(QStringLiteral("toolMenu"));
-    tool->addAction(LookupCaption(Texts::kMenuNotepad), m_view, &CDUNEView::OnToolNotepad)
+    tool->addAction(LookupCaption(Texts::kMenuNotepad), m_view, &MainView::OnToolNotepad)
         ->setObjectName(QStringLiteral("actionNotepad"));
-    tool->addAction(LookupCaption(Texts::kMenuCalc), m_view, &CDUNEView::OnToolCalc)
+    tool->addAction(LookupCaption(Texts::kMenuCalc), m_view, &MainView::OnToolCalc)
         ->setObjectName(QStringLiteral("actionCalc"));
     QAction* checks = m_checksDock->toggleViewAction();
     checks->setObjectName(QStringLiteral("actionChecks"));
     tool->addAction(checks);
-    tool->addAction(LookupCaption(Texts::kMenuCodes), m_view, &CDUNEView::OnToolCodes)
+    tool->addAction(LookupCaption(Texts::kMenuCodes), m_view, &MainView::OnToolCodes)
         ->setObjectName(QStringLiteral("actionCodes"));
 
     QMenu* help = menuBar()->addMenu(LookupCaption(Texts::kMenuHelp));
@@ -188,7 +188,7 @@ void CMainFrame::UpdateTitle() {
 
 void CMainFrame::ShowCurrentCellMeaning() {
     CDataPage* page = m_view->DataPage();
-    const QModelIndex current = page->GridView()->currentIndex();
+    const QModelIndex current = page->GridWidget()->currentIndex();
     m_statusBar->ShowCellMeaning(
         current.isValid() ? CellMeaning::Describe(page->Grid(), current.row() + 1, current.column())
                           : QString());

@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-class CDUNEView;
+class MainView;
 class ChecksPanel;
 class Desktop;
 class MainStatusBar;
@@ -20,7 +20,7 @@ public:
 
     explicit CMainFrame(Desktop& desktop, QWidget* parent = nullptr);
 
-    CDUNEView* View() const { return m_view; }
+    MainView* View() const { return m_view; }
     MainStatusBar* StatusBar() const { return m_statusBar; }
     ChecksPanel* Checks() const { return m_checks; }
     QMenu* RecentFilesMenu() const { return m_recentFiles; }
@@ -46,7 +46,7 @@ private:
     void FitToScreen();
 
     Desktop& m_desktop;
-    CDUNEView* m_view = nullptr;
+    MainView* m_view = nullptr;
     MainStatusBar* m_statusBar = nullptr;
     QDockWidget* m_checksDock = nullptr;
     ChecksPanel* m_checks = nullptr;

@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "captions/InterfaceTexts.h"
 #include "platform/Desktop.h"
 #include "platform/ui/ElidedLabel.h"
-#include "text/InterfaceTexts.h"
 
 MainStatusBar::MainStatusBar(Desktop& desktop, QWidget* parent)
     : QStatusBar(parent), m_desktop(desktop) {

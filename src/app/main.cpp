@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
+#include "app/MainView.h"
 #include "platform/TerminationSignals.h"
 #include "platform/ui/QtDesktop.h"
 #include "transfer/ui/CDataPage.h"

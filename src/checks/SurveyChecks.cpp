@@ -5,8 +5,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "convert/CSurveyCalc.h"
 #include "convert/PointCoordinates.h"
+#include "convert/SurveyCalc.h"
 #include "convert/SurveyPoints.h"
 #include "grid/GridModel.h"
 #include "text/CodePage.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "cli/CliOptions.h"
 
 // The commands of vellcomm-cli. Each runs with the arguments the parser read by its
@@ -22,6 +24,8 @@ int RunPlan(const Arguments& args);
 int RunCheck(const Arguments& args);
 int RunDoctor(const Arguments& args);
 
+// Every command, in the order the usage text lists them.
+const std::vector<Command>& Commands();
 // The command of that name; null for none.
 const Command* FindCommand(const QString& name);
 

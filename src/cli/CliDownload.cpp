@@ -9,10 +9,12 @@
 #include "cli/CliTransferPort.h"
 #include "cli/CliValues.h"
 #include "diag/ReceivedBytes.h"
+#include "files/FileResult.h"
+#include "serial/CSerialPort.h"
 #include "settings/SettingsStore.h"
-#include "text/FileResult.h"
 #include "transfer/DownloadJob.h"
 #include "transfer/RawDownloadFile.h"
+#include "transfer/ReceivedText.h"
 #include "transfer/TransferMessages.h"
 #include "transfer/TransferProgress.h"
 
@@ -90,7 +92,10 @@ int RunDownload(const Arguments& args) {
     }
 
     CatchInterrupts();
-    DownloadJob job;
+    CSerialPort port;
+    ReceivedText text;
+    ReceivedText copy;
+    DownloadJob job(port, text, copy);
     const DownloadSpool::Target target{
         output.isEmpty() ? QString() : QFileInfo(output).absoluteFilePath(), folder};
     if (!job.Start(*choice, target)) {

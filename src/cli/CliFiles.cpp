@@ -5,10 +5,10 @@
 #include "cli/CliOutput.h"
 #include "cli/CliValues.h"
 #include "convert/GridFile.h"
+#include "files/FileResult.h"
+#include "files/TextFileReader.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
-#include "text/FileResult.h"
-#include "text/TextFile.h"
 
 namespace Cli {
 
@@ -24,7 +24,7 @@ bool RefuseSameFile(const QString& input, const QString& output) {
 
 bool ReadGridFile(const QString& path, GridModel& grid) {
     QByteArray content;
-    const FileResult read = TextFile::ReadAll(path, &content);
+    const FileResult read = TextFileReader::ReadAll(path, &content);
     if (!read.Ok()) {
         PrintError(FileMessages::WithPath(read));
         return false;

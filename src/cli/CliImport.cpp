@@ -6,10 +6,10 @@
 #include "convert/CoordinateImport.h"
 #include "convert/CoordinateReader.h"
 #include "convert/GridFile.h"
+#include "files/FileResult.h"
+#include "files/TextFileReader.h"
+#include "files/TextFileWriter.h"
 #include "grid/GridModel.h"
-#include "text/FileResult.h"
-#include "text/TextFile.h"
-#include "text/TextFileWriter.h"
 
 namespace Cli {
 
@@ -27,7 +27,7 @@ int RunImport(const Arguments& args) {
         return kFailure;
     }
     QByteArray content;
-    const FileResult read = TextFile::ReadAll(inputPath, &content);
+    const FileResult read = TextFileReader::ReadAll(inputPath, &content);
     if (!read.Ok()) {
         PrintError(FileMessages::WithPath(read));
         return kFailure;

@@ -43,6 +43,8 @@ struct Parsed;
 // A command: its name, options, positional arguments and what runs it.
 struct Command {
     const char* name;
+    // What the usage text shows after "vellcomm-cli NAME", one entry a line.
+    std::vector<const char*> usage;
     std::vector<Option> options;
     int minPositional = 0;
     int maxPositional = 0;

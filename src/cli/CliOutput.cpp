@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <string>
 
 #include "cli/CliCommands.h"
 
@@ -14,25 +15,25 @@ bool g_progressShown = false;
 }  // namespace
 
 const char* UsageText() {
-    return "Usage:\n"
-           "  vellcomm-cli export --layout N|dxf-cad|geojson|landxml|csv|gpkg|shp|kml\n"
-           "                      [--separator comma|space|tab] [--crs EPSG:N|local]\n"
-           "                      [--codes FILE] INPUT -o OUTPUT\n"
-           "  vellcomm-cli report da|angle INPUT -o OUTPUT\n"
-           "  vellcomm-cli import --layout N INPUT -o OUTPUT\n"
-           "  vellcomm-cli download [--port N | --device PATH] [-o FILE] [--timeout SECONDS]\n"
-           "                        [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
-           "                        [--stop-bits 1|1.5|2]\n"
-           "  vellcomm-cli upload [--port N | --device PATH] FILE\n"
-           "                      [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
-           "                      [--stop-bits 1|1.5|2]\n"
-           "  vellcomm-cli test-port [--port N | --device PATH]\n"
-           "  vellcomm-cli ports\n"
-           "  vellcomm-cli plan INPUT -o OUTPUT.png|OUTPUT.svg [--size WxH] [--no-labels]\n"
-           "  vellcomm-cli check INPUT [--json] [--tolerance-xy M] [--tolerance-z M]\n"
-           "                     [--max-distance M] [--min-height M] [--max-height M]\n"
-           "  vellcomm-cli doctor [--port N | --device PATH] [--bundle FILE.tar.gz]\n"
-           "  vellcomm-cli --help | --version\n";
+    // Built from the command table, so a new command cannot be left out of it.
+    static const std::string text = [] {
+        std::string out = "Usage:\n";
+        for (const Command& command : Commands()) {
+            const std::string head = std::string("  vellcomm-cli ") + command.name;
+            out += head;
+            const std::string indent(head.size() + 1, ' ');
+            for (size_t i = 0; i < command.usage.size(); ++i) {
+                out += i == 0 ? std::string(" ") : indent;
+                out += command.usage[i];
+                out += '\n';
+            }
+            if (command.usage.empty()) {
+                out += '\n';
+            }
+        }
+        return out + "  vellcomm-cli --help | --version\n";
+    }();
+    return text.c_str();
 }
 
 QByteArray ForTerminal(const QString& text, bool terminal) {

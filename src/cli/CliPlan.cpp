@@ -10,12 +10,12 @@
 #include "cli/CliCommands.h"
 #include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
+#include "files/FileResult.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
 #include "plan/render/PlanPicture.h"
-#include "text/FileResult.h"
 
 namespace Cli {
 

@@ -3,11 +3,11 @@
 #include "cli/CliCommands.h"
 #include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
+#include "files/FileResult.h"
+#include "files/TextFileWriter.h"
 #include "grid/GridModel.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
-#include "text/FileResult.h"
-#include "text/TextFileWriter.h"
 
 namespace Cli {
 

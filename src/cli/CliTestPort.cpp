@@ -3,7 +3,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
-#include "settings/PortTest.h"
+#include "transfer/PortProbe.h"
 
 namespace Cli {
 

@@ -67,7 +67,7 @@ std::optional<PortParameters> ChoosePort(const Arguments& args, QString* error) 
             *error = QStringLiteral("--parity wants none, odd or even");
             return std::nullopt;
         }
-        choice.parity = static_cast<uint8_t>(parity);
+        choice.parity = static_cast<Parity>(parity);
     }
     if (args.IsSet("stop-bits")) {
         const qsizetype stopBits = kStopBits.indexOf(args.Value("stop-bits"));
@@ -75,7 +75,7 @@ std::optional<PortParameters> ChoosePort(const Arguments& args, QString* error) 
             *error = QStringLiteral("--stop-bits wants 1, 1.5 or 2");
             return std::nullopt;
         }
-        choice.stopBits = static_cast<uint8_t>(stopBits);
+        choice.stopBits = static_cast<StopBits>(stopBits);
     }
     return choice;
 }

@@ -1,13 +1,15 @@
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
-#include "text/FileResult.h"
-#include "text/TextFile.h"
+#include "files/FileResult.h"
+#include "files/TextFileReader.h"
+#include "serial/CSerialPort.h"
 #include "transfer/TransferMessages.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
@@ -28,14 +30,16 @@ int RunUpload(const Arguments& args) {
     }
     const QString path = args.Positional().constFirst();
     QByteArray content;
-    const FileResult read = TextFile::ReadAll(path, &content);
+    const FileResult read = TextFileReader::ReadAll(path, &content);
     if (!read.Ok()) {
         PrintError(FileMessages::WithPath(read));
         return kFailure;
     }
 
     CatchInterrupts();
-    UploadJob job;
+    CSerialPort port;
+    std::atomic<int> sentLines{0};
+    UploadJob job(port, sentLines);
     if (!job.Start(*choice, QFileInfo(path).absoluteFilePath())) {
         PrintPortNotOpened(*choice, job.LastError());
         return kFailure;

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "codes/CodedSurvey.h"
+#include "files/OutputFile.h"
 #include "text/CodePage.h"
-#include "text/OutputFile.h"
 
 namespace CadDrawing {
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "files/OutputFile.h"
 #include "settings/SettingsStore.h"
 #include "text/CodePage.h"
-#include "text/OutputFile.h"
 #include "text/TextFile.h"
 
 namespace CodeTableFile {

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "codes/CodeTable.h"
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 
 // Where the code table lives and how it is read and saved. The program ships a default table
 // (installed as <prefix>/share/vellcomm/code-table.txt, and compiled in for a program run from

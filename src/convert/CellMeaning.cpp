@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "captions/InterfaceTexts.h"
 #include "grid/GridModel.h"
 #include "text/CSpace.h"
-#include "text/InterfaceTexts.h"
 
 namespace CellMeaning {
 

@@ -13,11 +13,11 @@
 #include "convert/PointCoordinates.h"
 #include "convert/PointsCsv.h"
 #include "convert/SurveyPoints.h"
+#include "files/OutputFile.h"
 #include "geo/GisFile.h"
 #include "geo/Wgs84Transform.h"
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
-#include "text/OutputFile.h"
 
 namespace CoordinateExport {
 

@@ -10,8 +10,8 @@
 #include "convert/PointCoordinates.h"
 #include "convert/PointLayout.h"
 #include "convert/SurveyPoints.h"
+#include "files/FileResult.h"
 #include "geo/CoordinateSystem.h"
-#include "text/FileResult.h"
 
 class GridModel;
 class QIODevice;

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <optional>
 
-#include "convert/CSurveyCalc.h"
 #include "convert/PointLayout.h"
+#include "convert/SurveyCalc.h"
 
 namespace Dxf {
 
@@ -79,8 +79,8 @@ void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds e
     const double y = CellNumber(point.y);
     char numberRoom[10];
     char heightRoom[10];
-    const QByteArrayView numberLabel = CSurveyCalc::PadLeft10(point.number, numberRoom);
-    const QByteArrayView heightLabel = CSurveyCalc::PadLeft10(point.z, heightRoom);
+    const QByteArrayView numberLabel = SurveyCalc::PadLeft10(point.number, numberRoom);
+    const QByteArrayView heightLabel = SurveyCalc::PadLeft10(point.z, heightRoom);
     kEntityGroup.Append(out,
                         {point.y, point.x, point.z,            // circle
                          y + 1, x - 1, point.z, numberLabel,   // point number

@@ -1,6 +1,6 @@
 #include "convert/PointCoordinates.h"
 
-#include "convert/CSurveyCalc.h"
+#include "convert/SurveyCalc.h"
 
 std::optional<PointCoordinates> NumericCoordinates(const PointFields& point) {
     const std::optional<double> x = WholeCellNumber(point.x);

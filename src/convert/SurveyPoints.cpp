@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "convert/CSurveyCalc.h"
+#include "convert/SurveyCalc.h"
 #include "grid/GridModel.h"
 #include "text/CSpace.h"
 #include "text/CodePage.h"
@@ -160,7 +160,6 @@ void Walker::TakeStation(int row) {
 // A measurement from the current station, in this order of operations so the results match
 // earlier exports to the last bit.
 void Walker::Reduce(int row) {
-    const CSurveyCalc calc;
     bool zenithWhole = false;
     bool directionWhole = false;
     bool slopeWhole = false;
@@ -168,11 +167,11 @@ void Walker::Reduce(int row) {
     const double direction = Number(row, 5, directionWhole);
     const double targetHeight = Number(row, 6);
     const double slope = Number(row, 7, slopeWhole);
-    const double horizontal = calc.HorizontalPart(slope, zenith);
-    const double x = (std::cos(calc.DegToRad(direction)) * horizontal) + m_stationX;
-    const double y = (std::sin(calc.DegToRad(direction)) * horizontal) + m_stationY;
-    const double z =
-        ((m_stationZ + m_instrumentHeight) - targetHeight) + calc.VerticalPart(slope, zenith);
+    const double horizontal = SurveyCalc::HorizontalPart(slope, zenith);
+    const double x = (std::cos(SurveyCalc::DegToRad(direction)) * horizontal) + m_stationX;
+    const double y = (std::sin(SurveyCalc::DegToRad(direction)) * horizontal) + m_stationY;
+    const double z = ((m_stationZ + m_instrumentHeight) - targetHeight) +
+                     SurveyCalc::VerticalPart(slope, zenith);
     EncodePointNumber(row);
     EncodeTrailing(row, 3, m_point.fields.code);
     SetFixed3(m_point.fields.x, x);

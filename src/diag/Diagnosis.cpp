@@ -128,7 +128,7 @@ Finding DownloadFinding(const QString& path, const Request& request) {
 Request StoredRequest(const QStringList& moreFolders) {
     Request request;
     request.settings = SettingsStore::LoadSerialSettings();
-    request.com = PortNumberFromIndex(request.settings.port);
+    request.com = PortNumberFromIndex(request.settings.portIndex);
     QString folder = SettingsStore::LoadDefaultPath();
     request.downloadFolders << (folder.isEmpty() ? QDir::homePath() : folder) << moreFolders;
     return request;
@@ -142,15 +142,15 @@ QString SettingsText(int com, const SerialSettings& settings) {
         return position >= 0 && position < count ? QLatin1String(names[position])
                                                  : QLatin1String("?");
     };
-    const QString stop = pick(kStopBits, 3, settings.stopBits);
+    const QString stop = pick(kStopBits, 3, settings.stopBitsIndex);
     return QStringLiteral("COM%1, %2 baud, %3 data bits, parity %4, %5 stop bit%6, flow control %7")
         .arg(com)
-        .arg(BaudRateFromIndex(settings.baud))
-        .arg(DataBitsFromIndex(settings.dataBits))
-        .arg(pick(kParity, 3, settings.parity))
+        .arg(BaudRateFromIndex(settings.baudIndex))
+        .arg(DataBitsFromIndex(settings.dataBitsIndex))
+        .arg(pick(kParity, 3, settings.parityIndex))
         .arg(stop)
         .arg(stop == QLatin1String("1") ? QString() : QStringLiteral("s"))
-        .arg(pick(kFlow, 2, settings.flowControl));
+        .arg(pick(kFlow, 2, settings.flowControlIndex));
 }
 
 LastFiles LastDownloads(const QStringList& folders) {

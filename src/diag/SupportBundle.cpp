@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "diag/Diagnosis.h"
+#include "files/OutputFile.h"
 #include "settings/PortDetection.h"
 #include "settings/SettingsStore.h"
-#include "text/OutputFile.h"
 
 namespace SupportBundle {
 

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 
 namespace Diagnosis {
 struct Result;

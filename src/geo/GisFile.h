@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "files/FileResult.h"
 #include "geo/CoordinateSystem.h"
-#include "text/FileResult.h"
 
 class QTemporaryDir;
 class GDALDataset;

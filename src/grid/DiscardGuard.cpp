@@ -1,10 +1,7 @@
 #include "grid/DiscardGuard.h"
 
-#include <QStringList>
-
+#include "captions/InterfaceTexts.h"
 #include "grid/GridEditState.h"
-#include "platform/Desktop.h"
-#include "text/InterfaceTexts.h"
 
 namespace DiscardGuard {
 
@@ -13,22 +10,23 @@ QString QuestionText() {
            LookupText(Texts::kMessageDiscardOrSave);
 }
 
-bool MayDiscard(Desktop& desktop, GridEditState& state, const std::function<void()>& save) {
-    if (!state.HasUnsavedChanges()) {
-        return true;
-    }
-    const QStringList answers = {LookupText(Texts::kMessageDiscard),
-                                 LookupText(Texts::kMessageSaveFirst),
-                                 LookupText(Texts::kMessageCancel)};
-    switch (desktop.Ask(QuestionText(), answers, Desktop::Icon::Exclamation)) {
+QStringList Answers() {
+    return {LookupText(Texts::kMessageDiscard), LookupText(Texts::kMessageSaveFirst),
+            LookupText(Texts::kMessageCancel)};
+}
+
+bool MustAsk(const GridEditState& state) {
+    return state.HasUnsavedChanges();
+}
+
+Next After(int answer) {
+    switch (answer) {
         case Discard:
-            // The state stays: the command clears it once it has really replaced the grid.
-            return true;
+            return Next::GoAhead;
         case Save:
-            save();
-            return !state.HasUnsavedChanges();
+            return Next::SaveFirst;
         default:
-            return false;
+            return Next::Keep;
     }
 }
 

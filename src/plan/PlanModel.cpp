@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "codes/LineWork.h"
-#include "convert/CSurveyCalc.h"
 #include "convert/PointCoordinates.h"
+#include "convert/SurveyCalc.h"
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
 

@@ -4,9 +4,9 @@
 #include <QStringList>
 
 // The desktop services the system uses: message boxes, file and folder choosers, opening a file
-// with its associated program and starting a helper program. Engines and pages talk to this
-// interface only; the GUI supplies a Qt implementation, tests a scripted one, the CLI one that
-// prints to standard error.
+// with its associated program and starting a helper program. Pages and dialogs talk to this
+// interface only (engines show nothing); the GUI supplies a Qt implementation, tests and the
+// screenshot program scripted ones. The CLI has none: it prints its own messages.
 class Desktop {
 public:
     enum class Icon { None, Exclamation, Information };

@@ -1,6 +1,6 @@
 #include "reports/AngleReport.h"
 
-#include "convert/CSurveyCalc.h"
+#include "convert/SurveyCalc.h"
 #include "grid/GridModel.h"
 #include "reports/ReportFields.h"
 #include "text/CSpace.h"
@@ -9,7 +9,6 @@ namespace AngleReport {
 
 QString Format(const GridModel& grid) {
     enum Column { kMark = 1, kPoint, kCode, kData1, kData2, kData3 };
-    const CSurveyCalc calc;
     QString out;
     int written = 0;
     for (int row = 1; row < grid.Rows(); ++row) {
@@ -20,9 +19,9 @@ QString Format(const GridModel& grid) {
         out += u'\t';
         out += CSpace::TrimTrailing(grid.CellText(row, kCode));
         out += u'\t';
-        out += calc.FormatDms(CellNumber(grid.TextMatrix(row, kData1)));
+        out += SurveyCalc::FormatDms(CellNumber(grid.TextMatrix(row, kData1)));
         out += u'\t';
-        out += calc.FormatDms(CellNumber(grid.TextMatrix(row, kData2)));
+        out += SurveyCalc::FormatDms(CellNumber(grid.TextMatrix(row, kData2)));
         out += u'\t';
         out += grid.TextMatrix(row, kData3);
         out += u'\n';

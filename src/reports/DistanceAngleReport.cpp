@@ -1,6 +1,6 @@
 #include "reports/DistanceAngleReport.h"
 
-#include "convert/CSurveyCalc.h"
+#include "convert/SurveyCalc.h"
 #include "grid/GridModel.h"
 #include "reports/ReportFields.h"
 #include "text/CSpace.h"
@@ -9,7 +9,6 @@ namespace DistanceAngleReport {
 
 QString Format(const GridModel& grid) {
     enum Column { kMark = 1, kPoint, kCode, kData1, kData2, kData3, kData4 };
-    const CSurveyCalc calc;
     QString out;
     int written = 0;
     for (int row = 1; row < grid.Rows(); ++row) {
@@ -23,11 +22,11 @@ QString Format(const GridModel& grid) {
         out += u'\t';
         out += CSpace::TrimTrailing(grid.CellText(row, kCode));
         out += u'\t';
-        out += calc.FormatDms(angle);
+        out += SurveyCalc::FormatDms(angle);
         out += u'\t';
-        out += ReportFields::Fixed3(calc.HorizontalPart(distance, zenith));
+        out += ReportFields::Fixed3(SurveyCalc::HorizontalPart(distance, zenith));
         out += u'\t';
-        out += ReportFields::Fixed3(calc.VerticalPart(distance, zenith));
+        out += ReportFields::Fixed3(SurveyCalc::VerticalPart(distance, zenith));
         out += u'\t';
         out += grid.TextMatrix(row, kData3);
         out += u'\n';

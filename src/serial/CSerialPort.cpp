@@ -23,8 +23,6 @@
 #include "serial/TermiosSettings.h"
 #include "serial/UucpLock.h"
 
-CSerialPort g_port;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -232,15 +230,14 @@ struct CSerialPort::Impl {
     }
 };
 
-CSerialPort::CSerialPort() : m_impl(new Impl) {}
+CSerialPort::CSerialPort() : m_impl(std::make_unique<Impl>()) {}
 
 CSerialPort::~CSerialPort() {
     ClosePort();
-    delete m_impl;
 }
 
 bool CSerialPort::OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits,
-                              uint8_t parity, uint8_t stopBits) {
+                              Parity parity, StopBits stopBits) {
     if (IsOpen()) {
         return true;
     }
@@ -315,7 +312,7 @@ PortError RefuseOtherHolders(const QString& device) {
 // Only baud, data bits, parity and stop bits change, plus raw byte mode (see the header). A
 // pseudo-terminal silently keeps CS8 and no parity; that is its nature, not a failure.
 PortError ConfigureLine(const QString& device, int fd, termios* original, int baudRate,
-                        uint8_t dataBits, uint8_t parity, uint8_t stopBits) {
+                        uint8_t dataBits, Parity parity, StopBits stopBits) {
     if (::tcgetattr(fd, original) != 0) {
         return PortErrors::FromErrno(errno, device, true);
     }
@@ -334,7 +331,7 @@ PortError ConfigureLine(const QString& device, int fd, termios* original, int ba
 }  // namespace
 
 bool CSerialPort::OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits,
-                             uint8_t parity, uint8_t stopBits) {
+                             Parity parity, StopBits stopBits) {
     std::unique_lock lock(m_impl->mutex);
     m_impl->changed.wait(lock, [this] { return !m_impl->closing.load(); });
     if (m_impl->fd >= 0) {
@@ -425,15 +422,6 @@ bool CSerialPort::ClosePort() {
     m_impl->closing = false;
     m_impl->changed.notify_all();
     return true;
-}
-
-int CSerialPort::SendBytes(const char* bytes, int count) {
-    if (bytes == nullptr || count <= 0 || !IsOpen()) {
-        return 0;
-    }
-    // A failure is kept in LastError(); the count is what was handed over, as before.
-    Send(bytes, count, WriteLimit());
-    return count;
 }
 
 PortError CSerialPort::Send(const char* bytes, int count, milliseconds limit, bool* closed,
@@ -561,17 +549,6 @@ void CSerialPort::PurgeQueues() {
     }
 }
 
-bool CSerialPort::WaitForInput(int timeoutMs) {
-    const auto deadline = Clock::now() + milliseconds(std::max(timeoutMs, 0));
-    const Input input = AwaitInput(timeoutMs);
-    if (input == Input::HungUp) {
-        // Nothing will arrive; sleep out the time so a caller's loop does not spin.
-        std::unique_lock lock(m_impl->mutex);
-        m_impl->Sleep(lock, deadline);
-    }
-    return input == Input::Ready;
-}
-
 CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
     std::unique_lock lock(m_impl->mutex);
     if (!m_impl->Usable()) {
@@ -604,11 +581,6 @@ CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
 bool CSerialPort::IsOpen() const {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->Usable();
-}
-
-QString CSerialPort::OpenFailureReason() const {
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->lastError.lockRefusal;
 }
 
 QString CSerialPort::DevicePath() const {

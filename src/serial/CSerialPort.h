@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
+#include "serial/LineSettings.h"
 #include "serial/PortError.h"
 
 // One serial port over POSIX termios, with a blocking interface and fixed time limits.
@@ -56,10 +58,6 @@
 //   reports input but yields none) is a PortFault::HungUp.
 class CSerialPort {
 public:
-    // Parity codes and stop-bits codes as the settings conversions produce them.
-    enum Parity : uint8_t { kNoParity = 0, kOddParity = 1, kEvenParity = 2 };
-    enum StopBits : uint8_t { kOneStopBit = 0, kOne5StopBits = 1, kTwoStopBits = 2 };
-
     // What a wait for input found.
     enum class Input { Ready, Quiet, Closed, HungUp };
 
@@ -67,50 +65,41 @@ public:
     static constexpr std::chrono::milliseconds kWriteLimit{5000};
 
     CSerialPort();
-    virtual ~CSerialPort();
+    ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
     // Opens the first of `devices` that is present (the settings' mapping of a port number gives
     // them); with none present, LastError() is a NoSuchDevice naming every one.
-    bool OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits, uint8_t parity,
-                     uint8_t stopBits);
+    bool OpenFirstOf(const QStringList& devices, int baudRate, uint8_t dataBits, Parity parity,
+                     StopBits stopBits);
     // Opens a device by path (the CLI's --device).
-    bool OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits, uint8_t parity,
-                    uint8_t stopBits);
+    bool OpenDevice(const QString& devicePath, int baudRate, uint8_t dataBits, Parity parity,
+                    StopBits stopBits);
     bool ClosePort();
-    int SendBytes(const char* bytes, int count);
     int ReadAvailable(char* buffer, int maxCount);
     void PurgeQueues();
-    // True when bytes are waiting; false after the time limit or when the port is (or gets)
-    // closed.
-    bool WaitForInput(int timeoutMs);
     // Waits at most `timeoutMs` for input and tells what happened; HungUp at once when the line
     // hung up (LastError() says so), Closed when the port is (or gets) closed.
     Input AwaitInput(int timeoutMs);
-    // Sends all bytes and waits until they have left the port, as SendBytes, but gives up after
-    // `limit` and reports why nothing more could be sent (a hang-up, a line error, the limit).
-    // An empty error when everything left, or when the port was closed meanwhile by another
-    // thread (a Close): `closed`, when given, tells that case. `handedOver`, when given, gets
-    // how many bytes went to the driver (they are on their way even when a Close cut the wait
+    // Sends all bytes and waits until they have left the port (at least the bytes' line time), but
+    // gives up after `limit` and reports why nothing more could be sent (a hang-up, a line error,
+    // the limit). An empty error when everything left, or when the port was closed meanwhile by
+    // another thread (a Close): `closed`, when given, tells that case. `handedOver`, when given,
+    // gets how many bytes went to the driver (they are on their way even when a Close cut the wait
     // for them short).
     PortError Send(const char* bytes, int count, std::chrono::milliseconds limit = kWriteLimit,
                    bool* closed = nullptr, int* handedOver = nullptr);
     // The reason the last failing operation gave.
     PortError LastError() const;
-    // The limit SendBytes (and the upload) gives a write; kWriteLimit unless set.
+    // The limit the upload gives a write; kWriteLimit unless set.
     void SetWriteLimit(std::chrono::milliseconds limit);
     std::chrono::milliseconds WriteLimit() const;
 
     bool IsOpen() const;
     QString DevicePath() const;
-    // After an open refused by another program's lock file, that refusal; else empty.
-    QString OpenFailureReason() const;
 
 private:
     struct Impl;
-    Impl* m_impl;
+    std::unique_ptr<Impl> m_impl;
 };
-
-// The one port shared by the download and upload transfers.
-extern CSerialPort g_port;

@@ -28,16 +28,15 @@ bool SetDataBits(termios& t, uint8_t dataBits) {
     return true;
 }
 
-// Codes as the settings conversions produce them (the codes of a Windows DCB).
-bool SetParity(termios& t, uint8_t parity) {
+bool SetParity(termios& t, Parity parity) {
     t.c_cflag &= ~(PARENB | PARODD | CMSPAR);
     switch (parity) {
-        case 0:
+        case Parity::None:
             return true;
-        case 1:
+        case Parity::Odd:
             t.c_cflag |= PARENB | PARODD;
             return true;
-        case 2:
+        case Parity::Even:
             t.c_cflag |= PARENB;
             return true;
         default:
@@ -47,13 +46,13 @@ bool SetParity(termios& t, uint8_t parity) {
 
 // A UART sends 1.5 stop bits for CSTOPB only with 5 data bits; otherwise "1.5" is two, which a
 // receiver expecting 1.5 accepts.
-bool SetStopBits(termios& t, uint8_t stopBits) {
+bool SetStopBits(termios& t, StopBits stopBits) {
     switch (stopBits) {
-        case 0:
+        case StopBits::One:
             t.c_cflag &= ~CSTOPB;
             return true;
-        case 1:
-        case 2:
+        case StopBits::OneAndHalf:
+        case StopBits::Two:
             t.c_cflag |= CSTOPB;
             return true;
         default:
@@ -78,8 +77,8 @@ bool SpeedFor(int baudRate, speed_t* speed) {
     return false;
 }
 
-bool ApplyLineSettings(termios& t, int baudRate, uint8_t dataBits, uint8_t parity,
-                       uint8_t stopBits) {
+bool ApplyLineSettings(termios& t, int baudRate, uint8_t dataBits, Parity parity,
+                       StopBits stopBits) {
     speed_t speed = 0;
     return SpeedFor(baudRate, &speed) && ::cfsetispeed(&t, speed) == 0 &&
            ::cfsetospeed(&t, speed) == 0 && SetDataBits(t, dataBits) && SetParity(t, parity) &&
@@ -97,8 +96,8 @@ void MakeRawBytes(termios& t) {
     t.c_cc[VTIME] = 0;
 }
 
-int BitsPerByte(uint8_t dataBits, uint8_t parity, uint8_t stopBits) {
-    return 1 + dataBits + (parity == 0 ? 0 : 1) + (stopBits == 0 ? 1 : 2);
+int BitsPerByte(uint8_t dataBits, Parity parity, StopBits stopBits) {
+    return 1 + dataBits + (parity == Parity::None ? 0 : 1) + (stopBits == StopBits::One ? 1 : 2);
 }
 
 }  // namespace TermiosSettings

@@ -6,7 +6,7 @@
 
 #include "serial/PortListing.h"
 
-// Port number N (1 for COM1) to a serial device, as design.md says: an explicit entry
+// Port number N (1 for COM1) to a serial device: an explicit entry
 // `COM<N>=<path>` in group `Ports` of the settings file wins (a bare name such as `ttyUSB3`
 // means /dev/ttyUSB3); otherwise the first of /dev/ttyUSB<N-1>, /dev/ttyACM<N-1>, /dev/ttyS<N-1>
 // that exists. Read anew at every call, like every setting.

@@ -1,33 +1,21 @@
 #include "settings/PortParameters.h"
 
-#include "serial/CSerialPort.h"
 #include "serial/PortError.h"
 #include "settings/PortDevice.h"
 #include "settings/SettingsStore.h"
 
 PortParameters PortParametersFromSettings(const SerialSettings& settings) {
     PortParameters parameters;
-    parameters.port = PortNumberFromIndex(settings.port);
-    parameters.baudRate = BaudRateFromIndex(settings.baud);
-    parameters.dataBits = DataBitsFromIndex(settings.dataBits);
-    parameters.parity = ParityFromIndex(settings.parity);
-    parameters.stopBits = StopBitsFromIndex(settings.stopBits);
+    parameters.port = PortNumberFromIndex(settings.portIndex);
+    parameters.baudRate = BaudRateFromIndex(settings.baudIndex);
+    parameters.dataBits = DataBitsFromIndex(settings.dataBitsIndex);
+    parameters.parity = ParityFromIndex(settings.parityIndex);
+    parameters.stopBits = StopBitsFromIndex(settings.stopBitsIndex);
     return parameters;
 }
 
 PortParameters StoredPortParameters() {
     return PortParametersFromSettings(SettingsStore::LoadSerialSettings());
-}
-
-bool OpenPortWith(CSerialPort& port, const PortParameters& parameters) {
-    if (parameters.device.isEmpty()) {
-        port.OpenFirstOf(PortDevice::DevicesForPort(parameters.port), parameters.baudRate,
-                         parameters.dataBits, parameters.parity, parameters.stopBits);
-    } else {
-        port.OpenDevice(parameters.device, parameters.baudRate, parameters.dataBits,
-                        parameters.parity, parameters.stopBits);
-    }
-    return port.IsOpen();
 }
 
 QString PortNotOpenedMessage(const PortParameters& parameters) {

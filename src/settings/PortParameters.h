@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-class CSerialPort;
+#include "serial/LineSettings.h"
+
 struct PortError;
 struct SerialSettings;
 
@@ -16,17 +17,14 @@ struct PortParameters {
     QString device;  // when set, this device is opened instead (the CLI's --device)
     int baudRate = 1200;
     uint8_t dataBits = 7;
-    uint8_t parity = 0;
-    uint8_t stopBits = 0;
+    Parity parity = Parity::None;
+    StopBits stopBits = StopBits::One;
 };
 
 // The stored list positions through the conversions; flow control is stored, never applied.
 PortParameters PortParametersFromSettings(const SerialSettings& settings);
 // The same from the settings as stored now (defaults when they cannot be read).
 PortParameters StoredPortParameters();
-
-// Opens `port` with these parameters; true when it is open afterwards.
-bool OpenPortWith(CSerialPort& port, const PortParameters& parameters);
 
 // "COM%d doesn't exist or be\nopened by another program!", with the device path in place of
 // COM%d when the parameters name a device.

@@ -14,9 +14,9 @@
 
 #include <sys/stat.h>
 
+#include "files/FileResult.h"
+#include "files/OutputFile.h"
 #include "settings/IniDocument.h"
-#include "text/FileResult.h"
-#include "text/OutputFile.h"
 
 // The settings live in an INI file in QSettings' format, in place of the Windows registry. A
 // registry key is a group; "creating" a key writes the marker value below into its group, because
@@ -310,12 +310,12 @@ SerialSettings LoadSerialSettings() {
         return DigitOrDefault(snapshot.Value(kSerialGroup, QLatin1String(name)), defaultValue);
     };
     const SerialSettings defaults;
-    result.port = value("Port", defaults.port);
-    result.baud = value("Baud", defaults.baud);
-    result.parity = value("Parity", defaults.parity);
-    result.stopBits = value("StopBit", defaults.stopBits);
-    result.dataBits = value("Character", defaults.dataBits);
-    result.flowControl = value("Protocol", defaults.flowControl);
+    result.portIndex = value("Port", defaults.portIndex);
+    result.baudIndex = value("Baud", defaults.baudIndex);
+    result.parityIndex = value("Parity", defaults.parityIndex);
+    result.stopBitsIndex = value("StopBit", defaults.stopBitsIndex);
+    result.dataBitsIndex = value("Character", defaults.dataBitsIndex);
+    result.flowControlIndex = value("Protocol", defaults.flowControlIndex);
     return result;
 }
 
@@ -339,8 +339,9 @@ SaveResult SaveSerialSettings(const SerialSettings& settings) {
     }
     // The text's order: Port, Baud, StopBit, Parity, Character, Protocol. All go to the file in
     // one replacement; when it fails, each value that was to be stored reports its failure.
-    const int positions[] = {settings.port,   settings.baud,     settings.stopBits,
-                             settings.parity, settings.dataBits, settings.flowControl};
+    const int positions[] = {settings.portIndex,     settings.baudIndex,
+                             settings.stopBitsIndex, settings.parityIndex,
+                             settings.dataBitsIndex, settings.flowControlIndex};
     NamedTexts values;
     QStringList failures;
     for (std::size_t i = 0; i < std::size(kSerialValues); ++i) {
@@ -479,10 +480,11 @@ uint8_t DataBitsFromIndex(int position) {
     return position == 1 ? 7 : 8;
 }
 
-uint8_t ParityFromIndex(int position) {
-    return (position == 1 || position == 2) ? static_cast<uint8_t>(position) : 0;
+// The lists read "NONE", "ODD", "EVEN" and "1", "1.5", "2": positions in the enums' order.
+Parity ParityFromIndex(int position) {
+    return (position == 1 || position == 2) ? static_cast<Parity>(position) : Parity::None;
 }
 
-uint8_t StopBitsFromIndex(int position) {
-    return (position == 1 || position == 2) ? static_cast<uint8_t>(position) : 0;
+StopBits StopBitsFromIndex(int position) {
+    return (position == 1 || position == 2) ? static_cast<StopBits>(position) : StopBits::One;
 }

@@ -6,14 +6,16 @@
 
 #include <cstdint>
 
+#include "serial/LineSettings.h"
+
 // The six stored serial list positions.
 struct SerialSettings {
-    int port = 0;         // "1".."8": position 0 is COM1
-    int baud = 0;         // "1200".."115200"
-    int dataBits = 1;     // "8", "7": the default is position 1, 7 data bits
-    int stopBits = 0;     // "1", "1.5", "2"
-    int parity = 0;       // "NONE", "ODD", "EVEN"
-    int flowControl = 0;  // "NONE", "XON/XOFF": stored and shown, never applied to the port
+    int portIndex = 0;         // "1".."8": position 0 is COM1
+    int baudIndex = 0;         // "1200".."115200"
+    int dataBitsIndex = 1;     // "8", "7": the default is position 1, 7 data bits
+    int stopBitsIndex = 0;     // "1", "1.5", "2"
+    int parityIndex = 0;       // "NONE", "ODD", "EVEN"
+    int flowControlIndex = 0;  // "NONE", "XON/XOFF": stored and shown, never applied to the port
 };
 
 // The persistent settings: an INI file (QSettings) with the groups "ComStatus" (serial link)
@@ -30,7 +32,7 @@ struct SerialSettings {
 // A value that is missing, not exactly one digit, or of another form reads as its default; a
 // position that is not a single digit (a list without selection) is not stored. The export's
 // layout (`Outputdatatype`) may also take two digits: its list is longer than ten entries. The
-// default path defaults to the home folder ("C:\" on Windows) and is kept whole, however long.
+// default path defaults to the home folder and is kept whole, however long.
 namespace SettingsStore {
 
 QString FilePath();
@@ -92,5 +94,5 @@ bool SaveValue(const QString& group, const QString& name, const QString& text);
 int PortNumberFromIndex(int position);
 int BaudRateFromIndex(int position);
 uint8_t DataBitsFromIndex(int position);
-uint8_t ParityFromIndex(int position);
-uint8_t StopBitsFromIndex(int position);
+Parity ParityFromIndex(int position);
+StopBits StopBitsFromIndex(int position);

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 
-#include "text/FileResult.h"
-
 // Text files of the system are code-page bytes with CR LF line ends on disk. Lines in memory end
 // with a bare LF; these helpers do the conversion explicitly in both directions.
 namespace TextFile {
@@ -59,16 +57,9 @@ void ForEachLine(View content, Take&& take) {
     }
 }
 
-// Reads a whole file. OpenFailed (and `content` left empty) when it cannot be opened.
-FileResult ReadAll(const QString& path, QByteArray* content);
-
 // Whether bytes read from a file are text the grid can show: no NUL byte (pictures, archives
 // and programs have them near the start) and few control characters besides the line ends,
 // tabs and the end mark of a raw download.
 bool LooksLikeText(QByteArrayView content);
-
-// ReadAll, then Refused (with FileMessages::NotText) for a file that is not text; `content` is
-// left empty then.
-FileResult ReadText(const QString& path, QByteArray* content);
 
 }  // namespace TextFile

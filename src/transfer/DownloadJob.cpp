@@ -2,8 +2,8 @@
 
 #include "serial/CSerialPort.h"
 #include "serial/TermiosSettings.h"
+#include "transfer/PortProbe.h"
 #include "transfer/ReceivedText.h"
-#include "transfer/TransferState.h"
 
 void SendClosingBytes(CSerialPort& port, const PortParameters& parameters) {
     static constexpr char kEndOfTransfer[] = {'\r', '\n', '\x04'};
@@ -16,8 +16,6 @@ void SendClosingBytes(CSerialPort& port, const PortParameters& parameters) {
             : 0;
     port.Send(kEndOfTransfer, kCount, std::chrono::milliseconds(lineTimeMs + 200));
 }
-
-DownloadJob::DownloadJob() : DownloadJob(g_port, g_receiveText, g_receiveCopy) {}
 
 DownloadJob::DownloadJob(CSerialPort& port, ReceivedText& text, ReceivedText& copy)
     : m_port(port), m_text(text), m_copy(copy) {}

@@ -29,8 +29,9 @@ public:
         Stopped,   // Stop (Close, an interrupt, a time-out)
     };
 
-    // On the shared port and texts (g_port, g_receiveText, g_receiveCopy).
-    DownloadJob();
+    // On the owner's port and texts: the end test and the progress count read `text`, the raw
+    // file and the grid `copy`. Both receive the same characters; ClearProgressText empties
+    // only the first.
     DownloadJob(CSerialPort& port, ReceivedText& text, ReceivedText& copy);
     ~DownloadJob();
     DownloadJob(const DownloadJob&) = delete;

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/ThreadEvent.h"
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "text/OutputFile.h"
-#include "text/UniqueFile.h"
+#include "files/OutputFile.h"
+#include "files/UniqueFile.h"
 #include "transfer/ReceivedText.h"
 
 namespace RawDownloadFile {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 
 // The raw download file: the received lines as the instrument sent them, with CR LF line ends.
 namespace RawDownloadFile {

@@ -1,7 +1,7 @@
 #include "transfer/SendThread.h"
 
+#include "files/TextFileReader.h"
 #include "serial/CSerialPort.h"
-#include "text/TextFile.h"
 #include "transfer/TransferState.h"
 #include "transfer/UploadFraming.h"
 
@@ -23,7 +23,7 @@ bool SendThread::Start(CSerialPort& port, const QString& path, std::atomic<int>&
 SendThread::Result SendThread::Run(CSerialPort& port, const QString& path,
                                    std::atomic<int>& sentLines, UploadPauses pauses) {
     QByteArray content;
-    if (!TextFile::ReadAll(path, &content).Ok()) {
+    if (!TextFileReader::ReadAll(path, &content).Ok()) {
         port.PurgeQueues();
         port.ClosePort();
         return Result::FileOpenFailed;

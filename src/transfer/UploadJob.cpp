@@ -2,9 +2,7 @@
 
 #include "serial/CSerialPort.h"
 #include "transfer/DownloadJob.h"
-#include "transfer/TransferState.h"
-
-UploadJob::UploadJob() : UploadJob(g_port, g_sentLines) {}
+#include "transfer/PortProbe.h"
 
 UploadJob::UploadJob(CSerialPort& port, std::atomic<int>& sentLines)
     : m_port(port), m_sentLines(sentLines) {}
@@ -20,9 +18,6 @@ bool UploadJob::Start(const PortParameters& parameters, const QString& path, Upl
     m_parameters = parameters;
     m_path = path;
     m_error = {};
-    if (&m_sentLines == &g_sentLines) {
-        g_uploadPath = path;
-    }
     if (!OpenPortWith(m_port, parameters)) {
         m_error = m_port.LastError();
         return false;

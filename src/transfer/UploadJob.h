@@ -25,8 +25,8 @@ public:
         Stopped,         // Stop (Close, an interrupt)
     };
 
-    // On the shared port and counter (g_port, g_sentLines, g_uploadPath).
-    UploadJob();
+    // On the owner's port and progress counter (lines sent so far, kUploadFinished once the
+    // closing EOT went out).
     UploadJob(CSerialPort& port, std::atomic<int>& sentLines);
     ~UploadJob();
     UploadJob(const UploadJob&) = delete;

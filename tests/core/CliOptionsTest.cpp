@@ -88,6 +88,32 @@ TEST_P(CliOptions, BehaveAlikeInEveryCommand) {
 INSTANTIATE_TEST_SUITE_P(Table, CliOptions, ::testing::ValuesIn(Forms()),
                          [](const auto& info) { return info.param.name; });
 
+// The usage text is built from the command table; scripts and the man page know it by heart.
+TEST(CliUsage, HelpPrintsTheWholeUsageText) {
+    const CliRun run = RunCli({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.toStdString(),
+              "Usage:\n"
+              "  vellcomm-cli export --layout N|dxf-cad|geojson|landxml|csv|gpkg|shp|kml\n"
+              "                      [--separator comma|space|tab] [--crs EPSG:N|local]\n"
+              "                      [--codes FILE] INPUT -o OUTPUT\n"
+              "  vellcomm-cli report da|angle INPUT -o OUTPUT\n"
+              "  vellcomm-cli import --layout N INPUT -o OUTPUT\n"
+              "  vellcomm-cli download [--port N | --device PATH] [-o FILE] [--timeout SECONDS]\n"
+              "                        [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
+              "                        [--stop-bits 1|1.5|2]\n"
+              "  vellcomm-cli upload [--port N | --device PATH] FILE\n"
+              "                      [--baud B] [--data-bits 7|8] [--parity none|odd|even]\n"
+              "                      [--stop-bits 1|1.5|2]\n"
+              "  vellcomm-cli test-port [--port N | --device PATH]\n"
+              "  vellcomm-cli ports\n"
+              "  vellcomm-cli plan INPUT -o OUTPUT.png|OUTPUT.svg [--size WxH] [--no-labels]\n"
+              "  vellcomm-cli check INPUT [--json] [--tolerance-xy M] [--tolerance-z M]\n"
+              "                     [--max-distance M] [--min-height M] [--max-height M]\n"
+              "  vellcomm-cli doctor [--port N | --device PATH] [--bundle FILE.tar.gz]\n"
+              "  vellcomm-cli --help | --version\n");
+}
+
 // Too many positional arguments is a usage error in every command, whatever else is missing.
 TEST(CliPositionals, TooManyIsAUsageErrorEverywhere) {
     ScopedCurrentDir dir;

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/FileResult.h"
+#include "files/OutputFile.h"
+#include "files/TextFileReader.h"
 #include "support/TestDirs.h"
-#include "text/FileResult.h"
-#include "text/OutputFile.h"
-#include "text/TextFile.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(TextFileReadAll, MissingFileIsAnOpenFailureNamingIt) {
     QTemporaryDir dir;
     const QString missing = dir.filePath("gone.txt");
     QByteArray content = "stale";
-    const FileResult read = TextFile::ReadAll(missing, &content);
+    const FileResult read = TextFileReader::ReadAll(missing, &content);
     EXPECT_EQ(read.status, FileResult::Status::OpenFailed);
     EXPECT_EQ(FileMessages::WithPath(read), "Open file failed!\n" + missing);
     EXPECT_TRUE(content.isEmpty());

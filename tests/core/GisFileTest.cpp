@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "convert/CoordinateExport.h"
+#include "files/FileResult.h"
 #include "geo/CoordinateSystem.h"
 #include "geo/GisFile.h"
 #include "grid/GridModel.h"
 #include "support/GridRows.h"
 #include "support/TestDirs.h"
-#include "text/FileResult.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
-// The grid's editing engine: the unsaved-content state, the discard question, tab-separated
+// The grid's editing engine: the unsaved-content state, the discard decision, tab-separated
 // copy and paste, access letters and the transfer status line.
 #include <gtest/gtest.h>
 
-#include "grid/DiscardGuard.h"
+#include "captions/Mnemonic.h"
 #include "grid/GridClipboard.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
-#include "support/ScriptedDesktop.h"
-#include "text/Mnemonic.h"
 #include "transfer/TransferStatusText.h"
 
 namespace {
@@ -26,56 +24,6 @@ TEST(GridEditState, EditsThroughTheEditorMarkTheGridAndClearingForgetsThem) {
     GridLayout::ClearAndReset(grid);
     EXPECT_FALSE(grid.EditState().HasUnsavedChanges());
 }
-
-struct GuardCase {
-    const char* name;
-    bool unsaved;
-    QStringList answers;  // what the user clicks
-    bool saveSucceeds;    // what the Save command achieves
-    bool expectAsked;
-    bool expectGoAhead;
-    int expectSaves;
-};
-
-void PrintTo(const GuardCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class DiscardGuardTest : public ::testing::TestWithParam<GuardCase> {};
-
-TEST_P(DiscardGuardTest, AsksOnlyAboutUnsavedContentAndGoesAheadOnlyWhenItIsSafe) {
-    const GuardCase& c = GetParam();
-    GridEditState state;
-    if (c.unsaved) {
-        state.MarkEdited();
-    }
-    ScriptedDesktop desktop;
-    desktop.askAnswers = c.answers;
-    int saves = 0;
-    const bool goAhead = DiscardGuard::MayDiscard(desktop, state, [&] {
-        ++saves;
-        if (c.saveSucceeds) {
-            state.MarkSaved();
-        }
-    });
-    EXPECT_EQ(goAhead, c.expectGoAhead);
-    EXPECT_EQ(saves, c.expectSaves);
-    ASSERT_EQ(desktop.questions.size(), c.expectAsked ? 1 : 0);
-    if (c.expectAsked) {
-        EXPECT_EQ(desktop.questions.first().text, DiscardGuard::QuestionText());
-        EXPECT_EQ(desktop.questions.first().answers, QStringList({"Discard", "Save...", "Cancel"}));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, DiscardGuardTest,
-    ::testing::Values(GuardCase{"NothingUnsaved", false, {}, false, false, true, 0},
-                      GuardCase{"Discard", true, {"Discard"}, false, true, true, 0},
-                      GuardCase{"SaveThatWrites", true, {"Save..."}, true, true, true, 1},
-                      GuardCase{"SaveCancelledOrFailed", true, {"Save..."}, false, true, false, 1},
-                      GuardCase{"Cancel", true, {"Cancel"}, false, true, false, 0},
-                      GuardCase{"QuestionClosed", true, {}, false, true, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 GridModel& SmallGrid(GridModel& grid) {
     GridLayout::ResetGrid(grid);

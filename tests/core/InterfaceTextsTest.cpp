@@ -5,11 +5,11 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "captions/InstalledTexts.h"
+#include "captions/InterfaceTexts.h"
+#include "captions/ProfileText.h"
 #include "support/TestDirs.h"
 #include "text/CodePage.h"
-#include "text/InstalledTexts.h"
-#include "text/InterfaceTexts.h"
-#include "text/ProfileText.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "text/OutputFile.h"
+#include "files/OutputFile.h"
 
 namespace {
 

@@ -97,20 +97,20 @@ TEST(PortError, HolderIsFoundInProc) {
 // The driver fills the channel on a failed open, and clears it on a good one.
 TEST(PortError, OpenFailuresCarryTheirReason) {
     CSerialPort port;
-    EXPECT_FALSE(port.OpenDevice("/nonexistent/tty", 9600, 8, 0, 0));
+    EXPECT_FALSE(port.OpenDevice("/nonexistent/tty", 9600, 8, Parity::None, StopBits::One));
     EXPECT_EQ(port.LastError().fault, PortFault::NoSuchDevice);
-    EXPECT_FALSE(port.OpenDevice("/dev/null", 9600, 8, 0, 0));
+    EXPECT_FALSE(port.OpenDevice("/dev/null", 9600, 8, Parity::None, StopBits::One));
     EXPECT_EQ(port.LastError().fault, PortFault::NotATerminal);
     EXPECT_FALSE(port.IsOpen());
 
     PtyPair pty;
     ASSERT_TRUE(pty.IsValid());
-    EXPECT_FALSE(port.OpenDevice(pty.SlavePath(), 12345, 8, 0, 0));
+    EXPECT_FALSE(port.OpenDevice(pty.SlavePath(), 12345, 8, Parity::None, StopBits::One));
     EXPECT_EQ(port.LastError().fault, PortFault::BadSettings);
-    ASSERT_TRUE(port.OpenDevice(pty.SlavePath(), 9600, 8, 0, 0));
+    ASSERT_TRUE(port.OpenDevice(pty.SlavePath(), 9600, 8, Parity::None, StopBits::One));
     EXPECT_FALSE(port.LastError());
     CSerialPort second;
-    EXPECT_FALSE(second.OpenDevice(pty.SlavePath(), 9600, 8, 0, 0));
+    EXPECT_FALSE(second.OpenDevice(pty.SlavePath(), 9600, 8, Parity::None, StopBits::One));
     EXPECT_EQ(second.LastError().fault, PortFault::Busy);
 }
 
@@ -119,7 +119,7 @@ TEST(PortError, HangUpIsToldAtOnce) {
     PtyPair pty;
     ASSERT_TRUE(pty.IsValid());
     CSerialPort port;
-    ASSERT_TRUE(port.OpenDevice(pty.SlavePath(), 9600, 8, 0, 0));
+    ASSERT_TRUE(port.OpenDevice(pty.SlavePath(), 9600, 8, Parity::None, StopBits::One));
     pty.CloseOwnSlave();
     pty.CloseMaster();
     EXPECT_EQ(port.AwaitInput(5000), CSerialPort::Input::HungUp);

@@ -18,6 +18,7 @@
 #include "settings/PortParameters.h"
 #include "support/PtyPair.h"
 #include "support/TestDirs.h"
+#include "transfer/PortProbe.h"
 
 namespace {
 
@@ -38,8 +39,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(m_pty.IsValid()); }
 
     bool Open(CSerialPort& port, int baud = 9600, uint8_t dataBits = 8,
-              uint8_t parity = CSerialPort::kNoParity,
-              uint8_t stopBits = CSerialPort::kOneStopBit) {
+              Parity parity = Parity::None, StopBits stopBits = StopBits::One) {
         return port.OpenDevice(m_pty.SlavePath(), baud, dataBits, parity, stopBits);
     }
 
@@ -84,7 +84,7 @@ TEST_F(SerialPortTest, DeviceLockedByAnotherOpenerFails) {
 TEST_F(SerialPortTest, SecondOpenOnAnOpenInstanceKeepsTheParameters) {
     CSerialPort port;
     ASSERT_TRUE(Open(port, 9600, 8));
-    EXPECT_TRUE(Open(port, 1200, 7, CSerialPort::kEvenParity, CSerialPort::kTwoStopBits));
+    EXPECT_TRUE(Open(port, 1200, 7, Parity::Even, StopBits::Two));
     const termios t = SlaveSettings(m_pty);
     EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -99,9 +99,10 @@ TEST_F(SerialPortTest, MissingDeviceAndNonTerminalFailWithoutLeaks) {
     file.close();
     CSerialPort port;  // holds its wake-up descriptor for its whole life
     const int before = OpenDescriptorCount();
-    EXPECT_FALSE(port.OpenDevice(dir.filePath(QStringLiteral("missing")), 9600, 8, 0, 0));
-    EXPECT_FALSE(port.OpenDevice(plain, 9600, 8, 0, 0));
-    EXPECT_FALSE(port.OpenDevice(QString(), 9600, 8, 0, 0));
+    EXPECT_FALSE(port.OpenDevice(dir.filePath(QStringLiteral("missing")), 9600, 8, Parity::None,
+                                 StopBits::One));
+    EXPECT_FALSE(port.OpenDevice(plain, 9600, 8, Parity::None, StopBits::One));
+    EXPECT_FALSE(port.OpenDevice(QString(), 9600, 8, Parity::None, StopBits::One));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(OpenDescriptorCount(), before);
 }
@@ -127,8 +128,8 @@ TEST_P(SerialPortRefusesTest, LeavesNothingOpen) {
     const termios before = SlaveSettings(m_pty);
     CSerialPort port;
     const int descriptors = OpenDescriptorCount();
-    EXPECT_FALSE(Open(port, p.baud, static_cast<uint8_t>(p.dataBits),
-                      static_cast<uint8_t>(p.parity), static_cast<uint8_t>(p.stopBits)));
+    EXPECT_FALSE(Open(port, p.baud, static_cast<uint8_t>(p.dataBits), static_cast<Parity>(p.parity),
+                      static_cast<StopBits>(p.stopBits)));
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(OpenDescriptorCount(), descriptors);
     const termios after = SlaveSettings(m_pty);
@@ -172,8 +173,8 @@ TEST_P(LineSettingsTest, SetsBaudSizeParityAndStopBitsOnly) {
     t.c_iflag = IXON | IXOFF;
     t.c_cflag = CS5 | PARENB | CRTSCTS | HUPCL;
     ASSERT_TRUE(TermiosSettings::ApplyLineSettings(t, row.baud, static_cast<uint8_t>(row.dataBits),
-                                                   static_cast<uint8_t>(row.parity),
-                                                   static_cast<uint8_t>(row.stopBits)));
+                                                   static_cast<Parity>(row.parity),
+                                                   static_cast<StopBits>(row.stopBits)));
     EXPECT_EQ(cfgetospeed(&t), row.speed);
     EXPECT_EQ(cfgetispeed(&t), row.speed);
     EXPECT_EQ(t.c_cflag & CSIZE, row.size);
@@ -191,7 +192,7 @@ TEST_P(SerialPortLineTest, OpensWithTheSpeedAndStopBits) {
     const LineRow& row = GetParam();
     CSerialPort port;
     ASSERT_TRUE(Open(port, row.baud, static_cast<uint8_t>(row.dataBits),
-                     static_cast<uint8_t>(row.parity), static_cast<uint8_t>(row.stopBits)));
+                     static_cast<Parity>(row.parity), static_cast<StopBits>(row.stopBits)));
     const termios t = SlaveSettings(m_pty);
     EXPECT_EQ(cfgetospeed(&t), row.speed);
     EXPECT_EQ(cfgetispeed(&t), row.speed);
@@ -226,8 +227,8 @@ TEST(LineSettings, RawBytesLeavesFlowControlAndParityChecking) {
     EXPECT_EQ(t.c_cflag, static_cast<tcflag_t>(CS7 | CRTSCTS | HUPCL | CREAD | CLOCAL));
     EXPECT_EQ(t.c_cc[VMIN], 0);
     EXPECT_EQ(t.c_cc[VTIME], 0);
-    EXPECT_EQ(TermiosSettings::BitsPerByte(8, 0, 0), 10);
-    EXPECT_EQ(TermiosSettings::BitsPerByte(7, 2, 2), 11);
+    EXPECT_EQ(TermiosSettings::BitsPerByte(8, Parity::None, StopBits::One), 10);
+    EXPECT_EQ(TermiosSettings::BitsPerByte(7, Parity::Even, StopBits::Two), 11);
 }
 
 TEST_F(SerialPortTest, FlowControlStaysAsFoundAndTheLineIsRaw) {
@@ -239,7 +240,7 @@ TEST_F(SerialPortTest, FlowControlStaysAsFoundAndTheLineIsRaw) {
     ASSERT_EQ(tcsetattr(m_pty.OwnSlaveFd(), TCSANOW, &t), 0);
 
     CSerialPort port;
-    ASSERT_TRUE(Open(port, 9600, 8, CSerialPort::kNoParity, CSerialPort::kOneStopBit));
+    ASSERT_TRUE(Open(port, 9600, 8, Parity::None, StopBits::One));
     const termios open = SlaveSettings(m_pty);
     EXPECT_NE(open.c_iflag & IXON, 0u);
     EXPECT_NE(open.c_iflag & IXOFF, 0u);
@@ -258,7 +259,7 @@ TEST_F(SerialPortTest, SendsBytesUnchanged) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     const QByteArray bytes("Xz\r\n\0\x04\xa1\xe3 end", 12);
-    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    EXPECT_FALSE(port.Send(bytes.constData(), static_cast<int>(bytes.size())));
     EXPECT_EQ(m_pty.Receive(12, 2000), bytes);
 }
 
@@ -267,10 +268,10 @@ TEST_F(SerialPortTest, SendsBytesUnchanged) {
 TEST_F(SerialPortTest, SendLastsAsLongAsTheLineNeedsForTheBytes) {
     CSerialPort port;
     // 1200 baud, 7 data bits, even parity, 2 stop bits: 11 bits a byte, 60 bytes in 550 ms.
-    ASSERT_TRUE(Open(port, 1200, 7, CSerialPort::kEvenParity, CSerialPort::kTwoStopBits));
+    ASSERT_TRUE(Open(port, 1200, 7, Parity::Even, StopBits::Two));
     const QByteArray bytes(60, 'x');
     const auto start = Clock::now();
-    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    EXPECT_FALSE(port.Send(bytes.constData(), static_cast<int>(bytes.size())));
     EXPECT_GE(MillisecondsSince(start), 550);
     EXPECT_EQ(m_pty.Receive(60, 2000), bytes);
 }
@@ -284,7 +285,7 @@ TEST_F(SerialPortTest, SendsALargeBufferWhileTheFarEndReads) {
     }
     QByteArray received;
     std::thread reader([&] { received = m_pty.Receive(static_cast<int>(bytes.size()), 5000); });
-    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    EXPECT_FALSE(port.Send(bytes.constData(), static_cast<int>(bytes.size())));
     reader.join();
     EXPECT_EQ(received, bytes);
 }
@@ -297,7 +298,7 @@ TEST_F(SerialPortTest, ReadsWhatIsWaitingInPiecesOfAtMostN) {
         sent.append(static_cast<char>(i % 256));
     }
     ASSERT_TRUE(m_pty.Send(sent));
-    ASSERT_TRUE(port.WaitForInput(2000));
+    ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     char buffer[128];
@@ -321,7 +322,7 @@ TEST_F(SerialPortTest, KeepsTheRestOfTheBufferUntouched) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     ASSERT_TRUE(m_pty.Send(QByteArray("\x06OK", 3)));
-    ASSERT_TRUE(port.WaitForInput(2000));
+    ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     char buffer[10] = {};
     EXPECT_EQ(port.ReadAvailable(buffer, 10), 3);
@@ -332,12 +333,12 @@ TEST_F(SerialPortTest, PurgeDiscardsWaitingInput) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     ASSERT_TRUE(m_pty.Send("stale bytes"));
-    ASSERT_TRUE(port.WaitForInput(2000));
+    ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
     port.PurgeQueues();
     char buffer[32];
     EXPECT_EQ(port.ReadAvailable(buffer, 32), 0);
     ASSERT_TRUE(m_pty.Send("fresh"));
-    ASSERT_TRUE(port.WaitForInput(2000));
+    ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(port.ReadAvailable(buffer, 32), 5);
 }
@@ -346,16 +347,23 @@ TEST_F(SerialPortTest, ClosedPortDoesNothing) {
     CSerialPort port;
     char buffer[8];
     EXPECT_TRUE(port.ClosePort());
-    EXPECT_EQ(port.SendBytes("abc", 3), 0);
+    bool closed = false;
+    EXPECT_FALSE(port.Send("abc", 3, CSerialPort::kWriteLimit, &closed));
+    EXPECT_TRUE(closed);
     EXPECT_EQ(port.ReadAvailable(buffer, 8), 0);
-    EXPECT_FALSE(port.WaitForInput(1000));
+    EXPECT_EQ(port.AwaitInput(1000), CSerialPort::Input::Closed);
     port.PurgeQueues();
     ASSERT_TRUE(Open(port));
-    EXPECT_EQ(port.SendBytes("abc", 0), 0);
-    EXPECT_EQ(port.SendBytes(nullptr, 3), 0);
+    int handedOver = -1;
+    EXPECT_FALSE(port.Send("abc", 0, CSerialPort::kWriteLimit, nullptr, &handedOver));
+    EXPECT_EQ(handedOver, 0);
+    EXPECT_FALSE(port.Send(nullptr, 3, CSerialPort::kWriteLimit, nullptr, &handedOver));
+    EXPECT_EQ(handedOver, 0);
     EXPECT_TRUE(port.ClosePort());
     EXPECT_TRUE(port.ClosePort());
-    EXPECT_EQ(port.SendBytes("abc", 3), 0);
+    bool closed = false;
+    EXPECT_FALSE(port.Send("abc", 3, CSerialPort::kWriteLimit, &closed));
+    EXPECT_TRUE(closed);
     EXPECT_TRUE(m_pty.Receive(1, 100).isEmpty());
 }
 
@@ -363,7 +371,7 @@ TEST_F(SerialPortTest, WaitForInputWakesOnDataAndTimesOut) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     auto start = Clock::now();
-    EXPECT_FALSE(port.WaitForInput(200));
+    EXPECT_EQ(port.AwaitInput(200), CSerialPort::Input::Quiet);
     EXPECT_GE(MillisecondsSince(start), 190);
 
     std::thread far([&] {
@@ -371,7 +379,7 @@ TEST_F(SerialPortTest, WaitForInputWakesOnDataAndTimesOut) {
         m_pty.Send("x");
     });
     start = Clock::now();
-    EXPECT_TRUE(port.WaitForInput(5000));
+    EXPECT_EQ(port.AwaitInput(5000), CSerialPort::Input::Ready);
     EXPECT_LT(MillisecondsSince(start), 2000);
     far.join();
 }
@@ -382,7 +390,7 @@ TEST_F(SerialPortTest, CloseFromAnotherThreadEndsAWaitAtOnce) {
     std::atomic<long long> waited{-1};
     std::thread worker([&] {
         const auto start = Clock::now();
-        const bool input = port.WaitForInput(10000);
+        const bool input = port.AwaitInput(10000) == CSerialPort::Input::Ready;
         waited = input ? -2 : MillisecondsSince(start);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -401,7 +409,10 @@ TEST_F(SerialPortTest, CloseFromAnotherThreadEndsABlockedSendAtOnce) {
     std::atomic<long long> took{-1};
     std::thread worker([&] {
         const auto start = Clock::now();
-        EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+        bool closed = false;
+        EXPECT_FALSE(port.Send(bytes.constData(), static_cast<int>(bytes.size()),
+                               CSerialPort::kWriteLimit, &closed));
+        EXPECT_TRUE(closed);
         took = MillisecondsSince(start);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -418,10 +429,12 @@ TEST_F(SerialPortTest, SendGivesUpAfterTheWriteLimit) {
     port.SetWriteLimit(std::chrono::milliseconds(300));
     const QByteArray bytes(1 << 20, 'z');
     const auto start = Clock::now();
-    EXPECT_EQ(port.SendBytes(bytes.constData(), static_cast<int>(bytes.size())), bytes.size());
+    const PortError sent =
+        port.Send(bytes.constData(), static_cast<int>(bytes.size()), port.WriteLimit());
     const long long took = MillisecondsSince(start);
     EXPECT_GE(took, 290);
     EXPECT_LT(took, 3000);
+    EXPECT_EQ(sent.fault, PortFault::WriteLimit);
     EXPECT_EQ(port.LastError().fault, PortFault::WriteLimit);
     EXPECT_TRUE(port.ClosePort());
 }
@@ -432,10 +445,11 @@ TEST_F(SerialPortTest, HungUpLineNeitherSpinsNorBlocks) {
     m_pty.CloseOwnSlave();
     m_pty.CloseMaster();  // the far end goes away
     auto start = Clock::now();
-    EXPECT_FALSE(port.WaitForInput(300));
-    EXPECT_GE(MillisecondsSince(start), 280);
+    EXPECT_EQ(port.AwaitInput(300), CSerialPort::Input::HungUp);
+    EXPECT_EQ(port.LastError().fault, PortFault::HungUp);
+    EXPECT_LT(MillisecondsSince(start), 1000);
     start = Clock::now();
-    EXPECT_EQ(port.SendBytes("abc", 3), 3);
+    port.Send("abc", 3);
     EXPECT_LT(MillisecondsSince(start), 1000);
     char buffer[8];
     EXPECT_EQ(port.ReadAvailable(buffer, 8), 0);
@@ -461,7 +475,7 @@ TEST_F(SerialPortTest, ReaderThreadAndClosingThreadRaceSafely) {
     std::thread reader([&] {
         char buffer[128];
         while (!stop) {
-            if (port.WaitForInput(5)) {
+            if (port.AwaitInput(5) == CSerialPort::Input::Ready) {
                 port.ReadAvailable(buffer, 128);
             } else {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -470,7 +484,7 @@ TEST_F(SerialPortTest, ReaderThreadAndClosingThreadRaceSafely) {
     });
     std::thread writer([&] {
         while (!stop) {
-            port.SendBytes("ping", 4);
+            port.Send("ping", 4);
             m_pty.Send("pong");
             m_pty.Receive(4, 2);
         }

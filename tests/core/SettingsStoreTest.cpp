@@ -34,12 +34,12 @@ const QByteArray kFullStore =
     "[OtherSet]\nDefaultpath=/srv/survey\nOutputdatatype=4\nOutputFenge=2\nInputdatatype=3\n";
 
 void ExpectDefaults(const SerialSettings& s) {
-    EXPECT_EQ(s.port, 0);
-    EXPECT_EQ(s.baud, 0);
-    EXPECT_EQ(s.dataBits, 1);
-    EXPECT_EQ(s.stopBits, 0);
-    EXPECT_EQ(s.parity, 0);
-    EXPECT_EQ(s.flowControl, 0);
+    EXPECT_EQ(s.portIndex, 0);
+    EXPECT_EQ(s.baudIndex, 0);
+    EXPECT_EQ(s.dataBitsIndex, 1);
+    EXPECT_EQ(s.stopBitsIndex, 0);
+    EXPECT_EQ(s.parityIndex, 0);
+    EXPECT_EQ(s.flowControlIndex, 0);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ TEST(SettingsStore, WorksUnderTheApplicationsRealName) {
     const SettingsStore::SaveResult saved =
         SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 4);
     EXPECT_TRUE(saved.Ok()) << saved.messages.join(u'|').toStdString();
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 4);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 4);
     QCoreApplication::setApplicationName(previous);
 }
 
@@ -118,12 +118,12 @@ TEST(SettingsStore, ReadsEveryStoredValue) {
     ScopedSettingsFile settings;
     WriteBytes(settings.Path(), kFullStore);
     const SerialSettings s = SettingsStore::LoadSerialSettings();
-    EXPECT_EQ(s.port, 2);
-    EXPECT_EQ(s.baud, 3);
-    EXPECT_EQ(s.dataBits, 0);
-    EXPECT_EQ(s.stopBits, 2);
-    EXPECT_EQ(s.parity, 1);
-    EXPECT_EQ(s.flowControl, 1);
+    EXPECT_EQ(s.portIndex, 2);
+    EXPECT_EQ(s.baudIndex, 3);
+    EXPECT_EQ(s.dataBitsIndex, 0);
+    EXPECT_EQ(s.stopBitsIndex, 2);
+    EXPECT_EQ(s.parityIndex, 1);
+    EXPECT_EQ(s.flowControlIndex, 1);
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/srv/survey"));
     EXPECT_EQ(SettingsStore::LoadOutputType().layout, 4);
     EXPECT_EQ(SettingsStore::LoadOutputType().separator, 2);
@@ -155,32 +155,32 @@ TEST_P(SaveSerialValueTest, StoresOneDigitAndReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SaveSerialValueTest,
-    ::testing::Values(SerialValueRow{"Port", 7, &SerialSettings::port},
-                      SerialValueRow{"Baud", 4, &SerialSettings::baud},
-                      SerialValueRow{"Character", 0, &SerialSettings::dataBits},
-                      SerialValueRow{"StopBit", 2, &SerialSettings::stopBits},
-                      SerialValueRow{"Parity", 2, &SerialSettings::parity},
-                      SerialValueRow{"Protocol", 1, &SerialSettings::flowControl}),
+    ::testing::Values(SerialValueRow{"Port", 7, &SerialSettings::portIndex},
+                      SerialValueRow{"Baud", 4, &SerialSettings::baudIndex},
+                      SerialValueRow{"Character", 0, &SerialSettings::dataBitsIndex},
+                      SerialValueRow{"StopBit", 2, &SerialSettings::stopBitsIndex},
+                      SerialValueRow{"Parity", 2, &SerialSettings::parityIndex},
+                      SerialValueRow{"Protocol", 1, &SerialSettings::flowControlIndex}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsStore, SaveSerialSettingsRoundTrip) {
     ScopedSettingsFile settings;
     ASSERT_TRUE(SettingsStore::CreateSettingsKeys().Ok());
     SerialSettings s;
-    s.port = 3;
-    s.baud = 5;
-    s.dataBits = 0;
-    s.stopBits = 1;
-    s.parity = 2;
-    s.flowControl = 1;
+    s.portIndex = 3;
+    s.baudIndex = 5;
+    s.dataBitsIndex = 0;
+    s.stopBitsIndex = 1;
+    s.parityIndex = 2;
+    s.flowControlIndex = 1;
     EXPECT_TRUE(SettingsStore::SaveSerialSettings(s).Ok());
     const SerialSettings r = SettingsStore::LoadSerialSettings();
-    EXPECT_EQ(r.port, 3);
-    EXPECT_EQ(r.baud, 5);
-    EXPECT_EQ(r.dataBits, 0);
-    EXPECT_EQ(r.stopBits, 1);
-    EXPECT_EQ(r.parity, 2);
-    EXPECT_EQ(r.flowControl, 1);
+    EXPECT_EQ(r.portIndex, 3);
+    EXPECT_EQ(r.baudIndex, 5);
+    EXPECT_EQ(r.dataBitsIndex, 0);
+    EXPECT_EQ(r.stopBitsIndex, 1);
+    EXPECT_EQ(r.parityIndex, 2);
+    EXPECT_EQ(r.flowControlIndex, 1);
 }
 
 TEST(SettingsStore, OtherValuesRoundTrip) {
@@ -229,9 +229,9 @@ TEST(SettingsStore, WritesKeepTheOtherValues) {
     WriteBytes(settings.Path(), kFullStore + "\n[Ports]\nCOM1=/dev/pts/3\n");
     EXPECT_TRUE(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 6).Ok());
     const SerialSettings s = SettingsStore::LoadSerialSettings();
-    EXPECT_EQ(s.baud, 6);
-    EXPECT_EQ(s.port, 2);
-    EXPECT_EQ(s.flowControl, 1);
+    EXPECT_EQ(s.baudIndex, 6);
+    EXPECT_EQ(s.portIndex, 2);
+    EXPECT_EQ(s.flowControlIndex, 1);
     EXPECT_EQ(SettingsStore::LoadInputType(), 3);
     EXPECT_TRUE(ReadFileBytes(settings.Path()).contains("COM1=/dev/pts/3"));
 }
@@ -239,11 +239,11 @@ TEST(SettingsStore, WritesKeepTheOtherValues) {
 TEST(SettingsStore, NothingIsCachedBetweenReads) {
     ScopedSettingsFile settings;
     WriteBytes(settings.Path(), "[ComStatus]\nBaud=1\n");
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 1);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 1);
     WriteBytes(settings.Path(), "[ComStatus]\nBaud=5\n");
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 5);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 5);
     QFile::remove(settings.Path());
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 0);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 0);
 }
 
 // A stored value that is missing, not one digit or of another form reads as its default.
@@ -265,9 +265,9 @@ TEST_P(OddValueTest, ReadsAsTheDefault) {
                                     "\n[OtherSet]\nInputdatatype" + line + "\nOutputFenge" + line +
                                     "\n");
     const SerialSettings s = SettingsStore::LoadSerialSettings();
-    EXPECT_EQ(s.port, 4);
-    EXPECT_EQ(s.dataBits, 1);
-    EXPECT_EQ(s.baud, 0);
+    EXPECT_EQ(s.portIndex, 4);
+    EXPECT_EQ(s.dataBitsIndex, 1);
+    EXPECT_EQ(s.baudIndex, 0);
     EXPECT_EQ(SettingsStore::LoadInputType(), 0);
     EXPECT_EQ(SettingsStore::LoadOutputType().separator, 0);
 }
@@ -302,8 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Values, OddDefaultPathTest,
 TEST(SettingsStore, DigitsOutsideTheListsAreReadAsStored) {
     ScopedSettingsFile settings;
     WriteBytes(settings.Path(), "[ComStatus]\nPort=9\nBaud=8\n");
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().port, 9);
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 8);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().portIndex, 9);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 8);
 }
 
 // Each save on a file whose groups were never made: not opened, and the one message it gives.
@@ -398,10 +398,10 @@ TEST(SettingsStore, FailedValueWritesGiveTheirMessagesAndKeepOldValues) {
         EXPECT_EQ(saved.messages, messages);
     };
     expect(SettingsStore::SaveSerialValue(QStringLiteral("Baud"), 6), {"Serial Baud Write Failed"});
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 3);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 3);
 
     SerialSettings s;
-    s.port = 7;
+    s.portIndex = 7;
     expect(SettingsStore::SaveSerialSettings(s),
            {"Serial Port Write Failed", "Serial Baud Write Failed", "Serial Stopbits Write Failed",
             "Serial Parity Write Failed", "Serial Character Write Failed",
@@ -415,9 +415,9 @@ TEST(SettingsStore, FailedValueWritesGiveTheirMessagesAndKeepOldValues) {
     // The file and every later reader keep the old values.
     EXPECT_EQ(ReadFileBytes(store.Path()), kFullStore);
     const SerialSettings r = SettingsStore::LoadSerialSettings();
-    EXPECT_EQ(r.port, 2);
-    EXPECT_EQ(r.baud, 3);
-    EXPECT_EQ(r.dataBits, 0);
+    EXPECT_EQ(r.portIndex, 2);
+    EXPECT_EQ(r.baudIndex, 3);
+    EXPECT_EQ(r.dataBitsIndex, 0);
     EXPECT_EQ(SettingsStore::LoadDefaultPath(), QStringLiteral("/srv/survey"));
     EXPECT_EQ(SettingsStore::LoadOutputType().layout, 4);
     EXPECT_EQ(SettingsStore::LoadInputType(), 3);
@@ -427,14 +427,14 @@ TEST(SettingsStore, PositionsThatAreNoDigitStoreNothing) {
     ScopedSettingsFile settings;
     WriteBytes(settings.Path(), kFullStore);
     SerialSettings s;
-    s.port = -1;  // a list without a selection
-    s.baud = 10;
-    s.dataBits = 1;
+    s.portIndex = -1;  // a list without a selection
+    s.baudIndex = 10;
+    s.dataBitsIndex = 1;
     EXPECT_TRUE(SettingsStore::SaveSerialSettings(s).Ok());
     const SerialSettings r = SettingsStore::LoadSerialSettings();
-    EXPECT_EQ(r.port, 2);
-    EXPECT_EQ(r.baud, 3);
-    EXPECT_EQ(r.dataBits, 1);
+    EXPECT_EQ(r.portIndex, 2);
+    EXPECT_EQ(r.baudIndex, 3);
+    EXPECT_EQ(r.dataBitsIndex, 1);
 }
 
 // The five conversions, one row per stored position.
@@ -458,8 +458,8 @@ TEST_P(ConversionTest, MapsPositionToParameter) {
     EXPECT_EQ(PortNumberFromIndex(row.position), row.port);
     EXPECT_EQ(BaudRateFromIndex(row.position), row.baud);
     EXPECT_EQ(DataBitsFromIndex(row.position), row.dataBits);
-    EXPECT_EQ(ParityFromIndex(row.position), row.parity);
-    EXPECT_EQ(StopBitsFromIndex(row.position), row.stopBits);
+    EXPECT_EQ(static_cast<int>(ParityFromIndex(row.position)), row.parity);
+    EXPECT_EQ(static_cast<int>(StopBitsFromIndex(row.position)), row.stopBits);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "convert/CSurveyCalc.h"
+#include "convert/SurveyCalc.h"
 #include "convert/SurveyPoints.h"
 #include "grid/GridModel.h"
 #include "support/GridRows.h"

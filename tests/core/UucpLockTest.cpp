@@ -194,14 +194,14 @@ TEST(SerialPortLockFile, RefusesALiveOwnerAndKeepsOursWhileOpen) {
         file.write(AsciiPid(owner.Pid()));
     }
     CSerialPort port;
-    EXPECT_FALSE(port.OpenDevice(pty.SlavePath(), 9600, 8, 0, 0));
+    EXPECT_FALSE(port.OpenDevice(pty.SlavePath(), 9600, 8, Parity::None, StopBits::One));
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(port.OpenFailureReason(),
+    EXPECT_EQ(port.LastError().lockRefusal,
               QStringLiteral("In use by process %1 (sleep): %2").arg(owner.Pid()).arg(lockPath));
     ASSERT_TRUE(QFile::remove(lockPath));
 
-    ASSERT_TRUE(port.OpenDevice(pty.SlavePath(), 9600, 8, 0, 0));
-    EXPECT_TRUE(port.OpenFailureReason().isEmpty());
+    ASSERT_TRUE(port.OpenDevice(pty.SlavePath(), 9600, 8, Parity::None, StopBits::One));
+    EXPECT_TRUE(port.LastError().lockRefusal.isEmpty());
     EXPECT_EQ(ReadAll(lockPath), AsciiPid(::getpid()));
     port.ClosePort();
     EXPECT_FALSE(QFileInfo::exists(lockPath));

@@ -11,12 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/MainView.h"
 #include "checks/CheckTolerances.h"
 #include "checks/ui/ChecksPanel.h"
 #include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "plan/PlanModel.h"
 #include "plan/ui/PlanCanvas.h"
 #include "plan/ui/PlanPage.h"
@@ -24,7 +25,6 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ protected:
 
     GridModel& Grid() { return frame.View()->DataPage()->Grid(); }
     QItemSelectionModel& GridSelection() {
-        return *frame.View()->DataPage()->GridView()->selectionModel();
+        return *frame.View()->DataPage()->GridWidget()->selectionModel();
     }
     // The grid rows selected now (model row r is grid row r + 1).
     std::vector<int> SelectedGridRows() {

@@ -49,12 +49,12 @@ QStringList ShownTexts(CComSettingLists* lists) {
 
 void ExpectStored(const SerialSettings& expected) {
     const SerialSettings stored = SettingsStore::LoadSerialSettings();
-    EXPECT_EQ(stored.port, expected.port);
-    EXPECT_EQ(stored.baud, expected.baud);
-    EXPECT_EQ(stored.dataBits, expected.dataBits);
-    EXPECT_EQ(stored.stopBits, expected.stopBits);
-    EXPECT_EQ(stored.parity, expected.parity);
-    EXPECT_EQ(stored.flowControl, expected.flowControl);
+    EXPECT_EQ(stored.portIndex, expected.portIndex);
+    EXPECT_EQ(stored.baudIndex, expected.baudIndex);
+    EXPECT_EQ(stored.dataBitsIndex, expected.dataBitsIndex);
+    EXPECT_EQ(stored.stopBitsIndex, expected.stopBitsIndex);
+    EXPECT_EQ(stored.parityIndex, expected.parityIndex);
+    EXPECT_EQ(stored.flowControlIndex, expected.flowControlIndex);
 }
 
 void WriteSettings(const QString& path, const QByteArray& bytes) {
@@ -137,12 +137,13 @@ TEST_P(PageListTest, StoresEachChangeAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, PageListTest,
-    ::testing::Values(ListRow{"portList", 7, &SerialSettings::port, "Port=7\n"},
-                      ListRow{"baudList", 4, &SerialSettings::baud, "Baud=4\n"},
-                      ListRow{"characterList", 0, &SerialSettings::dataBits, "Character=0\n"},
-                      ListRow{"stopBitList", 1, &SerialSettings::stopBits, "StopBit=1\n"},
-                      ListRow{"parityList", 2, &SerialSettings::parity, "Parity=2\n"},
-                      ListRow{"protocolList", 1, &SerialSettings::flowControl, "Protocol=1\n"}),
+    ::testing::Values(ListRow{"portList", 7, &SerialSettings::portIndex, "Port=7\n"},
+                      ListRow{"baudList", 4, &SerialSettings::baudIndex, "Baud=4\n"},
+                      ListRow{"characterList", 0, &SerialSettings::dataBitsIndex, "Character=0\n"},
+                      ListRow{"stopBitList", 1, &SerialSettings::stopBitsIndex, "StopBit=1\n"},
+                      ListRow{"parityList", 2, &SerialSettings::parityIndex, "Parity=2\n"},
+                      ListRow{"protocolList", 1, &SerialSettings::flowControlIndex,
+                              "Protocol=1\n"}),
     [](const auto& info) { return std::string(info.param.list); });
 
 TEST_F(ComSettingUiTest, PageThatCannotStoreSaysSoAndKeepsTheChoice) {
@@ -159,7 +160,7 @@ TEST_F(ComSettingUiTest, PageThatCannotStoreSaysSoAndKeepsTheChoice) {
     page.Lists()->BaudList()->setCurrentIndex(3);
     EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"Save Com set failed"});
     EXPECT_EQ(page.Lists()->BaudList()->currentText(), QStringLiteral("9600"));
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 0);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 0);
 }
 
 // The store opens but its file cannot be replaced: the message is shown, and the box shows the
@@ -199,8 +200,8 @@ TEST_F(ComSettingUiTest, PageShowsTheStoredValuesEachTimeItIsShown) {
     CComSettingPage page(m_desktop);
     page.show();
     SerialSettings changed = SettingsStore::LoadSerialSettings();
-    changed.baud = 4;
-    changed.port = 2;
+    changed.baudIndex = 4;
+    changed.portIndex = 2;
     ASSERT_TRUE(SettingsStore::SaveSerialSettings(changed).Ok());
     page.hide();
     page.show();
@@ -554,12 +555,12 @@ TEST_F(ComSettingUiTest, DialogStoresOnOkOnly) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
     SerialSettings expected;
-    expected.port = 4;
-    expected.baud = 5;
-    expected.dataBits = 1;
-    expected.stopBits = 0;
-    expected.parity = 2;
-    expected.flowControl = 0;
+    expected.portIndex = 4;
+    expected.baudIndex = 5;
+    expected.dataBitsIndex = 1;
+    expected.stopBitsIndex = 0;
+    expected.parityIndex = 2;
+    expected.flowControlIndex = 0;
     ExpectStored(expected);
     EXPECT_TRUE(m_desktop.messages.isEmpty());
 }
@@ -572,7 +573,7 @@ TEST_F(ComSettingUiTest, DialogEnterIsOk) {
     dialog.Lists()->BaudList()->setFocus();
     QTest::keyClick(dialog.Lists()->BaudList(), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 6);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 6);
 }
 
 struct DismissRow {
@@ -616,7 +617,7 @@ TEST_F(ComSettingUiTest, DialogStaysOpenWhenTheKeyCannotBeOpened) {
     QTest::mouseClick(Find<QPushButton>(dialog, "okButton"), Qt::LeftButton);
     EXPECT_EQ(m_desktop.MessageTexts(), QStringList{"Save Com set failed"});
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(SettingsStore::LoadSerialSettings().baud, 0);
+    EXPECT_EQ(SettingsStore::LoadSerialSettings().baudIndex, 0);
     dialog.close();
 }
 
@@ -630,9 +631,9 @@ TEST_F(ComSettingUiTest, DialogKeepsStoredValuesOfListsWithoutSelection) {
     QTest::mouseClick(Find<QPushButton>(dialog, "okButton"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const SerialSettings stored = SettingsStore::LoadSerialSettings();
-    EXPECT_EQ(stored.port, 9);
-    EXPECT_EQ(stored.baud, 8);
-    EXPECT_EQ(stored.parity, 1);
+    EXPECT_EQ(stored.portIndex, 9);
+    EXPECT_EQ(stored.baudIndex, 8);
+    EXPECT_EQ(stored.parityIndex, 1);
 }
 
 TEST_F(ComSettingUiTest, DialogPortTestUsesTheValuesShown) {

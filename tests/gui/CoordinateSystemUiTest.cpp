@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainView.h"
 #include "geo/ProjectSystem.h"
 #include "geo/ui/CoordinateSystemDlg.h"
 #include "plan/ui/PlanCanvas.h"

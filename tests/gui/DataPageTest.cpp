@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(DataPageTest, GridLayoutAfterStartAndAfterClear) {
     CDataPage page(desktop);
     ExpectDownloadLayout(page.Grid());
     // Column widths reach the view in pixels at the screen's resolution.
-    CMSFlexGrid* view = page.GridView();
+    GridView* view = page.GridWidget();
     EXPECT_EQ(view->horizontalHeader()->sectionSize(2), view->TwipsToPixels(1550));
 
     page.Grid().SetRows(40);
@@ -95,7 +95,7 @@ TEST_F(DataPageTest, CellEditorWritesIntoTheDoubleClickedCell) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     page.Grid().SetTextMatrix(3, 2, QStringLiteral("old"));
 
-    CMSFlexGrid* view = page.GridView();
+    GridView* view = page.GridWidget();
     const QRect cell = view->visualRect(page.Grid().index(3 - 1, 2));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
@@ -117,7 +117,7 @@ TEST_F(DataPageTest, FixedCellsAreNotEdited) {
     page.resize(800, 500);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    CMSFlexGrid* view = page.GridView();
+    GridView* view = page.GridWidget();
 
     // The row-number column.
     const QRect number = view->visualRect(page.Grid().index(4, 0));

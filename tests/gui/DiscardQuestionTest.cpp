@@ -9,10 +9,12 @@
 
 #include <functional>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainView.h"
 #include "grid/DiscardGuard.h"
+#include "grid/GridEditState.h"
 #include "grid/GridModel.h"
+#include "grid/ui/DiscardQuestion.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
@@ -167,5 +169,55 @@ TEST(DiscardOnClose, ClosingTheWindowAsksAboutAnEditedGrid) {
     EXPECT_TRUE(frame.close());
     EXPECT_EQ(desktop.questions.size(), 2);
 }
+
+struct GuardCase {
+    const char* name;
+    bool unsaved;
+    QStringList answers;  // what the user clicks
+    bool saveSucceeds;    // what the Save command achieves
+    bool expectAsked;
+    bool expectGoAhead;
+    int expectSaves;
+};
+
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DiscardQuestionAnswersTest : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(DiscardQuestionAnswersTest, AsksOnlyAboutUnsavedContentAndGoesAheadOnlyWhenItIsSafe) {
+    const GuardCase& c = GetParam();
+    GridEditState state;
+    if (c.unsaved) {
+        state.MarkEdited();
+    }
+    ScriptedDesktop desktop;
+    desktop.askAnswers = c.answers;
+    int saves = 0;
+    const bool goAhead = DiscardQuestion::MayDiscard(desktop, state, [&] {
+        ++saves;
+        if (c.saveSucceeds) {
+            state.MarkSaved();
+        }
+    });
+    EXPECT_EQ(goAhead, c.expectGoAhead);
+    EXPECT_EQ(saves, c.expectSaves);
+    ASSERT_EQ(desktop.questions.size(), c.expectAsked ? 1 : 0);
+    if (c.expectAsked) {
+        EXPECT_EQ(desktop.questions.first().text, DiscardGuard::QuestionText());
+        EXPECT_EQ(desktop.questions.first().answers, QStringList({"Discard", "Save...", "Cancel"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DiscardQuestionAnswersTest,
+    ::testing::Values(GuardCase{"NothingUnsaved", false, {}, false, false, true, 0},
+                      GuardCase{"Discard", true, {"Discard"}, false, true, true, 0},
+                      GuardCase{"SaveThatWrites", true, {"Save..."}, true, true, true, 1},
+                      GuardCase{"SaveCancelledOrFailed", true, {"Save..."}, false, true, false, 1},
+                      GuardCase{"Cancel", true, {"Cancel"}, false, true, false, 0},
+                      GuardCase{"QuestionClosed", true, {}, false, true, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

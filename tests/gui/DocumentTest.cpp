@@ -9,9 +9,9 @@
 #include <QProcess>
 #include <QTest>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
+#include "app/MainView.h"
 #include "settings/RecentFiles.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"

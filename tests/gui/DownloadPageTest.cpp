@@ -3,10 +3,10 @@
 #include <csignal>
 
 #include "TransferPageFixture.h"
+#include "grid/ui/GridView.h"
 #include "platform/TerminationSignals.h"
 #include "serial/CSerialPort.h"
 #include "support/StandIn.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -318,7 +318,7 @@ TEST_F(DownloadPageTest, ASecondDownloadIsRefusedWhileOneReceives) {
 
 // The page's keys: Enter in the grid is Download (through its dialog), Escape is Close.
 TEST_F(DownloadPageTest, EnterDownloadsAndEscapeCloses) {
-    CMSFlexGrid* grid = m_page->GridView();
+    GridView* grid = m_page->GridWidget();
     bool dialogShown = false;
     QTimer poll;
     poll.setInterval(10);

@@ -13,12 +13,12 @@
 #include <QTimer>
 
 #include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CDownloadDlg.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ protected:
         grid()->setFocus();
     }
 
-    CMSFlexGrid* grid() const { return page.GridView(); }
+    GridView* grid() const { return page.GridWidget(); }
     QPushButton* Button(const char* name) const {
         return page.findChild<QPushButton*>(QLatin1String(name));
     }

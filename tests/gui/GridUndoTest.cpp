@@ -17,11 +17,11 @@
 
 #include "convert/ui/CInputTypeDlg.h"
 #include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ public:
         grid()->setFocus();
     }
 
-    CMSFlexGrid* grid() const { return page.GridView(); }
+    GridView* grid() const { return page.GridWidget(); }
     QModelIndex Cell(int row, int col) { return page.Grid().index(row - 1, col); }
     QStringList Cells() {
         QStringList cells{QString::number(page.Grid().Rows())};

@@ -100,8 +100,8 @@ TEST_F(InputTypeDlg, BrowseThenOkAccepts) {
     Click(dialog, "okButton");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.m_nLayout, 1);
-    EXPECT_EQ(dialog.m_strPath, path);
+    EXPECT_EQ(dialog.Layout(), 1);
+    EXPECT_EQ(dialog.Path(), path);
     EXPECT_EQ(SettingsStore::LoadInputType(), 1);
     EXPECT_TRUE(desktop.messages.isEmpty());
 }

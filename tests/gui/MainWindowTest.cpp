@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/MainView.h"
 #include "grid/GridModel.h"
 #include "settings/ui/CComSettingPage.h"
 #include "support/ScriptedDesktop.h"

@@ -13,10 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/MainView.h"
 #include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "plan/PlanModel.h"
 #include "plan/render/PlanPainter.h"
 #include "plan/render/PlanPicture.h"
@@ -25,7 +26,6 @@
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ protected:
 
     GridModel& Grid() { return frame.View()->DataPage()->Grid(); }
     QItemSelectionModel& GridSelection() {
-        return *frame.View()->DataPage()->GridView()->selectionModel();
+        return *frame.View()->DataPage()->GridWidget()->selectionModel();
     }
     QString LeftOutLine() const {
         return plan->findChild<QLabel*>(QStringLiteral("leftOutLabel"))->text();

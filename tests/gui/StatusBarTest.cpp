@@ -13,16 +13,16 @@
 #include <QTableView>
 #include <QTest>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
+#include "app/MainView.h"
+#include "grid/ui/GridView.h"
 #include "platform/ui/ElidedLabel.h"
 #include "settings/SettingsStore.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CDownloadDlg.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST(DefaultLayout, EveryTitledColumnFitsAndLongNotesWrap) {
     frame.show();
     frame.resize(frame.sizeHint().expandedTo(QSize(860, 560)));
     QApplication::processEvents();
-    CMSFlexGrid* grid = frame.View()->DataPage()->GridView();
+    GridView* grid = frame.View()->DataPage()->GridWidget();
     EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
     const int lastTitled = grid->columnViewportPosition(7) + grid->columnWidth(7);
     EXPECT_LE(lastTitled, grid->viewport()->width());
@@ -144,7 +144,7 @@ TEST(DefaultLayout, RowNumbersStayInViewWhenScrollingSideways) {
     page.resize(400, 400);
     page.show();
     QApplication::processEvents();
-    CMSFlexGrid* grid = page.GridView();
+    GridView* grid = page.GridWidget();
     QScrollBar* sideways = grid->horizontalScrollBar();
     ASSERT_GT(sideways->maximum(), 0);
     sideways->setValue(sideways->maximum());
@@ -215,7 +215,7 @@ TEST(CellMeaning, TheStatusBarAndTheToolTipSayWhatTheCellHolds) {
         grid.SetTextMatrix(row, 1, QString::fromLatin1(rows[row - 1][0]));
         grid.SetTextMatrix(row, 2, QString::fromLatin1(rows[row - 1][1]));
     }
-    CMSFlexGrid* view = frame.View()->DataPage()->GridView();
+    GridView* view = frame.View()->DataPage()->GridWidget();
     const struct {
         int row;
         int col;

@@ -38,7 +38,7 @@ protected:
     // True when no transfer holds the instrument's port: a fresh opener gets it.
     bool PortFree() const {
         CSerialPort probe;
-        return probe.OpenDevice(m_instrument.DevicePath(), 9600, 8, 0, 0);
+        return probe.OpenDevice(m_instrument.DevicePath(), 9600, 8, Parity::None, StopBits::One);
     }
     QPushButton* Button(const char* name) const {
         return m_page->findChild<QPushButton*>(QString::fromLatin1(name));

@@ -160,7 +160,7 @@ TEST_F(CliTransferTest, InterruptBeforeAnyByteClosesThePortAndWritesNothing) {
     EXPECT_TRUE(m_stdout.isEmpty());
     // The port was given back: it opens again.
     CSerialPort port;
-    EXPECT_TRUE(port.OpenDevice(m_instrument.DevicePath(), 9600, 8, 0, 0));
+    EXPECT_TRUE(port.OpenDevice(m_instrument.DevicePath(), 9600, 8, Parity::None, StopBits::One));
 }
 
 // A download that ends without its end mark keeps what arrived in FILE.partial and exits 1:

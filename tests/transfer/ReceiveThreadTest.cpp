@@ -15,7 +15,8 @@ class ReceiveThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_instrument.IsValid());
-        ASSERT_TRUE(m_port.OpenDevice(m_instrument.DevicePath(), 115200, 8, 0, 0));
+        ASSERT_TRUE(
+            m_port.OpenDevice(m_instrument.DevicePath(), 115200, 8, Parity::None, StopBits::One));
         ASSERT_TRUE(m_thread.Start(m_port, m_text, m_copy));
     }
     void TearDown() override {

@@ -19,7 +19,8 @@ class SendThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_instrument.IsValid());
-        ASSERT_TRUE(m_port.OpenDevice(m_instrument.DevicePath(), 115200, 8, 0, 0));
+        ASSERT_TRUE(
+            m_port.OpenDevice(m_instrument.DevicePath(), 115200, 8, Parity::None, StopBits::One));
     }
     void TearDown() override {
         m_thread.RequestStop();

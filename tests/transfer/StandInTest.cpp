@@ -22,8 +22,7 @@ long long MillisecondsSince(Clock::time_point start) {
 }
 
 bool OpenPort(CSerialPort& port, const StandIn& standIn, int baud = 115200) {
-    return port.OpenDevice(standIn.DevicePath(), baud, 8, CSerialPort::kNoParity,
-                           CSerialPort::kOneStopBit);
+    return port.OpenDevice(standIn.DevicePath(), baud, 8, Parity::None, StopBits::One);
 }
 
 // Reads until `stop` is in the bytes (included) or the time runs out.
@@ -31,7 +30,7 @@ QByteArray ReadUntil(CSerialPort& port, char stop, int timeoutMs) {
     QByteArray received;
     const auto start = Clock::now();
     while (!received.contains(stop) && MillisecondsSince(start) < timeoutMs) {
-        if (port.WaitForInput(50)) {
+        if (port.AwaitInput(50) == CSerialPort::Input::Ready) {
             char buffer[128];
             received.append(buffer, port.ReadAvailable(buffer, sizeof buffer));
         }
@@ -42,12 +41,12 @@ QByteArray ReadUntil(CSerialPort& port, char stop, int timeoutMs) {
 // The port test's exchange: "Xz", purge, then the reply: at most ten bytes, the first within
 // 500 ms, the rest until the line has been quiet for 100 ms.
 QByteArray Probe(CSerialPort& port) {
-    port.SendBytes("Xz", 2);
+    port.Send("Xz", 2);
     port.PurgeQueues();
     QByteArray reply;
     char buffer[10];
     int waitMs = 500;
-    while (reply.size() < 10 && port.WaitForInput(waitMs)) {
+    while (reply.size() < 10 && port.AwaitInput(waitMs) == CSerialPort::Input::Ready) {
         reply.append(buffer, port.ReadAvailable(buffer, 10 - static_cast<int>(reply.size())));
         waitMs = 100;
     }
@@ -144,7 +143,7 @@ TEST_F(StandInTest, SendsRawBytesExactly) {
     QByteArray received;
     const auto start = Clock::now();
     while (received.size() < raw.size() && MillisecondsSince(start) < 5000) {
-        if (port.WaitForInput(50)) {
+        if (port.AwaitInput(50) == CSerialPort::Input::Ready) {
             char buffer[64];
             received.append(buffer, port.ReadAvailable(buffer, sizeof buffer));
         }
@@ -161,7 +160,7 @@ TEST_F(StandInTest, PacesAtTheBaudRate) {
     ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "9600", "--pause", "100"}));
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn, 9600));
-    ASSERT_TRUE(port.WaitForInput(5000));
+    ASSERT_EQ(port.AwaitInput(5000), CSerialPort::Input::Ready);
     const auto first = Clock::now();
     const QByteArray received = ReadUntil(port, '\x04', 5000);
     const long long took = MillisecondsSince(first);
@@ -183,7 +182,7 @@ TEST_F(StandInTest, WaitsForTheOpenAndThePauseBeforeSending) {
     const auto opening = Clock::now();  // the pause starts with the open, however long it takes
     ASSERT_TRUE(OpenPort(port, standIn));
     port.PurgeQueues();  // the download purges after opening: nothing may be lost to it
-    ASSERT_TRUE(port.WaitForInput(3000));
+    ASSERT_EQ(port.AwaitInput(3000), CSerialPort::Input::Ready);
     EXPECT_GE(MillisecondsSince(opening), 350);
     EXPECT_EQ(ReadUntil(port, '\x04', 3000), QByteArray("1,A\r\n\x04"));
     port.ClosePort();
@@ -226,11 +225,11 @@ TEST_F(StandInTest, ReceivesUntilEotWithLineTimes) {
     }
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn));
-    port.SendBytes("1,P1,10.000\r\n", 13);
+    port.Send("1,P1,10.000\r\n", 13);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    port.SendBytes("2,P2\r\n", 6);
+    port.Send("2,P2\r\n", 6);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    port.SendBytes("\x04", 1);
+    port.Send("\x04", 1);
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
     port.ClosePort();
 
@@ -251,7 +250,7 @@ TEST_F(StandInTest, ReceiveEndsWithStatus4WhenClosedBeforeEot) {
     ASSERT_TRUE(standIn.Start({"--receive", received}));
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn));
-    port.SendBytes("1,P1\r\n", 6);
+    port.Send("1,P1\r\n", 6);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     port.ClosePort();
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kClosedEarly);

@@ -33,7 +33,7 @@ PortParameters On(const InstrumentPty& instrument) {
 
 bool PortFree(const InstrumentPty& instrument) {
     CSerialPort probe;
-    return probe.OpenDevice(instrument.DevicePath(), 9600, 8, 0, 0);
+    return probe.OpenDevice(instrument.DevicePath(), 9600, 8, Parity::None, StopBits::One);
 }
 
 enum class Ending { EndMark, EndMarkAlone, HangUp, Stop };

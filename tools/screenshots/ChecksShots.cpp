@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainView.h"
 #include "checks/render/ChecksPdf.h"
 #include "checks/ui/ChecksPanel.h"
 #include "grid/GridLayout.h"
@@ -76,7 +76,7 @@ bool Grab(QWidget& widget, const QString& folder, const QString& name) {
 }  // namespace
 
 bool SaveChecksShots(CMainFrame& frame, const QString& folder) {
-    CDUNEView* view = frame.View();
+    MainView* view = frame.View();
     GridModel& grid = view->DataPage()->Grid();
     view->TabControl()->setCurrentIndex(0);
     frame.resize(1000, 720);

@@ -13,8 +13,8 @@
 
 #include <cstdio>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainView.h"
 #include "grid/GridModel.h"
 #include "platform/ui/QtDesktop.h"
 #include "transfer/ui/CDataPage.h"

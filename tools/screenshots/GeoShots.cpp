@@ -11,8 +11,8 @@
 
 #include <cstdio>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainView.h"
 #include "geo/ProjectSystem.h"
 #include "geo/ui/CoordinateSystemDlg.h"
 #include "grid/GridLayout.h"
@@ -83,7 +83,7 @@ bool SaveGeoShots(CMainFrame& frame, Desktop& desktop, const QString& folder) {
     ok &= GrabShown(chooser, folder, QStringLiteral("coordinate-system-chooser"));
     chooser.close();
 
-    CDUNEView* view = frame.View();
+    MainView* view = frame.View();
     FillUtmSurvey(view->DataPage()->Grid());
     view->TabControl()->setCurrentIndex(1);
     view->TabControl()->setCurrentIndex(2);

@@ -10,18 +10,18 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainView.h"
 #include "convert/GridFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "grid/ui/GridView.h"
 #include "plan/PlanModel.h"
 #include "plan/ui/PlanCanvas.h"
 #include "plan/ui/PlanPage.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ bool Grab(QWidget& widget, const QString& folder, const QString& name) {
 }  // namespace
 
 bool SavePlanShots(CMainFrame& frame, const QString& folder) {
-    CDUNEView* view = frame.View();
+    MainView* view = frame.View();
     GridModel& grid = view->DataPage()->Grid();
     PlanPage* plan = view->Plan();
     view->TabControl()->setCurrentIndex(2);
@@ -145,7 +145,7 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder) {
     canvas->Fit();
     // P205 chosen in the grid, the cursor resting on P108.
     const int row205 = 2 + 14 + 2 + 5;
-    view->DataPage()->GridView()->setCurrentIndex(grid.index(row205 - 1, 1));
+    view->DataPage()->GridWidget()->setCurrentIndex(grid.index(row205 - 1, 1));
     const int hovered = model.PointAtRow(2 + 8);
     QTest::mouseMove(canvas, canvas->PointPosition(hovered).toPoint());
     bool ok = Grab(frame, folder, QStringLiteral("plan-small-survey"));
@@ -157,7 +157,7 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder) {
     // The line work stands out without the lines to the station.
     auto* stationLines = plan->findChild<QCheckBox*>(QStringLiteral("stationLinesCheck"));
     stationLines->setChecked(false);
-    view->DataPage()->GridView()->clearSelection();
+    view->DataPage()->GridWidget()->clearSelection();
     QTest::mouseMove(canvas, QPoint(2, 2));
     ok &= Grab(frame, folder, QStringLiteral("plan-line-work"));
     QFile survey(QDir(folder).filePath(QStringLiteral("line-work-survey.txt")));

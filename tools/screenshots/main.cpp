@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "app/CAboutDlg.h"
-#include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
+#include "app/MainView.h"
 #include "codes/ui/CCodeTableDlg.h"
 #include "grid/GridModel.h"
 #include "platform/ui/QtDesktop.h"

@@ -6,7 +6,7 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
-#include "text/OutputFile.h"
+#include "files/OutputFile.h"
 
 namespace ChecksPdf {
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "checks/SurveyChecks.h"
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 
 // The checks report a surveyor files with the job: the findings, the tolerances they were held
 // to and a summary of the data, as a PDF (Qt's PDF writer: QtGui, no widgets).

@@ -15,14 +15,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "captions/InterfaceTexts.h"
 #include "checks/CheckTolerances.h"
 #include "checks/ChecksRunner.h"
 #include "checks/render/ChecksPdf.h"
+#include "files/FileResult.h"
 #include "grid/GridModel.h"
 #include "platform/Desktop.h"
 #include "platform/FileFilters.h"
-#include "text/FileResult.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "codes/CodeTableFile.h"
 #include "plan/render/PlanPainter.h"
 #include "platform/Desktop.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "convert/CoordinateReader.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/RecentFolderChoosers.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

@@ -10,16 +10,16 @@ class QLineEdit;
 class QPushButton;
 
 // The Input data type dialog of Coor Import: the layout of the coordinate file and the file
-// itself. The layout is stored as Inputdatatype when OK is pressed; the caller reads
-// m_nLayout and m_strPath after the dialog closed with OK.
+// itself. The layout is stored as Inputdatatype when OK is pressed; the caller reads Layout()
+// and Path() after the dialog closed with OK.
 class CInputTypeDlg : public QDialog {
     Q_OBJECT
 
 public:
     explicit CInputTypeDlg(Desktop& desktop, QWidget* parent = nullptr);
 
-    int m_nLayout = 0;  // input layout position 0-4
-    QString m_strPath;  // the source file, absolute once a file was chosen
+    int Layout() const { return m_nLayout; }           // input layout position 0-4
+    const QString& Path() const { return m_strPath; }  // absolute once a file was chosen
 
 private Q_SLOTS:
     void OnBrowse();
@@ -30,6 +30,8 @@ private:
     void ApplyInterfaceTexts();
 
     Desktop& m_desktop;
+    int m_nLayout = 0;
+    QString m_strPath;
     QGroupBox* m_fileGroup = nullptr;
     QGroupBox* m_formatGroup = nullptr;
     QLineEdit* m_pathEdit = nullptr;

@@ -10,12 +10,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "convert/ExportExtension.h"
 #include "convert/PointLayout.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/RecentFolderChoosers.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "diag/SystemView.h"
 #include "platform/Desktop.h"
-#include "text/InterfaceTexts.h"
 #include "transfer/RawDownloadFile.h"
 
 namespace {
@@ -91,7 +91,7 @@ DiagnosisDlg::DiagnosisDlg(Desktop& desktop, Diagnosis::Request request, QWidget
 Diagnosis::Request DiagnosisDlg::RequestFor(const SerialSettings& settings) {
     Diagnosis::Request request = Diagnosis::StoredRequest({RawDownloadFile::RecoveryFolder()});
     request.settings = settings;
-    request.com = PortNumberFromIndex(settings.port);
+    request.com = PortNumberFromIndex(settings.portIndex);
     return request;
 }
 

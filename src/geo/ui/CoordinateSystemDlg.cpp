@@ -10,8 +10,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "geo/SystemCatalog.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

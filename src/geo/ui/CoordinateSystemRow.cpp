@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "geo/ProjectSystem.h"
 #include "geo/ui/CoordinateSystemDlg.h"
 #include "platform/Desktop.h"
 #include "settings/SettingsStore.h"
-#include "text/InterfaceTexts.h"
 
 CoordinateSystemRow::CoordinateSystemRow(Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_desktop(desktop) {

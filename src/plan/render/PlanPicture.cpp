@@ -6,11 +6,11 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include "files/FileResult.h"
+#include "files/OutputFile.h"
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
-#include "text/FileResult.h"
-#include "text/OutputFile.h"
 
 namespace PlanPicture {
 

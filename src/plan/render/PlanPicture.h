@@ -3,7 +3,7 @@
 #include <QSize>
 #include <QString>
 
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 
 class PlanModel;
 class PlanView;

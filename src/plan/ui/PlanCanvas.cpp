@@ -8,9 +8,9 @@
 
 #include <cmath>
 
+#include "captions/InterfaceTexts.h"
 #include "plan/PlanModel.h"
 #include "text/CodePage.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

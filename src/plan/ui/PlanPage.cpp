@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "captions/InterfaceTexts.h"
 #include "codes/CodeTableFile.h"
+#include "files/FileResult.h"
 #include "geo/ProjectSystem.h"
 #include "geo/Wgs84Transform.h"
 #include "grid/GridModel.h"
@@ -25,8 +27,6 @@
 #include "platform/Desktop.h"
 #include "platform/FileFilters.h"
 #include "settings/ui/RecentFolderChoosers.h"
-#include "text/FileResult.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "diag/ui/DiagnosisDlg.h"
 #include "platform/Desktop.h"
-#include "settings/PortTest.h"
 #include "settings/ui/CComSettingLists.h"
 #include "settings/ui/PortTestRunner.h"
-#include "text/InterfaceTexts.h"
+#include "transfer/PortProbe.h"
 
 CComSetDlg::CComSetDlg(Desktop& desktop, QWidget* parent) : QDialog(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CComSetDlg"));

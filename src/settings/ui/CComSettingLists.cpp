@@ -7,10 +7,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "settings/PortDetection.h"
 #include "settings/PortDevice.h"
 #include "settings/ui/CDetectedPortList.h"
-#include "text/InterfaceTexts.h"
 
 namespace {
 
@@ -139,23 +139,23 @@ QComboBox* CComSettingLists::AddList(QGridLayout* layout, int index, Shape shape
 
 void CComSettingLists::Select(const SerialSettings& settings) {
     const QSignalBlocker blocker(this);
-    SelectPosition(m_port, settings.port);
-    SelectPosition(m_baud, settings.baud);
-    SelectPosition(m_character, settings.dataBits);
-    SelectPosition(m_stopBit, settings.stopBits);
-    SelectPosition(m_parity, settings.parity);
-    SelectPosition(m_protocol, settings.flowControl);
+    SelectPosition(m_port, settings.portIndex);
+    SelectPosition(m_baud, settings.baudIndex);
+    SelectPosition(m_character, settings.dataBitsIndex);
+    SelectPosition(m_stopBit, settings.stopBitsIndex);
+    SelectPosition(m_parity, settings.parityIndex);
+    SelectPosition(m_protocol, settings.flowControlIndex);
     RefreshPortDevices();
 }
 
 SerialSettings CComSettingLists::Selection() const {
     SerialSettings settings;
-    settings.port = m_port->currentIndex();
-    settings.baud = m_baud->currentIndex();
-    settings.dataBits = m_character->currentIndex();
-    settings.stopBits = m_stopBit->currentIndex();
-    settings.parity = m_parity->currentIndex();
-    settings.flowControl = m_protocol->currentIndex();
+    settings.portIndex = m_port->currentIndex();
+    settings.baudIndex = m_baud->currentIndex();
+    settings.dataBitsIndex = m_character->currentIndex();
+    settings.stopBitsIndex = m_stopBit->currentIndex();
+    settings.parityIndex = m_parity->currentIndex();
+    settings.flowControlIndex = m_protocol->currentIndex();
     return settings;
 }
 

@@ -11,15 +11,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "diag/ui/DiagnosisDlg.h"
 #include "geo/ui/CoordinateSystemRow.h"
 #include "platform/Desktop.h"
 #include "settings/PortDevice.h"
-#include "settings/PortTest.h"
 #include "settings/SettingsStore.h"
 #include "settings/ui/CComSettingLists.h"
 #include "settings/ui/PortTestRunner.h"
-#include "text/InterfaceTexts.h"
+#include "transfer/PortProbe.h"
 
 CComSettingPage::CComSettingPage(Desktop& desktop, QWidget* parent)
     : QWidget(parent), m_desktop(desktop) {

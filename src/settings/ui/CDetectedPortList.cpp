@@ -5,9 +5,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "serial/PortWatcher.h"
 #include "settings/PortDetection.h"
-#include "text/InterfaceTexts.h"
 
 CDetectedPortList::CDetectedPortList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("detectedPorts"));

@@ -1,23 +1,33 @@
 #include "settings/ui/PortTestRunner.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QPushButton>
+
+#include <chrono>
 
 #include "platform/Desktop.h"
 
+namespace {
+
+constexpr int kLookMs = 20;
+
+}  // namespace
+
 PortTestRunner::PortTestRunner(Desktop& desktop, QPushButton* button, QObject* parent)
-    : QObject(parent), m_desktop(desktop), m_button(button) {}
+    : QObject(parent), m_desktop(desktop), m_button(button) {
+    m_look.setInterval(kLookMs);
+    connect(&m_look, &QTimer::timeout, this, &PortTestRunner::LookForEnd);
+}
 
 PortTestRunner::~PortTestRunner() {
-    if (m_worker.joinable()) {
-        m_worker.join();
+    if (m_probe.IsStarted()) {
+        m_probe.Join();
         QApplication::restoreOverrideCursor();
     }
 }
 
 void PortTestRunner::Run(const PortParameters& parameters) {
-    if (m_worker.joinable()) {
+    if (m_probe.IsStarted()) {
         return;
     }
     m_parameters = parameters;
@@ -25,21 +35,20 @@ void PortTestRunner::Run(const PortParameters& parameters) {
         m_button->setEnabled(false);
     }
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    m_worker = std::thread([this, parameters] {
-        PortError error;
-        QByteArray reply;
-        const PortTestResult result = ProbePort(parameters, &reply, &error);
-        // Back on the window's thread; dropped if the runner is gone by then.
-        QMetaObject::invokeMethod(
-            this, [this, result, error, reply] { Done(result, error, reply); },
-            Qt::QueuedConnection);
-    });
+    m_probe.Start(parameters);
+    m_look.start();
+}
+
+void PortTestRunner::LookForEnd() {
+    if (!m_probe.WaitForEnd(std::chrono::milliseconds(0))) {
+        return;
+    }
+    m_look.stop();
+    m_probe.Join();
+    Done(m_probe.TestResult(), m_probe.Error(), m_probe.Reply());
 }
 
 void PortTestRunner::Done(PortTestResult result, const PortError& error, const QByteArray& reply) {
-    if (m_worker.joinable()) {
-        m_worker.join();
-    }
     QApplication::restoreOverrideCursor();
     if (m_button) {
         m_button->setEnabled(true);

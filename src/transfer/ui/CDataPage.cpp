@@ -10,14 +10,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
+#include "captions/Mnemonic.h"
 #include "grid/GridLayout.h"
+#include "grid/ui/GridKeyHandler.h"
+#include "grid/ui/GridView.h"
 #include "platform/Desktop.h"
-#include "text/InterfaceTexts.h"
-#include "text/Mnemonic.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
-#include "transfer/ui/CMSFlexGrid.h"
-#include "transfer/ui/GridKeyHandler.h"
 
 CDataPage::CDataPage(Desktop& desktop, QWidget* parent) : QWidget(parent), m_desktop(desktop) {
     setObjectName(QStringLiteral("CDataPage"));
@@ -35,7 +35,7 @@ CDataPage::~CDataPage() {
 }
 
 void CDataPage::BuildControls() {
-    m_grid = new CMSFlexGrid(m_gridModel, this);
+    m_grid = new GridView(m_gridModel, this);
     m_grid->setObjectName(QStringLiteral("m_grid"));
     m_grid->SetHistory(&m_history);
     m_grid->SetEmptyHint(LookupText(Texts::kHintNoRecords) + QStringLiteral("\n\n") +
@@ -82,9 +82,9 @@ void CDataPage::BuildControls() {
     layout->addWidget(m_grid, 1);
     layout->addLayout(side);
 
-    connect(m_downloadButton, &QPushButton::clicked, this, &CDataPage::OnOK);
+    connect(m_downloadButton, &QPushButton::clicked, this, &CDataPage::OnDownload);
     connect(m_uploadButton, &QPushButton::clicked, this, &CDataPage::OnUpload);
-    connect(m_closeButton, &QPushButton::clicked, this, &CDataPage::OnCancel);
+    connect(m_closeButton, &QPushButton::clicked, this, &CDataPage::OnClose);
     connect(m_clearButton, &QPushButton::clicked, this, &CDataPage::OnClear);
     connect(m_openButton, &QPushButton::clicked, this, &CDataPage::OpenGridFile);
     connect(m_saveButton, &QPushButton::clicked, this, &CDataPage::SaveGridFile);
@@ -168,7 +168,7 @@ void CDataPage::ApplyInterfaceTexts() {
     m_fileGroup->setTitle(LookupText(Texts::kPageFile));
 }
 
-void CDataPage::OnCancel() {
+void CDataPage::OnClose() {
     if (m_download.IsRunning()) {
         const QString message =
             StopAndKeepDownload(QStringLiteral("The download was stopped by Close."));
@@ -212,11 +212,11 @@ void CDataPage::keyPressEvent(QKeyEvent* event) {
             if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
                 button->click();
             } else {
-                OnOK();
+                OnDownload();
             }
             return;
         case Qt::Key_Escape:
-            OnCancel();
+            OnClose();
             return;
         default:
             QWidget::keyPressEvent(event);

@@ -3,14 +3,18 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
+#include <atomic>
+
 #include "grid/GridDocument.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
+#include "serial/CSerialPort.h"
 #include "transfer/DownloadJob.h"
 #include "transfer/RawDownloadFile.h"
+#include "transfer/ReceivedText.h"
 #include "transfer/UploadJob.h"
 
-class CMSFlexGrid;
+class GridView;
 class Desktop;
 class QAction;
 class QGroupBox;
@@ -28,7 +32,7 @@ public:
     ~CDataPage() override;
 
     GridModel& Grid() { return m_gridModel; }
-    CMSFlexGrid* GridView() const { return m_grid; }
+    GridView* GridWidget() const { return m_grid; }
     // Undo and redo of the grid's edits; a download, Open, Clear or an upload empties it.
     GridHistory& History() { return m_history; }
     // The file the grid shows, for the window's title and Save.
@@ -76,11 +80,11 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     // Download (the page's default command: the button, or Enter in the page).
-    void OnOK();
+    void OnDownload();
     // Upload.
     void OnUpload();
     // Close (the button, or Escape in the page): ends a running transfer, keeps the grid.
-    void OnCancel();
+    void OnClose();
     // Clear: ends a running transfer and empties the grid back to its 25 titled rows.
     void OnClear();
     void OpenGridFile();
@@ -143,7 +147,7 @@ private:
     GridModel m_gridModel;
     GridHistory m_history{m_gridModel};
     GridDocument m_document;
-    CMSFlexGrid* m_grid = nullptr;
+    GridView* m_grid = nullptr;
     QAction* m_openAction = nullptr;
     QAction* m_saveAction = nullptr;
     QAction* m_saveAsAction = nullptr;
@@ -159,16 +163,23 @@ private:
     QPushButton* m_clearButton = nullptr;
 
     QTimer* m_timer = nullptr;
-    // 1 for a download, 0 for an upload: which progress the timer shows.
-    int m_transferMode = 1;
+    // Which progress the timer shows.
+    enum class TransferMode { Download, Upload };
+    TransferMode m_transferMode = TransferMode::Download;
     // The progress arrow's frame, shared by downloads and uploads and never reset.
     int m_animFrame = 0;
     bool m_transferRunning = false;
     // The file the current download is saved to; empty for a time-stamped name in the default
     // folder.
     QString m_savePath;
-    DownloadJob m_download;
-    UploadJob m_upload;
+    // The page's port, shared by its downloads and uploads, and what the jobs fill in: declared
+    // before the jobs, which hold them.
+    CSerialPort m_port;
+    ReceivedText m_receiveText;
+    ReceivedText m_receiveCopy;
+    std::atomic<int> m_sentLines{0};
+    DownloadJob m_download{m_port, m_receiveText, m_receiveCopy};
+    UploadJob m_upload{m_port, m_sentLines};
     UploadPauses m_uploadPauses;
     // Since the running transfer started, for its status line.
     QElapsedTimer m_transferClock;

@@ -1,6 +1,7 @@
 // The data page's coordinate export (context menu "Coor Export").
 #include <QCoreApplication>
 
+#include "captions/InterfaceTexts.h"
 #include "checks/CheckTolerances.h"
 #include "checks/SurveyChecks.h"
 #include "codes/CadDrawing.h"
@@ -8,10 +9,9 @@
 #include "codes/GisLines.h"
 #include "convert/CoordinateExport.h"
 #include "convert/ui/COutputTypeDlg.h"
+#include "files/FileResult.h"
 #include "geo/ProjectSystem.h"
 #include "platform/Desktop.h"
-#include "text/FileResult.h"
-#include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ExportCoordinates() {

@@ -1,16 +1,17 @@
 // The data page's grid file commands: Open, Save and Save As.
 #include <QByteArray>
 
+#include "captions/InterfaceTexts.h"
 #include "convert/GridFile.h"
+#include "files/FileResult.h"
+#include "files/TextFileReader.h"
+#include "files/TextFileWriter.h"
+#include "grid/ui/GridView.h"
 #include "platform/Desktop.h"
 #include "settings/RecentFiles.h"
 #include "settings/ui/RecentFolderChoosers.h"
-#include "text/FileResult.h"
-#include "text/InterfaceTexts.h"
 #include "text/TextFile.h"
-#include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ bool CDataPage::OpenGridFilePath(const QString& path) {
 
 bool CDataPage::LoadGridFile(const QString& path) {
     QByteArray content;
-    const FileResult read = TextFile::ReadText(path, &content);
+    const FileResult read = TextFileReader::ReadText(path, &content);
     if (!read.Ok()) {
         m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
         return false;

@@ -2,15 +2,16 @@
 // news of a written file.
 #include <QStringList>
 
-#include "grid/DiscardGuard.h"
+#include "captions/InterfaceTexts.h"
+#include "grid/ui/DiscardQuestion.h"
+#include "grid/ui/GridView.h"
 #include "platform/Desktop.h"
-#include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
-#include "transfer/ui/CMSFlexGrid.h"
 
 bool CDataPage::MayDiscardGrid() {
     m_grid->CommitOpenEditor();  // a cell being typed counts as edited
-    return DiscardGuard::MayDiscard(m_desktop, m_gridModel.EditState(), [this] { SaveGridFile(); });
+    return DiscardQuestion::MayDiscard(m_desktop, m_gridModel.EditState(),
+                                       [this] { SaveGridFile(); });
 }
 
 bool CDataPage::MayClose() {

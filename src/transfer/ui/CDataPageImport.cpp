@@ -1,11 +1,12 @@
 // The data page's coordinate import (context menu "Coor Import").
 #include <QByteArray>
 
+#include "captions/InterfaceTexts.h"
 #include "convert/CoordinateImport.h"
 #include "convert/ui/CInputTypeDlg.h"
+#include "files/FileResult.h"
+#include "files/TextFileReader.h"
 #include "platform/Desktop.h"
-#include "text/FileResult.h"
-#include "text/InterfaceTexts.h"
 #include "text/TextFile.h"
 #include "transfer/ui/CDataPage.h"
 
@@ -18,7 +19,7 @@ void CDataPage::ImportCoordinates() {
         return;
     }
     QByteArray content;
-    const FileResult read = TextFile::ReadAll(dialog.m_strPath, &content);
+    const FileResult read = TextFileReader::ReadAll(dialog.Path(), &content);
     if (!read.Ok()) {
         // The grid keeps what it showed: nothing was read that could replace it.
         m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
@@ -26,5 +27,5 @@ void CDataPage::ImportCoordinates() {
     }
     // One step: Undo brings back the grid as it was before the import.
     GridHistory::Step step(m_history, LookupText(Texts::kStepImport));
-    CoordinateImport::Import(content, dialog.m_nLayout, m_gridModel);
+    CoordinateImport::Import(content, dialog.Layout(), m_gridModel);
 }

@@ -1,12 +1,12 @@
 // The data page's distance/angle and angle reports (context menu "D&A Export", "Angle Export").
+#include "captions/InterfaceTexts.h"
+#include "files/FileResult.h"
+#include "files/TextFileWriter.h"
 #include "grid/GridModel.h"
 #include "platform/Desktop.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
 #include "settings/ui/RecentFolderChoosers.h"
-#include "text/FileResult.h"
-#include "text/InterfaceTexts.h"
-#include "text/TextFileWriter.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {

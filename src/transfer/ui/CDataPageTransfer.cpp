@@ -5,14 +5,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "captions/InterfaceTexts.h"
 #include "diag/ReceivedBytes.h"
+#include "files/FileResult.h"
 #include "grid/GridLayout.h"
 #include "platform/Desktop.h"
 #include "settings/PortParameters.h"
 #include "settings/RecentFiles.h"
 #include "settings/SettingsStore.h"
-#include "text/FileResult.h"
-#include "text/InterfaceTexts.h"
 #include "transfer/DownloadGrid.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferMessages.h"
@@ -31,7 +31,7 @@ constexpr int kUploadTickMs = 400;
 
 }  // namespace
 
-void CDataPage::OnOK() {
+void CDataPage::OnDownload() {
     if (m_transferRunning || !MayDiscardGrid()) {
         return;
     }
@@ -51,7 +51,7 @@ void CDataPage::OnOK() {
     GridLayout::ClearAndReset(m_gridModel);
     m_document.SetPath(QString());  // until the raw file is written
     m_timer->start(kDownloadTickMs);
-    m_transferMode = 1;
+    m_transferMode = TransferMode::Download;
     SetTransferRunning(true);
 }
 
@@ -82,7 +82,7 @@ void CDataPage::OnUpload() {
         m_gridModel.EditState().MarkSaved();  // what was there is gone; the rows are progress
     }
     m_document.SetPath(QString());
-    m_transferMode = 0;
+    m_transferMode = TransferMode::Upload;
     m_timer->start(kUploadTickMs);
     m_download.ClearProgressText();
     SetTransferRunning(true);
@@ -105,7 +105,7 @@ void CDataPage::SetTransferRunning(bool running) {
 }
 
 void CDataPage::OnTimer() {
-    if (m_transferMode == 1) {
+    if (m_transferMode == TransferMode::Download) {
         const DownloadJob::State state = m_download.Poll();
         ShowDownloadProgress(m_gridModel, m_animFrame, m_download.ProgressLineCount());
         // The status line counts as the messages and the raw file do: every line ended.
@@ -274,6 +274,6 @@ bool CDataPage::MayEndDownload() {
     if (answer != 0) {
         return false;
     }
-    OnCancel();
+    OnClose();
     return true;
 }

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "captions/InterfaceTexts.h"
 #include "platform/Desktop.h"
 #include "settings/ui/RecentFolderChoosers.h"
-#include "text/InterfaceTexts.h"
 #include "transfer/ui/SerialParameterGroup.h"
 #include "transfer/ui/TransferDialogParts.h"
 

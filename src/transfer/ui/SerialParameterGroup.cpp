@@ -45,11 +45,11 @@ SerialParameterGroup::SerialParameterGroup(Desktop& desktop, QWidget* parent)
 
 void SerialParameterGroup::Refresh() {
     const SerialSettings stored = SettingsStore::LoadSerialSettings();
-    m_portEdit->setText(QString::number(PortNumberFromIndex(stored.port)));
-    m_portEdit->setToolTip(PortDevice::Describe(PortNumberFromIndex(stored.port)));
-    m_baudEdit->setText(QString::number(BaudRateFromIndex(stored.baud)));
-    m_dataBitsEdit->setText(QString::number(DataBitsFromIndex(stored.dataBits)));
-    m_stopBitsEdit->setText(QString::asprintf("%.1f", (stored.stopBits + 2) * 0.5));
+    m_portEdit->setText(QString::number(PortNumberFromIndex(stored.portIndex)));
+    m_portEdit->setToolTip(PortDevice::Describe(PortNumberFromIndex(stored.portIndex)));
+    m_baudEdit->setText(QString::number(BaudRateFromIndex(stored.baudIndex)));
+    m_dataBitsEdit->setText(QString::number(DataBitsFromIndex(stored.dataBitsIndex)));
+    m_stopBitsEdit->setText(QString::asprintf("%.1f", (stored.stopBitsIndex + 2) * 0.5));
 }
 
 void SerialParameterGroup::OnRset() {

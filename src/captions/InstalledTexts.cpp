@@ -1,0 +1,58 @@
+#include "captions/InstalledTexts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace InstalledTexts {
+
+namespace {
+
+QString FileFor(const QString& dir, const QString& localeName) {
+    const QString path =
+        dir + QStringLiteral("/COM_LANGUAGE.") + localeName + QStringLiteral(".ini");
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+}  // namespace
+
+QString TranslationsDir(const QString& programDir) {
+    return QDir::cleanPath(programDir + QStringLiteral("/../share/vellcomm/translations"));
+}
+
+QString FileForLanguages(const QString& translationsDir, const QStringList& uiLanguages) {
+    if (translationsDir.isEmpty()) {
+        return {};
+    }
+    for (const QString& language : uiLanguages) {
+        const QLocale locale(language);
+        if (locale.language() == QLocale::C) {
+            continue;
+        }
+        if (locale.language() == QLocale::English) {
+            return {};
+        }
+        // "zh-Hans-CN", "zh-CN" and "zh" all name zh_CN here.
+        const QString name = locale.name();
+        QString path = FileFor(translationsDir, name);
+        if (path.isEmpty()) {
+            path = FileFor(translationsDir, name.section(u'_', 0, 0));
+        }
+        if (!path.isEmpty()) {
+            return path;
+        }
+    }
+    return {};
+}
+
+QString Choose(const QString& currentDir, const QString& translationsDir,
+               const QStringList& uiLanguages) {
+    const QString local = currentDir + QStringLiteral("/COM_LANGUAGE.ini");
+    if (QFileInfo::exists(local)) {
+        return local;
+    }
+    const QString installed = FileForLanguages(translationsDir, uiLanguages);
+    return installed.isEmpty() ? local : installed;
+}
+
+}  // namespace InstalledTexts
