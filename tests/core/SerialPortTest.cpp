@@ -361,13 +361,13 @@ TEST_F(SerialPortTest, ClosedPortDoesNothing) {
     EXPECT_EQ(handedOver, 0);
     EXPECT_TRUE(port.ClosePort());
     EXPECT_TRUE(port.ClosePort());
-    bool closed = false;
+    closed = false;
     EXPECT_FALSE(port.Send("abc", 3, CSerialPort::kWriteLimit, &closed));
     EXPECT_TRUE(closed);
     EXPECT_TRUE(m_pty.Receive(1, 100).isEmpty());
 }
 
-TEST_F(SerialPortTest, WaitForInputWakesOnDataAndTimesOut) {
+TEST_F(SerialPortTest, AwaitInputWakesOnDataAndTimesOut) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     auto start = Clock::now();
