@@ -193,7 +193,7 @@ struct TableKey {
 };
 
 QList<TableKey> KeysOfTheTable() {
-    QFile header(QStringLiteral(VELLCOMM_SOURCE_DIR "/src/text/InterfaceTexts.h"));
+    QFile header(QStringLiteral(VELLCOMM_SOURCE_DIR "/src/captions/InterfaceTexts.h"));
     EXPECT_TRUE(header.open(QIODevice::ReadOnly));
     const QString source = QString::fromUtf8(header.readAll());
     // {"Section", "Key", "Default" "continued"} with the default split over lines by the
