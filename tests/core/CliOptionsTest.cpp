@@ -86,7 +86,7 @@ TEST_P(CliOptions, BehaveAlikeInEveryCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliOptions, ::testing::ValuesIn(Forms()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // Too many positional arguments is a usage error in every command, whatever else is missing.
 TEST(CliPositionals, TooManyIsAUsageErrorEverywhere) {

@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"SaveCancelledOrFailed", true, {"Save..."}, false, true, false, 1},
                       GuardCase{"Cancel", true, {"Cancel"}, false, true, false, 0},
                       GuardCase{"QuestionClosed", true, {}, false, true, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 GridModel& SmallGrid(GridModel& grid) {
     GridLayout::ResetGrid(grid);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\"a\tb\"\t\"two\nlines\"\t\"say \"\"hi\"\"\"\n",
                                 {{"a\tb", "two\nlines", "say \"hi\""}}},
                       ParseCase{"QuoteInsideACellIsText", "5\"\t6\n", {{"5\"", "6"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GridClipboard, CopyAndPasteRoundTripThroughSpreadsheetText) {
     GridModel source;

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"SectionOfItsOwn", Texts::kDataTypeBrowse, "Choose..."},
                       TextCase{"MissingSectionGivesDefault", Texts::kUploadSelectfile,
                                "Select data source"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TextLookupDefaults, WithoutFileEveryKeyGivesItsDefault) {
     ScopedCurrentDir dir;
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         InstalledCase{"OtherTerritoryHasNoFile", false, {"zh-TW"}, "Download"},
         InstalledCase{"CLocale", false, {"C"}, "Download"},
         InstalledCase{"NoLanguages", false, {}, "Download"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(InstalledTextLookupLocation, WithoutInstallFolderCurrentDirectoryPathIsKept) {
     ScopedCurrentDir current;

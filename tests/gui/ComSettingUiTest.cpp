@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListRow{"stopBitList", 1, &SerialSettings::stopBits, "StopBit=1\n"},
                       ListRow{"parityList", 2, &SerialSettings::parity, "Parity=2\n"},
                       ListRow{"protocolList", 1, &SerialSettings::flowControl, "Protocol=1\n"}),
-    [](const auto& info) { return std::string(info.param.list); });
+    [](const auto& test) { return std::string(test.param.list); });
 
 TEST_F(ComSettingUiTest, PageThatCannotStoreSaysSoAndKeepsTheChoice) {
     QTemporaryDir dir;
@@ -607,7 +607,7 @@ TEST_P(DialogDismissTest, StoresNothing) {
 INSTANTIATE_TEST_SUITE_P(Ways, DialogDismissTest,
                          ::testing::Values(DismissRow{"Escape", true},
                                            DismissRow{"CloseBox", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ComSettingUiTest, DialogStaysOpenWhenTheKeyCannotBeOpened) {
     CComSetDlg dialog(m_desktop);  // the keys were never created

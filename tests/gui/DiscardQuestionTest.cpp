@@ -110,7 +110,7 @@ TEST_P(DiscardQuestionTest, DiscardGoesAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DiscardQuestionTest, ::testing::ValuesIn(kCommands),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class DiscardSaveTest : public ::testing::Test {
 protected:
