@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UBSan into build-asan/ and runs every test.
+# Builds everything with AddressSanitizer and UBSan into build-asan/ and runs every test, the GUI
+# tests offscreen. Any memory error or undefined behaviour fails the test that meets it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLCOMM_SANITIZE=address \

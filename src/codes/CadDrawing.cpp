@@ -52,7 +52,7 @@ constexpr Attribute kAttributes[] = {
 // Group code and value lines, with the file's line ends.
 class Groups {
 public:
-    explicit Groups(LineEnds ends) : m_newline(ends == LineEnds::Disk ? "\r\n" : "\n") {}
+    explicit Groups(LineEnds ends) : m_crlf(ends == LineEnds::Disk) {}
 
     RecordBuffer& Out() { return m_out; }
 
@@ -62,7 +62,7 @@ public:
         for (const char c : value) {
             m_out += (c == '\r' || c == '\n') ? ' ' : c;
         }
-        m_out += m_newline;
+        NewLine();
     }
     void Text(int code, const char* value) { Text(code, QByteArrayView(value)); }
     void Text(int code, const QByteArray& value) { Text(code, QByteArrayView(value)); }
@@ -71,7 +71,7 @@ public:
         char room[16];
         const auto end = std::to_chars(room, room + sizeof room, value);
         m_out.append(room, end.ptr);
-        m_out += m_newline;
+        NewLine();
     }
     // The shortest plain decimal that reads back as `value`.
     void Number(int code, double value) {
@@ -79,7 +79,7 @@ public:
         char room[400];
         const auto end = std::to_chars(room, room + sizeof room, value, std::chars_format::fixed);
         m_out.append(room, end.ptr);
-        m_out += m_newline;
+        NewLine();
     }
     void Point(int first, double x, double y, double z) {
         Number(first, x);
@@ -100,10 +100,19 @@ private:
         char room[16];
         const auto end = std::to_chars(room, room + sizeof room, code);
         m_out.append(room, end.ptr);
-        m_out += m_newline;
+        NewLine();
     }
 
-    const char* m_newline;
+    // A character at a time: appending the line end as a C string makes GCC 12 warn falsely
+    // (-Wrestrict) in the release build.
+    void NewLine() {
+        if (m_crlf) {
+            m_out += '\r';
+        }
+        m_out += '\n';
+    }
+
+    bool m_crlf;
     RecordBuffer m_out;
 };
 

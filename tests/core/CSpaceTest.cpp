@@ -42,6 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
                  QString::fromUtf16(u"\u3000A\u3000"), QString::fromUtf16(u"\u3000A\u3000")},
         TrimCase{"OnlySpaces", QStringLiteral(" \t "), QString(), QString()},
         TrimCase{"Empty", QString(), QString(), QString()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"clean.raw", "--min-height", "2", "--max-height", "1"}},
                       UsageCase{"JsonTakesNoValue", {"clean.raw", "--json=yes"}},
                       UsageCase{"Unknown", {"clean.raw", "--tolerance", "1"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CliCheck, MissingInputFails) {
     const CliRun run = RunCli({"check", "missing.raw"});

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":"
                    "[10.52926387,0.00910980,51.000]},\"properties\":{\"name\":\"4\",\"code\":\"\","
                    "\"kind\":\"coordinate\"}}\r\n]}\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CliExport, DxfEndsWithEof) {
     const CliRun run = RunExport({"--layout", "6", "survey.raw", "-o", dir.FilePath("plan.dxf")});
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
         SystemRefusalCase{"NotACode",
                           {"--layout", "csv", "--crs", "utm33"},
                           "\"utm33\" is not a coordinate system: write EPSG: and its number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct UsageCase {
     const char* name;
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoInput", {"--layout", "1", "-o", "out"}},
         UsageCase{"TwoInputs", {"--layout", "1", "a", "b", "-o", "out"}},
         UsageCase{"UnknownOption", {"--layout", "1", "--fast", "survey.raw", "-o", "out"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CliExport, HelpPrintsTheUsage) {
     const CliRun run = RunExport({"--help"});

@@ -86,6 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "vellcomm-cli:"},
         FailureCase{
             "ImportWithoutLayout", {"import", "in.txt", "-o", "out.txt"}, 2, "vellcomm-cli:"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

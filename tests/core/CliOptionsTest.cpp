@@ -86,7 +86,7 @@ TEST_P(CliOptions, BehaveAlikeInEveryCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CliOptions, ::testing::ValuesIn(Forms()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& test) { return test.param.name; });
 
 // The usage text is built from the command table; scripts and the man page know it by heart.
 TEST(CliUsage, HelpPrintsTheWholeUsageText) {

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"plan", {"plan", "INPUT", "-o", "out.png"}, "out.png"},
         // The file is read before any port opens.
         CommandCase{"upload", {"upload", "--device", "/dev/null", "INPUT"}, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The catch works only if Qt's containers throw when memory runs out, rather than abort.
 TEST(QtAllocation, FailureThrowsBadAlloc) {

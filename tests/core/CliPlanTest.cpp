@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"ZeroSize", {"survey.raw", "-o", "out.png", "--size", "0x10"}},
                       UsageCase{"SizeNotWxH", {"survey.raw", "-o", "out.png", "--size", "800"}},
                       UsageCase{"HugeSize", {"survey.raw", "-o", "out.png", "--size", "99999x2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(CliPlan, FailuresLeaveNothingBehind) {
     CliRun run = RunCli({"plan", "missing.raw", "-o", dir.FilePath("out.png")});

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"TwoWordControl", "[control]\nstart = GO ON\n", 2, "one word"},
         DamagedCase{"EmptyControl", "[control]\nend =\n", 2, "empty"},
         DamagedCase{"SameControlTwice", "[control]\nstart = X\nend = x\n", 3, "different"}),
-    [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<DamagedCase>& test) { return test.param.name; });
 
 TEST(CodeTable, TextReadsBackToTheSameTable) {
     const CodeTable table = Read(

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"1|ST1|STN|2000|1000|50", "2|B7|TREE|2020.25|1010.5|51",
                                   "3|A3||2040|1030|52", "4|E2|WALL|2100.000|1000.000|50.000",
                                   "5|4|CODE|2|1|3", "6|5||2000.000|1000.000|150.000"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExportFixture, DxfIsHeaderEntityGroupsTrailerWhateverTheSeparator) {
     RecordBuffer expected;
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReductionCase{"BRowIsNoStation",
                       {kStation, {"B", "5", "", "0", "0", "0"}, {"E", "2", "", "0", "0", "0", "1"}},
                       "2,1000.000,2000.000,52.500,"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CoordinateExport, EmptyPointNumbersAreTheRecordsWrittenBefore) {
     GridModel grid;

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ImportCase{"PtCodeYXZ", InputLayout::kPtCodeYXZ, "P%1|CODE|20%1|10%1|30%1"},
                       ImportCase{"NumPtCodeYXZ", InputLayout::kNumPtCodeYXZ,
                                  "9%1|P%1|CODE|20%1|10%1|30%1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CoordinateImport, SetsTheImportHeadingsAndWidthsOverAnEmptiedGrid) {
     GridModel grid;

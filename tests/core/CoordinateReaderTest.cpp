@@ -105,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  {"P1", "100.25", "200.5", "3.0", "WALL"}},
         LineCase{"LayoutFiveExample", "7,P7,CODE,20,10,5", 4, {"P7", "10", "20", "5", "CODE"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

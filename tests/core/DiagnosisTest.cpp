@@ -245,7 +245,7 @@ TEST_P(DiagnosisSystemTest, Findings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MadeUpSystems, DiagnosisSystemTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The diagnosis reads; it never writes, not even a stale lock away.
 TEST(DiagnosisTest, ChangesNothing) {

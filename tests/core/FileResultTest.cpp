@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageRow{"Refused", FileResult::Refused("/d/a.jpg", "Not a picture: /d/a.jpg"),
                    "Not a picture: /d/a.jpg", "Not a picture: /d/a.jpg",
                    "Not a picture: /d/a.jpg"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FileMessages, CommandLineAddsTheReasonWhenAsked) {
     EXPECT_EQ(FileMessages::WithPathAndReason(FileResult::OpenFailed("/d", "is a folder")),

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"Lv95Geneva", 2056, 1118000, 2500000, 375, 6.1429542356, 46.2060070662},
         TransformCase{"Sweref99Stockholm", 3006, 6580822, 674032, 20, 18.0591897364, 59.3302312269},
         TransformCase{"Sweref99North", 3006, 7455000, 760000, 10, 20.9950449383, 67.0993449845}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ToWgs84, LocalGridHasNoTransformation) {
     const Geo::Wgs84Transform transform(Geo::CoordinateSystem{});
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"NumberOnly", "32633", -1, "write EPSG: and its number"},
         LookupCase{"NoNumber", "EPSG:", -1, "write EPSG: and its number"},
         LookupCase{"OtherAuthority", "ESRI:102100", -1, "write EPSG: and its number"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SystemCatalog, ListsProjectedSystemsWithTheirArea) {
     const std::vector<Geo::CatalogEntry> list = Geo::ProjectedSystems();

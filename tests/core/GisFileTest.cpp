@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"UnderAFile", "plain/site.gpkg", "Not a directory"},
                       FailureCase{"NoSuchFolder", "missing/site.gpkg", "missing"},
                       FailureCase{"TargetIsAFolder", "folder.gpkg", "It is a folder."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(GisFiles, ReplacesAnEarlierFileWhole) {
     ASSERT_TRUE(Export(PointLayout::GeoPackage, "site.gpkg").Ok());

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\"a\tb\"\t\"two\nlines\"\t\"say \"\"hi\"\"\"\n",
                                 {{"a\tb", "two\nlines", "say \"hi\""}}},
                       ParseCase{"QuoteInsideACellIsText", "5\"\t6\n", {{"5\"", "6"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GridClipboard, CopyAndPasteRoundTripThroughSpreadsheetText) {
     GridModel source;

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         GridLineCase{"OnlySevenCellsKept", "1,2,3,4,5,6,7,8,9",
                      QStringList{"1", "2", "3", "4", "5", "6", "7"}},
         GridLineCase{"ChineseTextKept", "C,测站,树", QStringList{"C", "测站", "树"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GridFileOpen, LinesWithoutCellsTakeNoRowAndNeverTouchTheTitles) {
     GridModel grid;

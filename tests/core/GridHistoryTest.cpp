@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                             grid);
                                }},
                       EditCase{"Fewer rows", [](GridModel& grid) { grid.SetRows(3); }}),
-    [](const ::testing::TestParamInfo<EditCase>& info) {
-        QString name = QString::fromLatin1(info.param.name);
+    [](const ::testing::TestParamInfo<EditCase>& test) {
+        QString name = QString::fromLatin1(test.param.name);
         return name.remove(u' ').toStdString();
     });
 

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "ComStatus", "Port", QVariant("1")},
         DamagedCase{"LoneCarriageReturns", "[Ports]\rCOM1=/dev/a\r[ComStatus]\rBaud=1\r", "Ports",
                     "COM1", QVariant("/dev/a")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(IniDocument, AddsValuesAfterTheirGroupAndNewGroupsAtTheEnd) {
     IniDocument document("; keep me\n[ComStatus]\nBaud=1\n\n[Other]\nx=1\n");

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"SectionOfItsOwn", Texts::kDataTypeBrowse, "Choose..."},
                       TextCase{"MissingSectionGivesDefault", Texts::kUploadSelectfile,
                                "Select data source"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(TextLookupDefaults, WithoutFileEveryKeyGivesItsDefault) {
     ScopedCurrentDir dir;
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         InstalledCase{"OtherTerritoryHasNoFile", false, {"zh-TW"}, "Download"},
         InstalledCase{"CLocale", false, {"C"}, "Download"},
         InstalledCase{"NoLanguages", false, {}, "Download"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Every key the program looks up, read from the table itself: section, key and English default.
 struct TableKey {

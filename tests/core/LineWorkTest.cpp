@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ControlWordsInAnyOrderAtTheEnd",
                  {"FENCE", "FENCE", "FENCE ST", "FENCE", "FENCE CL END"},
                  {"FENCE:0,1", "FENCE:2,3,4+"}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LineCase>& test) { return test.param.name; });
 
 TEST(LineBuilder, NumberedLinesShareTheirCodesLayerAndColour) {
     const LineWork::Result result =

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExpectedFiles,
                                            ExpectedFileCase{"LandXml", PointLayout::LandXml,
                                                             "survey.xml"},
                                            ExpectedFileCase{"Csv", PointLayout::Csv, "survey.csv"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OtherProgramOutputs, GeoJsonIsAFeatureCollectionOfPoints) {
     QJsonParseError error{};
@@ -290,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A lead byte cut off from its second byte is no character: the replacement character.
         EscapeCase{"StrayByte", "a\x81", "\"a\xEF\xBF\xBD\"", "\"a\xEF\xBF\xBD\"",
                    "a\xEF\xBF\xBD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The drawing leaves out the five points whose X, Y or Z is not a number; the others keep their
 // texts, except a number a reader cannot take as it stands.
@@ -349,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {"P\r1", "", "1", "2", "3"},
                               Dxf::Fit::Rewritten,
                               {"P 1", "", "1", "2", "3"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct MessageCase {
     const char* name;
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "0 points written, 7 left out: X, Y or Z is not a number.\n"
                                   "Row 10, point 点0\nRow 11, point 点1\nRow 12, point 点2\n"
                                   "Row 13, point 点3\nRow 14, point 点4\n... and 2 more"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Measurements from a station without coordinates, or with readings that are not numbers, have
 // no true position: every output for other programs leaves them out and names why; the

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PlanOrientation,
                                            OrientationCase{"East", "90", 1, 0},
                                            OrientationCase{"South", "180", 0, 1},
                                            OrientationCase{"West", "270", -1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Fit: the whole extent shows inside the margin, centred, at one scale on both axes.
 TEST(PlanView, FitShowsEverythingAtOneScale) {

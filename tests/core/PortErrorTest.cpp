@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrnoRow{"GoneAfterOpenIsAHangUp", ENXIO, false, PortFault::HungUp, "disconnected"},
         ErrnoRow{"WriteLimit", ETIMEDOUT, false, PortFault::WriteLimit, "within 5 s"},
         ErrnoRow{"Other", ENOSPC, false, PortFault::Io, "No space left on device"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PortError, PermissionDeniedNamesTheGroupAndTheFix) {
     PortError error = PortErrors::FromErrno(EACCES, "/dev/ttyUSB0", true);

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"/dev/ttyACM0\t-\t-\t-", "/dev/ttyS2\t-\t-\t-", "/dev/ttyS10\t-\t-\t-"},
                    {"/dev/ttyACM0", "/dev/ttyS2", "/dev/ttyS10"},
                    true}),
-    [](const ::testing::TestParamInfo<ListingRow>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ListingRow>& test) { return test.param.name; });
 
 TEST(PortListing, PreferredPathIsTheStableName) {
     PortLine line;

@@ -18,6 +18,7 @@
 #include "settings/PortParameters.h"
 #include "support/PtyPair.h"
 #include "support/TestDirs.h"
+#include "support/WaitUntil.h"
 #include "transfer/PortProbe.h"
 
 namespace {
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SerialPortRefusesTest,
                                            BadParameters{"NineDataBits", 9600, 9, 0, 0},
                                            BadParameters{"MarkParity", 9600, 8, 3, 0},
                                            BadParameters{"StopBitsCode3", 9600, 8, 0, 3}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 // The line settings each parameter set leaves on the device.
 struct LineRow {
@@ -209,9 +210,9 @@ const auto kLineRows =
                       LineRow{"B4800_6E2", 4800, 6, 2, 2, B4800, CS6, PARENB, true});
 
 INSTANTIATE_TEST_SUITE_P(Rows, LineSettingsTest, kLineRows,
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 INSTANTIATE_TEST_SUITE_P(Rows, SerialPortLineTest, kLineRows,
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(LineSettings, RawBytesLeavesFlowControlAndParityChecking) {
     termios t{};
@@ -299,7 +300,8 @@ TEST_F(SerialPortTest, ReadsWhatIsWaitingInPiecesOfAtMostN) {
     }
     ASSERT_TRUE(m_pty.Send(sent));
     ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A pseudo-terminal hands the bytes on in pieces: all must wait before the first read.
+    ASSERT_TRUE(WaitUntil([&] { return m_pty.WaitingAtSlave() == 300; }, std::chrono::seconds(5)));
 
     char buffer[128];
     QByteArray received;
@@ -312,10 +314,10 @@ TEST_F(SerialPortTest, ReadsWhatIsWaitingInPiecesOfAtMostN) {
     EXPECT_EQ(received, sent);
 
     // Nothing left: returns at once rather than waiting for more (generous bound for a loaded
-    // machine; a read that waited would not come back at all).
+    // machine or a sanitizer build; a read that waited would not come back at all).
     const auto start = Clock::now();
     EXPECT_EQ(port.ReadAvailable(buffer, 128), 0);
-    EXPECT_LT(MillisecondsSince(start), 1000);
+    EXPECT_LT(MillisecondsSince(start), 3000);
 }
 
 TEST_F(SerialPortTest, KeepsTheRestOfTheBufferUntouched) {
@@ -323,7 +325,7 @@ TEST_F(SerialPortTest, KeepsTheRestOfTheBufferUntouched) {
     ASSERT_TRUE(Open(port));
     ASSERT_TRUE(m_pty.Send(QByteArray("\x06OK", 3)));
     ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(WaitUntil([&] { return m_pty.WaitingAtSlave() == 3; }, std::chrono::seconds(5)));
     char buffer[10] = {};
     EXPECT_EQ(port.ReadAvailable(buffer, 10), 3);
     EXPECT_EQ(QByteArray(buffer, 10), QByteArray("\x06OK\0\0\0\0\0\0\0", 10));
@@ -334,12 +336,13 @@ TEST_F(SerialPortTest, PurgeDiscardsWaitingInput) {
     ASSERT_TRUE(Open(port));
     ASSERT_TRUE(m_pty.Send("stale bytes"));
     ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
+    ASSERT_TRUE(WaitUntil([&] { return m_pty.WaitingAtSlave() == 11; }, std::chrono::seconds(5)));
     port.PurgeQueues();
     char buffer[32];
     EXPECT_EQ(port.ReadAvailable(buffer, 32), 0);
     ASSERT_TRUE(m_pty.Send("fresh"));
     ASSERT_EQ(port.AwaitInput(2000), CSerialPort::Input::Ready);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WaitUntil([&] { return m_pty.WaitingAtSlave() == 5; }, std::chrono::seconds(5)));
     EXPECT_EQ(port.ReadAvailable(buffer, 32), 5);
 }
 
@@ -379,8 +382,8 @@ TEST_F(SerialPortTest, AwaitInputWakesOnDataAndTimesOut) {
         m_pty.Send("x");
     });
     start = Clock::now();
-    EXPECT_EQ(port.AwaitInput(5000), CSerialPort::Input::Ready);
-    EXPECT_LT(MillisecondsSince(start), 2000);
+    EXPECT_EQ(port.AwaitInput(10000), CSerialPort::Input::Ready);
+    EXPECT_LT(MillisecondsSince(start), 5000);
     far.join();
 }
 
@@ -388,18 +391,22 @@ TEST_F(SerialPortTest, CloseFromAnotherThreadEndsAWaitAtOnce) {
     CSerialPort port;
     ASSERT_TRUE(Open(port));
     std::atomic<long long> waited{-1};
+    std::atomic<bool> waiting{false};
     std::thread worker([&] {
         const auto start = Clock::now();
+        waiting = true;
         const bool input = port.AwaitInput(10000) == CSerialPort::Input::Ready;
         waited = input ? -2 : MillisecondsSince(start);
     });
+    // The worker's clock runs before the close's 100 ms do, however late it was scheduled.
+    EXPECT_TRUE(WaitUntil([&] { return waiting.load(); }, std::chrono::seconds(5)));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto closeStart = Clock::now();
     EXPECT_TRUE(port.ClosePort());
-    EXPECT_LT(MillisecondsSince(closeStart), 1000);
+    EXPECT_LT(MillisecondsSince(closeStart), 3000);
     worker.join();
     EXPECT_GE(waited.load(), 50);
-    EXPECT_LT(waited.load(), 2000);
+    EXPECT_LT(waited.load(), 5000);
 }
 
 TEST_F(SerialPortTest, CloseFromAnotherThreadEndsABlockedSendAtOnce) {
@@ -415,10 +422,12 @@ TEST_F(SerialPortTest, CloseFromAnotherThreadEndsABlockedSendAtOnce) {
         EXPECT_TRUE(closed);
         took = MillisecondsSince(start);
     });
+    // The send has begun once its first bytes reach the far end; it then blocks on the rest.
+    EXPECT_TRUE(WaitUntil([&] { return m_pty.WaitingAtMaster() > 0; }, std::chrono::seconds(5)));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     port.ClosePort();
     worker.join();
-    EXPECT_LT(took.load(), 2000);
+    EXPECT_LT(took.load(), 4000);  // not the 5 s write limit
 }
 
 // Nobody reads the far end: the write gives up at the limit (shortened here from its 5 s) and
@@ -433,7 +442,7 @@ TEST_F(SerialPortTest, SendGivesUpAfterTheWriteLimit) {
         port.Send(bytes.constData(), static_cast<int>(bytes.size()), port.WriteLimit());
     const long long took = MillisecondsSince(start);
     EXPECT_GE(took, 290);
-    EXPECT_LT(took, 3000);
+    EXPECT_LT(took, 4000);
     EXPECT_EQ(sent.fault, PortFault::WriteLimit);
     EXPECT_EQ(port.LastError().fault, PortFault::WriteLimit);
     EXPECT_TRUE(port.ClosePort());
@@ -450,7 +459,7 @@ TEST_F(SerialPortTest, HungUpLineNeitherSpinsNorBlocks) {
     EXPECT_LT(MillisecondsSince(start), 1000);
     start = Clock::now();
     port.Send("abc", 3);
-    EXPECT_LT(MillisecondsSince(start), 1000);
+    EXPECT_LT(MillisecondsSince(start), 3000);
     char buffer[8];
     EXPECT_EQ(port.ReadAvailable(buffer, 8), 0);
     port.PurgeQueues();

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SerialValueRow{"StopBit", 2, &SerialSettings::stopBitsIndex},
                       SerialValueRow{"Parity", 2, &SerialSettings::parityIndex},
                       SerialValueRow{"Protocol", 1, &SerialSettings::flowControlIndex}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SettingsStore, SaveSerialSettingsRoundTrip) {
     ScopedSettingsFile settings;
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OddValueRow{"Negative", "=-1"}, OddValueRow{"List", "=3, 4"},
                       OddValueRow{"ByteArray", "=@ByteArray(3)"},
                       OddValueRow{"Fullwidth", "=\xef\xbc\x93"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 // A default path that is missing, empty or not a text reads as the home folder.
 class OddDefaultPathTest : public ::testing::TestWithParam<OddValueRow> {};
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(Values, OddDefaultPathTest,
                                            OddValueRow{"Empty", "="},
                                            OddValueRow{"List", "=/a, /b"},
                                            OddValueRow{"ByteArray", "=@ByteArray(/a)"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& test) { return std::string(test.param.label); });
 
 TEST(SettingsStore, DigitsOutsideTheListsAreReadAsStored) {
     ScopedSettingsFile settings;
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Save User set failed"},
         NotOpenedRow{"InputType", [] { return SettingsStore::SaveInputType(1); },
                      "Save User set failed"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& test) { return std::string(test.param.label); });
 
 // Stores that cannot be written even by root: a folder where the file should be, and a path
 // under a regular file.
@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConversionRow{3, 4, 9600, 8, 0, 0}, ConversionRow{4, 5, 19200, 8, 0, 0},
                       ConversionRow{5, 6, 38400, 8, 0, 0}, ConversionRow{6, 7, 115200, 8, 0, 0},
                       ConversionRow{7, 8, 9600, 8, 0, 0}, ConversionRow{9, 10, 9600, 8, 0, 0}),
-    [](const auto& info) {
-        return info.param.position < 0 ? std::string("Negative")
-                                       : "Position" + std::to_string(info.param.position);
+    [](const auto& test) {
+        return test.param.position < 0 ? std::string("Negative")
+                                       : "Position" + std::to_string(test.param.position);
     });

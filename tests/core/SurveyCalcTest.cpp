@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DistanceParts,
                                            PartCase{"StraightDown", 100, 180, 0, -100},
                                            PartCase{"Thirty", 100, 30, 50, 86.60254037844386},
                                            PartCase{"NegativeDistance", -100, 90, 100, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct DmsCase {
     const char* name;
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         DmsCase{"NegativeSignInEveryPart", -30.5, DMS("-30", "-30", "0")},
         DmsCase{"SecondsFromTotalMinutes", 12.3456, DMS("12", "20", "44")},
         DmsCase{"NaNGivesZeros", std::numeric_limits<double>::quiet_NaN(), DMS("0", "0", "0")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SurveyCalc, FormatDmsTextCarriesUnicodeSigns) {
     EXPECT_EQ(SurveyCalc::FormatDms(30.5), QString::fromUtf16(u"30\u00B030\u20320\u2033"));
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         PadCase{"SpacesKept", QStringLiteral(" 7 "), QStringLiteral("        7 ")},
         // Each Chinese character is two bytes in the code page: 2 + 2 + 1 = 5 bytes.
         PadCase{"DoubleByteCountsTwo", QStringLiteral("测站A"), QStringLiteral("     测站A")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct NumberCase {
     const char* name;
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"Empty", QString(), 0},
                       NumberCase{"OnlyAPoint", QStringLiteral("."), 0},
                       NumberCase{"TwoPoints", QStringLiteral("1.2.3"), 1.2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // CellNumber must read every text exactly as strtod does: signs, hexadecimal numbers, values
 // out of range, exact ties between two doubles, white space in front.

@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {1},
                      "Point K1 is left out of the GIS and CAD outputs: X, Y or Z is not a "
                      "number"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SurveyChecks, SummaryCountsAndStatus) {
     GridModel grid;

@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"E", "P", "", "90", "0", "", "10"},
                    M::No,
                    "110.000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 struct NumberCase {
     const char* name;
@@ -179,6 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"Blank", "   ", {}}, NumberCase{"Inf", "inf", {}},
                       NumberCase{"NaN", "nan", {}}, NumberCase{"Overflow", "1e999", {}},
                       NumberCase{"TwoNumbers", "1 2", {}}, NumberCase{"DecimalComma", "1,5", {}}),
-    [](const ::testing::TestParamInfo<NumberCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<NumberCase>& test) { return test.param.name; });
 
 }  // namespace

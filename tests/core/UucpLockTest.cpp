@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LockRow{"OurOwnProcess", Folder::Present, Existing::OwnPid, true, false},
                       LockRow{"LockFolderMissing", Folder::Missing, Existing::None, true, false},
                       LockRow{"LockFolderIsAFile", Folder::IsAFile, Existing::None, true, false}),
-    [](const ::testing::TestParamInfo<LockRow>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LockRow>& test) { return test.param.name; });
 
 TEST(UucpLock, NamesTheDeviceUnderDevWithUnderscores) {
     EXPECT_EQ(UucpLock::FileName(QStringLiteral("/dev/ttyUSB0")), QStringLiteral("LCK..ttyUSB0"));

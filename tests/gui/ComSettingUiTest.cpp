@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListRow{"parityList", 2, &SerialSettings::parityIndex, "Parity=2\n"},
                       ListRow{"protocolList", 1, &SerialSettings::flowControlIndex,
                               "Protocol=1\n"}),
-    [](const auto& info) { return std::string(info.param.list); });
+    [](const auto& test) { return std::string(test.param.list); });
 
 TEST_F(ComSettingUiTest, PageThatCannotStoreSaysSoAndKeepsTheChoice) {
     QTemporaryDir dir;
@@ -608,7 +608,7 @@ TEST_P(DialogDismissTest, StoresNothing) {
 INSTANTIATE_TEST_SUITE_P(Ways, DialogDismissTest,
                          ::testing::Values(DismissRow{"Escape", true},
                                            DismissRow{"CloseBox", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ComSettingUiTest, DialogStaysOpenWhenTheKeyCannotBeOpened) {
     CComSetDlg dialog(m_desktop);  // the keys were never created

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeftOutCase{"GeoJson", 6, "plan.geojson", "{\"type\":\"FeatureCollection\""},
                       LeftOutCase{"LandXml", 7, "plan.xml", "<?xml version=\"1.0\""},
                       LeftOutCase{"Csv", 8, "plan.csv", "name,code,x,y,z,kind\r\n1,STN,"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // GeoJSON of the local grid: the reason and what to do, no file, nothing opened.
 TEST_F(DataPageExport, GeoJsonOfTheLocalGridIsRefused) {

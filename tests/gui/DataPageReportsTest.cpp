@@ -89,6 +89,6 @@ INSTANTIATE_TEST_SUITE_P(BothReports, DataPageReports,
                                                          "15\xA1\xE4"
                                                          "8\xA1\xE5\t-1\xA1\xE3-30\xA1\xE4"
                                                          "0\xA1\xE5\tf\r\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

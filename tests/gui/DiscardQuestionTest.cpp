@@ -112,7 +112,7 @@ TEST_P(DiscardQuestionTest, DiscardGoesAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, DiscardQuestionTest, ::testing::ValuesIn(kCommands),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 class DiscardSaveTest : public ::testing::Test {
 protected:
@@ -218,6 +218,6 @@ INSTANTIATE_TEST_SUITE_P(
                       GuardCase{"SaveCancelledOrFailed", true, {"Save..."}, false, true, false, 1},
                       GuardCase{"Cancel", true, {"Cancel"}, false, true, false, 0},
                       GuardCase{"QuestionClosed", true, {}, false, true, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

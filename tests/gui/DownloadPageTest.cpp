@@ -298,16 +298,18 @@ TEST_F(DownloadPageTest, ASecondDownloadIsRefusedWhileOneReceives) {
     EXPECT_FALSE(Button("downloadButton")->isEnabled());
     EXPECT_FALSE(Button("uploadButton")->isEnabled());
     // Enter in the page is the other way to Download: no dialog comes up.
+    bool looked = false;
     bool dialogShown = false;
     QTimer::singleShot(200, m_page.get(), [&] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             dialogShown = true;
             dialog->reject();
         }
+        looked = true;
     });
     m_page->setFocus();
     QTest::keyClick(m_page.get(), Qt::Key_Return);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }, 5000));
     EXPECT_FALSE(dialogShown);
     EXPECT_TRUE(m_page->IsTransferRunning());
 

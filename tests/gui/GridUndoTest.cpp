@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    });
                                    test.page.ImportCoordinates();
                                }}),
-    [](const ::testing::TestParamInfo<UserEdit>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<UserEdit>& test) { return std::string(test.param.name); });
 
 // Open, Clear and a download start a new document: nothing of the grid before can come back.
 TEST_F(GridUndo, OpenAndClearEmptyTheHistory) {

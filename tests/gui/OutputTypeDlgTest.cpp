@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredCase{"DxfForCadComma", 9, 0, 9, "commaButton"},
                       // A layout beyond the list (a hand-edited file): no selection.
                       StoredCase{"LayoutBeyondTheList", 40, 0, -1, "commaButton"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OutputTypeDlg, NoSettingsFileGivesTheFirstLayoutAndComma) {
     ScopedSettingsFile fresh;  // no groups at all: defaults, no message
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "*.gpkg"},
         BrowseCase{"Shapefile", static_cast<int>(PointLayout::Shapefile), "*.shp|*.shp|", "*.shp"},
         BrowseCase{"Kml", static_cast<int>(PointLayout::Kml), "*.kml|*.kml|", "*.kml"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // DXF and the outputs for other programs have separators of their own: the choice is greyed
 // out.

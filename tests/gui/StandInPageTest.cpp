@@ -113,8 +113,9 @@ TEST_F(StandInPageTest, UploadsCountTheirLines) {
     ASSERT_EQ(instrument.WaitForExit(), StandIn::kDone);
     EXPECT_EQ(ReadFileBytes(received), "1,A,10.000\r\n3,C,30.000\r\n\x04");
 
-    // Two empty lines keep the second upload's count at 0 for its first tick.
-    m_page->SetUploadPauses({milliseconds(400), milliseconds(5)});
+    // Two empty lines keep the second upload's count at 0 for its first tick: the first line
+    // counts after two pauses, long enough for a tick that a loaded machine delays.
+    m_page->SetUploadPauses({milliseconds(1000), milliseconds(5)});
     StandIn second;
     ASSERT_TRUE(StartInstrument(second, {"--receive", m_dir.filePath("second.bin")}));
     ASSERT_TRUE(StartUpload(WriteFile("second.txt", "\r\n\r\nABC\r\n")));

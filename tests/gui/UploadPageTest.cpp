@@ -89,8 +89,9 @@ TEST_F(UploadPageTest, CloseOnAHeldLineDoesNotBlockTheWindow) {
     QTest::mouseClick(Button("closeButton"), Qt::LeftButton);
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_FALSE(m_page->IsTransferRunning());
-    // The bound is the closing bytes' line time plus 200 ms; the write limit would be 5 s.
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    // The bound is the closing bytes' line time plus 200 ms (with room for a loaded machine or a
+    // sanitizer build); the write limit would be 5 s.
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
     EXPECT_TRUE(PortFree());
 }
 

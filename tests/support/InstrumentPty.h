@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/WaitUntil.h"
+
 // A pseudo-terminal made by a test: the port under test opens DevicePath(), and the test plays
 // the instrument on the other end. It writes what the instrument sends and records, with arrival
 // times, every byte the port sends.
@@ -55,16 +57,3 @@ private:
     mutable std::mutex m_mutex;
     QList<Arrival> m_arrivals;
 };
-
-// Polls `condition` every few milliseconds until it holds or the time is up.
-template <typename Condition>
-bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -85,6 +86,23 @@ QByteArray PtyPair::Receive(int count, int timeoutMs) {
         }
     }
     return result;
+}
+
+namespace {
+
+int Waiting(int fd) {
+    int count = 0;
+    return fd >= 0 && ::ioctl(fd, FIONREAD, &count) == 0 ? count : 0;
+}
+
+}  // namespace
+
+int PtyPair::WaitingAtSlave() const {
+    return Waiting(m_slave);
+}
+
+int PtyPair::WaitingAtMaster() const {
+    return Waiting(m_master);
 }
 
 int OpenDescriptorCount() {

@@ -27,6 +27,11 @@ public:
     // Reads from the master until `count` bytes came or `timeoutMs` passed.
     QByteArray Receive(int count, int timeoutMs);
 
+    // Bytes the far end sent that wait at the slave to be read (the port's input queue).
+    int WaitingAtSlave() const;
+    // Bytes the slave side wrote that the far end has not read yet.
+    int WaitingAtMaster() const;
+
 private:
     int m_master = -1;
     int m_slave = -1;

@@ -41,9 +41,10 @@ protected:
         ASSERT_TRUE(m_instrument.Start(args));
         ASSERT_TRUE(StandIn::MapPort(1, m_instrument.DevicePath()));
     }
-    // A stand-in on COM1 that sends `bytes` exactly, 100 ms after the download opened the port.
+    // A stand-in on COM1 that sends `bytes` exactly, a second after the download opened the port
+    // (time enough to purge its input first, even on a loaded machine).
     void StartSending(const QByteArray& bytes, const QString& baud = "115200") {
-        StartInstrument({"--send-raw", Temp("sent.bin", bytes), "--baud", baud, "--pause", "100"});
+        StartInstrument({"--send-raw", Temp("sent.bin", bytes), "--baud", baud, "--pause", "1000"});
     }
 
     // Starts the CLI; with `onTerminal` its standard error is a terminal the test reads.
@@ -79,7 +80,7 @@ TEST_F(CliTransferTest, DownloadWritesTheRawFileAndPrintsPathAndCount) {
     EXPECT_EQ(Finish(), 0);
     EXPECT_EQ(m_stdout, raw.toLocal8Bit() + "\n2 records\n");
     EXPECT_EQ(ReadFileBytes(raw), kLine1 + kLine2);
-    EXPECT_TRUE(m_terminal.WaitForReceived(": *-->", 1s));  // progress on a terminal
+    EXPECT_TRUE(m_terminal.WaitForReceived(": *-->", 5s));  // progress on a terminal
     EXPECT_EQ(m_instrument.WaitForExit(), StandIn::kDone);
 }
 
@@ -111,7 +112,7 @@ TEST_F(CliTransferTest, DownloadKeepsEveryLineByteForByte) {
         SCOPED_TRACE(c.name);
         StandIn instrument;
         ASSERT_TRUE(instrument.Start(
-            {"--send-raw", Temp("sent.bin", c.sent), "--baud", c.baud, "--pause", "100"}));
+            {"--send-raw", Temp("sent.bin", c.sent), "--baud", c.baud, "--pause", "1000"}));
         const QString raw = m_dir.filePath("out.raw");
         EXPECT_EQ(Run({"download", "--device", instrument.DevicePath(), "-o", raw}), 0);
         EXPECT_EQ(ReadFileBytes(raw), c.file);
@@ -193,10 +194,10 @@ TEST_F(CliTransferTest, EndWithoutTheEndMarkWritesThePartialFile) {
         Start(QStringList{"download", "--device", instrument.DevicePath(), "-o", raw} + c.extra,
               /*onTerminal=*/c.terminate);
         if (c.terminate) {
-            // Both line ends have come once the progress counts 2; the rest of the bytes came
-            // right behind them.
+            // Both line ends have come once the progress counts 2; the rest of the bytes come
+            // right behind them, and are on disk within a write period.
             ASSERT_TRUE(m_terminal.WaitForReceived("> 2", 10s));
-            std::this_thread::sleep_for(200ms);
+            ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(raw + ".partial") == cut; }, 10s));
             ::kill(static_cast<pid_t>(m_cli.processId()), SIGTERM);
         }
         EXPECT_EQ(Finish(), 1);

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -81,12 +82,14 @@ TEST_F(DownloadFaultTest, ASignalAtARandomPointKeepsAByteExactPrefix) {
         SCOPED_TRACE(sigabbrev_np(signal));
         StandIn instrument;
         ASSERT_TRUE(instrument.Start({"--send-raw", Temp("sent.bin", sent), "--baud", "19200",
-                                      "--pause", "100", "--linger", "30"}));
+                                      "--pause", "1000", "--linger", "30"}));
         const QString raw = m_dir.filePath(QStringLiteral("%1.raw").arg(signal));
         const QString lock = "/var/lock/" + UucpLock::FileName(instrument.DevicePath());
         Start(m_cli, {"download", "--device", instrument.DevicePath(), "-o", raw});
+        // The random moment falls inside the transmission, however slowly the program started.
+        EXPECT_TRUE(WaitUntil([&] { return !ReadFileBytes(raw + ".partial").isEmpty(); }, 20s));
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution(300, 2500)(random)));
+            std::chrono::milliseconds(std::uniform_int_distribution(0, 2200)(random)));
         ::kill(static_cast<pid_t>(m_cli.processId()), signal);
         const int exitCode = Finish(m_cli);
         const QByteArray kept = ReadFileBytes(raw + ".partial");
@@ -225,7 +228,16 @@ TEST_F(DownloadFaultTest, AStoppedUploadSendsNoEndMark) {
         list += "P" + QByteArray::number(i) + ",1.000,2.000,3.000\r\n";
     }
     Start(m_cli, {"upload", "--device", instrument.DevicePath(), Temp("points.txt", list)});
-    std::this_thread::sleep_for(1000ms);  // the third line goes at about 840 ms
+    // Interrupted once the port is open (the upload catches Ctrl+C from then on) and the first
+    // lines have gone: the third goes at about 840 ms, the end mark after about 4 s.
+    const auto holdsPort = [&] {
+        const QList<PortHolders::Holder> holders = PortHolders::Find(instrument.DevicePath());
+        return std::any_of(holders.begin(), holders.end(), [&](const PortHolders::Holder& h) {
+            return h.pid == m_cli.processId();
+        });
+    };
+    EXPECT_TRUE(WaitUntil(holdsPort, 20s));
+    std::this_thread::sleep_for(1000ms);
     ::kill(static_cast<pid_t>(m_cli.processId()), SIGINT);
     EXPECT_EQ(Finish(m_cli), 1);
     EXPECT_EQ(instrument.WaitForExit(), StandIn::kClosedEarly);

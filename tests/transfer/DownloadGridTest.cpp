@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only ASCII white space is trimmed: a full-width space belongs to the point code.
         RowCase{
             "FullWidthSpaceKept", "B,\u3000P1\u3000", {"B", "\u3000P1\u3000", "", "", "", "", ""}}),
-    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RowCase>& test) { return std::string(test.param.name); });
 
 TEST(FillGridFromText, TwoLineExampleGivesTwoNumberedRows) {
     GridModel grid;

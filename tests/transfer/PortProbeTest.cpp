@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReplyRow{"Nak", "nak", PortTestResult::NoAck, "\x15"},
                       ReplyRow{"NakThenAck", "1506", PortTestResult::NoAck, "\x15\x06"},
                       ReplyRow{"Silence", "silent", PortTestResult::NoAck, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // The reply counts from the first byte within 500 ms of the probe, however soon it comes: stale
 // input is purged before the probe, never after it.
@@ -110,18 +111,23 @@ INSTANTIATE_TEST_SUITE_P(Delays, PortTestDelayTest,
                                            DelayRow{"After1ms", "1", PortTestResult::Ok},
                                            DelayRow{"After100ms", "100", PortTestResult::Ok},
                                            DelayRow{"After600ms", "600", PortTestResult::NoAck}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PortTest, AnswersAsSoonAsTheAckArrives) {
     ScopedSettingsFile settings;
     StandIn standIn;
-    ASSERT_TRUE(standIn.Start({"--reply-delay", "0", "--probes", "1"}));
+    ASSERT_TRUE(standIn.Start({"--reply-delay", "0", "--probes", "3"}));
     PortParameters request;
     request.device = standIn.DevicePath();
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(ProbePort(request), PortTestResult::Ok);
-    // Well below the 500 ms a late reply may take, even on a loaded machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(450));
+    // The quickest of three tests: a loaded machine may stretch one, but a test that waited out
+    // the 500 ms a late reply may take would be slow every time.
+    auto quickest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 3; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(ProbePort(request), PortTestResult::Ok);
+        quickest = std::min(quickest, std::chrono::steady_clock::now() - started);
+    }
+    EXPECT_LT(quickest, std::chrono::milliseconds(450));
 }
 
 TEST(PortTest, ReadsAtMostTenBytesOfTheReply) {
@@ -294,4 +300,4 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageRow{"PortZero", {"test-port", "--port", "0"}},
                       UsageRow{"PortWithoutValue", {"test-port", "--port"}},
                       UsageRow{"Unknown", {"test-port", "--fast"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });

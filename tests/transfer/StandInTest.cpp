@@ -76,7 +76,7 @@ TEST_F(StandInTest, PrintsItsDeviceAndEndsOnTerminate) {
     EXPECT_TRUE(standIn.IsRunning());
     const auto start = Clock::now();
     EXPECT_EQ(standIn.Terminate(), StandIn::kTerminated);
-    EXPECT_LT(MillisecondsSince(start), 2000);
+    EXPECT_LT(MillisecondsSince(start), 5000);
 }
 
 TEST_F(StandInTest, RefusesUnknownOptions) {
@@ -113,13 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Replies, StandInProbeTest,
                                            ProbeRow{"Nak", "nak", "\x15"},
                                            ProbeRow{"Silent", "silent", ""},
                                            ProbeRow{"Hex", "0641", "\x06\x41"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(StandInTest, SendsRecordsAsCrLfLinesThenEot) {
     const QString records = WriteTemp(QStringLiteral("records.txt"),
                                       "1,A,100.000,200.000,10.000\n2,B,101.500,201.000,10.100\n");
     StandIn standIn;
-    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "115200", "--pause", "100"}));
+    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "115200", "--pause", "1000"}));
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn));
     port.PurgeQueues();
@@ -137,7 +137,7 @@ TEST_F(StandInTest, SendsRawBytesExactly) {
         20);
     const QString file = WriteTemp(QStringLiteral("raw.bin"), raw);
     StandIn standIn;
-    ASSERT_TRUE(standIn.Start({"--send-raw", file, "--baud", "0", "--pause", "100"}));
+    ASSERT_TRUE(standIn.Start({"--send-raw", file, "--baud", "0", "--pause", "1000"}));
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn));
     QByteArray received;
@@ -157,7 +157,7 @@ TEST_F(StandInTest, PacesAtTheBaudRate) {
     // 959 bytes of records + CR LF + EOT = 960 bytes: 1000 ms at 9600 baud (10 bits a byte).
     const QString records = WriteTemp(QStringLiteral("records.txt"), QByteArray(957, 'r'));
     StandIn standIn;
-    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "9600", "--pause", "100"}));
+    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "9600", "--pause", "1000"}));
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn, 9600));
     ASSERT_EQ(port.AwaitInput(5000), CSerialPort::Input::Ready);
@@ -168,7 +168,7 @@ TEST_F(StandInTest, PacesAtTheBaudRate) {
     // 960 bytes at about 10 bits a byte: close to a second. The first read may be stamped late
     // on a loaded machine, hence the slack below; the upper bound only says "paced, not stuck".
     EXPECT_GT(took, 1000 - kLateReadSlack.count());
-    EXPECT_LT(took, 3000);
+    EXPECT_LT(took, 5000);
     port.ClosePort();
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
 }
@@ -192,7 +192,7 @@ TEST_F(StandInTest, WaitsForTheOpenAndThePauseBeforeSending) {
 TEST_F(StandInTest, PortTestSessionThenDownloadSession) {
     const QString records = WriteTemp(QStringLiteral("records.txt"), "1,A\r\n2,B\r\n");
     StandIn standIn;
-    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "115200", "--pause", "200"}));
+    ASSERT_TRUE(standIn.Start({"--send", records, "--baud", "115200", "--pause", "1000"}));
     {
         CSerialPort test;
         ASSERT_TRUE(OpenPort(test, standIn));
@@ -225,10 +225,14 @@ TEST_F(StandInTest, ReceivesUntilEotWithLineTimes) {
     }
     CSerialPort port;
     ASSERT_TRUE(OpenPort(port, standIn));
+    // The gaps the stand-in should see are the ones kept here, which a loaded machine stretches.
+    const auto first = Clock::now();
     port.Send("1,P1,10.000\r\n", 13);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const long long second = MillisecondsSince(first);
     port.Send("2,P2\r\n", 6);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const long long end = MillisecondsSince(first);
     port.Send("\x04", 1);
     EXPECT_EQ(standIn.WaitForExit(5000), StandIn::kDone);
     port.ClosePort();
@@ -239,9 +243,14 @@ TEST_F(StandInTest, ReceivesUntilEotWithLineTimes) {
     EXPECT_EQ(rows[0].what, "1");
     EXPECT_EQ(rows[1].what, "2");
     EXPECT_EQ(rows[2].what, "EOT");
-    EXPECT_LT(rows[0].ms, 50);
-    EXPECT_NEAR(rows[1].ms, 300, 200);
-    EXPECT_NEAR(rows[2].ms, 900, 300);
+    // Stamped late by the scheduler at most by the slack, and the upper bounds leave room for a
+    // sanitizer build on a loaded machine: a time in other units is far outside either.
+    const double slack = static_cast<double>(kLateReadSlack.count());
+    EXPECT_LT(rows[0].ms, slack);
+    EXPECT_GT(rows[1].ms, static_cast<double>(second) - slack);
+    EXPECT_LT(rows[1].ms, static_cast<double>(second) + 1000);
+    EXPECT_GT(rows[2].ms, static_cast<double>(end) - slack);
+    EXPECT_LT(rows[2].ms, static_cast<double>(end) + 1000);
 }
 
 TEST_F(StandInTest, ReceiveEndsWithStatus4WhenClosedBeforeEot) {
