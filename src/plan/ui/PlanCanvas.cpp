@@ -95,7 +95,7 @@ int PlanCanvas::PointAt(QPointF position) const {
 }
 
 QString PlanCanvas::RecordText(int point) const {
-    const PlanPoint& p = m_model->Point(point);
+    const PointFields p = m_model->Texts(point);
     QString text = QStringLiteral("Point: %1\nCode: %2\nX: %3\nY: %4\nZ: %5")
                        .arg(CodePage::Decode(p.number), CodePage::Decode(p.code),
                             CodePage::Decode(p.x), CodePage::Decode(p.y), CodePage::Decode(p.z));
