@@ -30,7 +30,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// A deadline that never comes: a wait ended only by its descriptors.
+constexpr Clock::time_point kNoDeadline = Clock::time_point::max();
+
 int MillisecondsUntil(Clock::time_point deadline) {
+    if (deadline == kNoDeadline) {
+        return -1;  // poll(2)'s "no limit"
+    }
     const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) {
         return 0;
@@ -78,8 +84,9 @@ struct CSerialPort::Impl {
     // leave. Returns the port's revents, 0 at the deadline, or -1 when the port was closed (or
     // closed and reopened) meanwhile. The descriptor cannot be closed, and its number reused,
     // under the poll: ClosePort closes it only once no waiter is left.
+    // A readable `alsoFd` (a caller's stop event) ends the wait as the deadline would.
     int Wait(std::unique_lock<std::mutex>& lock, short events, bool watchPort,
-             Clock::time_point deadline) {
+             Clock::time_point deadline, int alsoFd = -1) {
         if (!Usable()) {
             return -1;
         }
@@ -91,14 +98,19 @@ struct CSerialPort::Impl {
         for (;;) {
             int timeout = MillisecondsUntil(deadline);
             if (wakeFd < 0) {
-                timeout = std::min(timeout, 20);  // no wake-up descriptor: look at the flag often
+                // No wake-up descriptor: look at the flag often.
+                timeout = timeout < 0 ? 20 : std::min(timeout, 20);
             }
-            pollfd fds[2] = {{watchPort ? portFd : -1, events, 0}, {wakeFd, POLLIN, 0}};
-            const int ready = ::poll(fds, 2, timeout);
+            pollfd fds[3] = {
+                {watchPort ? portFd : -1, events, 0}, {wakeFd, POLLIN, 0}, {alsoFd, POLLIN, 0}};
+            const int ready = ::poll(fds, 3, timeout);
             if (ready < 0 && errno == EINTR) {
                 continue;
             }
             if (ready < 0 || fds[1].revents != 0 || closing.load()) {
+                break;
+            }
+            if (fds[2].revents != 0) {
                 break;
             }
             if (fds[0].revents != 0) {
@@ -563,7 +575,7 @@ void CSerialPort::PurgeQueues() {
 
 bool CSerialPort::WaitForInput(int timeoutMs) {
     const auto deadline = Clock::now() + milliseconds(std::max(timeoutMs, 0));
-    const Input input = AwaitInput(timeoutMs);
+    const Input input = AwaitInput(std::max(timeoutMs, 0));
     if (input == Input::HungUp) {
         // Nothing will arrive; sleep out the time so a caller's loop does not spin.
         std::unique_lock lock(m_impl->mutex);
@@ -572,7 +584,7 @@ bool CSerialPort::WaitForInput(int timeoutMs) {
     return input == Input::Ready;
 }
 
-CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
+CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs, int stopFd) {
     std::unique_lock lock(m_impl->mutex);
     if (!m_impl->Usable()) {
         return Input::Closed;
@@ -580,8 +592,8 @@ CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
     if (m_impl->InputWaiting() > 0) {
         return Input::Ready;
     }
-    const auto deadline = Clock::now() + milliseconds(std::max(timeoutMs, 0));
-    const int revents = m_impl->Wait(lock, POLLIN, true, deadline);
+    const auto deadline = timeoutMs < 0 ? kNoDeadline : Clock::now() + milliseconds(timeoutMs);
+    const int revents = m_impl->Wait(lock, POLLIN, true, deadline, stopFd);
     if (revents < 0) {
         return Input::Closed;
     }

@@ -85,9 +85,11 @@ public:
     // True when bytes are waiting; false after the time limit or when the port is (or gets)
     // closed.
     bool WaitForInput(int timeoutMs);
-    // Waits at most `timeoutMs` for input and tells what happened; HungUp at once when the line
-    // hung up (LastError() says so), Closed when the port is (or gets) closed.
-    Input AwaitInput(int timeoutMs);
+    // Waits at most `timeoutMs` (without a limit when negative) for input and tells what
+    // happened; HungUp at once when the line hung up (LastError() says so), Closed when the port
+    // is (or gets) closed. A readable `stopFd` (an eventfd a stop request writes) ends the wait
+    // as Quiet, so a thread can sleep here until bytes, a hang-up, a close or its stop.
+    Input AwaitInput(int timeoutMs, int stopFd = -1);
     // Sends all bytes and waits until they have left the port, as SendBytes, but gives up after
     // `limit` and reports why nothing more could be sent (a hang-up, a line error, the limit).
     // An empty error when everything left, or when the port was closed meanwhile by another
