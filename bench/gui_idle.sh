@@ -11,10 +11,15 @@ seconds=${2:-60}
 standIn=${3:-}
 work=$(mktemp -d)
 pids=()
+app=""
+xvfb=""
 cleanup() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2> /dev/null || true
     done
+    # Once the window has gone, xvfb-run takes its X server down itself.
+    [ -n "$app" ] && kill "$app" 2> /dev/null || true
+    [ -n "$xvfb" ] && wait "$xvfb" 2> /dev/null || true
     wait 2> /dev/null || true
     rm -rf "$work"
 }
@@ -34,7 +39,7 @@ fi
 
 xvfb-run -a -s "-screen 0 1280x800x24" bash -c '"$0" & echo $! > "$1"; wait' \
     "$build/vellcomm" "$work/pid" > /dev/null 2>&1 &
-pids+=($!)
+xvfb=$!
 for _ in $(seq 100); do
     [ -s "$work/pid" ] && break
     sleep 0.1
@@ -58,6 +63,5 @@ hz=$(getconf CLK_TCK)
 before=$(ticks)
 sleep "$seconds"
 after=$(ticks)
-kill "$app"
 awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
     'BEGIN { printf "GUI waiting %d s: %.2f s CPU, %.3f%% of one core\n", s, t / hz, 100 * t / hz / s }'
