@@ -123,8 +123,10 @@ void BM_DownloadAtLineSpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_DownloadAtLineSpeed)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// A download waiting 10 s for the instrument to send: the process's CPU time meanwhile.
+// A download waiting for the instrument to send (the argument's seconds): the process's CPU
+// time meanwhile.
 void BM_IdleDownloadCpu(benchmark::State& state) {
+    const int seconds = static_cast<int>(state.range(0));
     ScopedCurrentDir currentDir;
     ScopedSettingsFile settingsFile;
     QTemporaryDir dir;
@@ -139,7 +141,7 @@ void BM_IdleDownloadCpu(benchmark::State& state) {
         const double cpuBefore = CpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        Wait(10000);
+        Wait(seconds * 1000);
         const double cpu = CpuSeconds() - cpuBefore;
         const double elapsed = static_cast<double>(wall.elapsed()) / 1000.0;
         page.OnClose();
@@ -149,6 +151,11 @@ void BM_IdleDownloadCpu(benchmark::State& state) {
         instrument.Terminate();
     }
 }
-BENCHMARK(BM_IdleDownloadCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleDownloadCpu)
+    ->Arg(10)
+    ->Arg(60)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace

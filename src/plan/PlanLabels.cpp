@@ -95,19 +95,20 @@ std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& vie
     const double lineHeight = options.ascent + options.descent;
     const QRectF screen(QPointF(0, 0), view.Size());
     for (const int i : points) {
-        const PlanPoint& point = model.Point(i);
-        if (stationsOnly && point.kind != SurveyPoints::Kind::Station) {
+        if (stationsOnly && model.Point(i).kind != SurveyPoints::Kind::Station) {
             continue;
         }
         const QPointF p = view.ToScreen(model.East(i), model.North(i));
+        // The texts come from the grid, for the few points that get labels.
+        const PointFields texts = model.Texts(i);
 
         PlacedLabel number{
-            i, CodePage::Decode(point.number), p + QPointF(offset, offset), false, {}};
+            i, CodePage::Decode(texts.number), p + QPointF(offset, offset), false, {}};
         const double numberWidth = options.textWidth(number.text);
         number.box =
             QRectF(number.anchor.x(), number.anchor.y() - options.ascent, numberWidth, lineHeight);
 
-        PlacedLabel height{i, CodePage::Decode(point.z), p + QPointF(offset, -offset), true, {}};
+        PlacedLabel height{i, CodePage::Decode(texts.z), p + QPointF(offset, -offset), true, {}};
         const double w = options.textWidth(height.text);
         // The box of the text turned 45 degrees about the start of its baseline.
         height.box =

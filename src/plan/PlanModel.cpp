@@ -3,18 +3,46 @@
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 
 #include "codes/LineWork.h"
 #include "convert/PointCoordinates.h"
+#include "convert/RecordFormat.h"
 #include "convert/SurveyCalc.h"
 #include "grid/GridModel.h"
+#include "text/CSpace.h"
 #include "text/CodePage.h"
 
+namespace {
+
+// Whether the walker numbered the point by the count of points before it, as it does when the
+// point number is empty (a cell holding those very digits reads the same either way).
+bool NumberedByCount(const SurveyPoints::Point& p) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, p.recordNumber - 1).ptr;
+    return QByteArrayView(digits, end - digits) == QByteArrayView(p.fields.number);
+}
+
+void SetFixed3(QByteArray& field, double value, RecordBuffer& scratch) {
+    scratch.clear();
+    AppendFixed3(scratch, value);
+    field.resize(static_cast<qsizetype>(scratch.size()));
+    std::memcpy(field.data(), scratch.data(), scratch.size());
+}
+
+}  // namespace
+
 void PlanModel::Load(const GridModel& grid) {
+    m_grid = &grid;
     m_points.clear();
     m_east.clear();
     m_north.clear();
+    m_height.clear();
+    m_countBefore.clear();
     m_drawOrder.clear();
     m_leftOut = 0;
     m_coded = false;
@@ -22,6 +50,11 @@ void PlanModel::Load(const GridModel& grid) {
     m_styles.clear();
     m_lines.clear();
     m_pointOfRow.assign(static_cast<size_t>(std::max(grid.Rows(), 0)), -1);
+    // Every row may be a point: room for all at once, rather than copies as the vectors grow.
+    m_points.reserve(m_pointOfRow.size());
+    m_east.reserve(m_pointOfRow.size());
+    m_north.reserve(m_pointOfRow.size());
+    m_height.reserve(m_pointOfRow.size());
 
     SurveyPoints::Walker walker(grid);
     while (walker.Next()) {
@@ -37,19 +70,24 @@ void PlanModel::Load(const GridModel& grid) {
         PlanPoint point;
         point.kind = p.kind;
         point.row = p.row;
-        if (p.kind == SurveyPoints::Kind::Measured && p.stationRow >= 0) {
-            // A station left out for want of coordinates draws no line to its points.
-            point.station = m_pointOfRow[static_cast<size_t>(p.stationRow)];
+        double height = std::numeric_limits<double>::quiet_NaN();
+        if (p.kind == SurveyPoints::Kind::Measured) {
+            if (p.stationRow >= 0) {
+                // A station left out for want of coordinates draws no line to its points.
+                point.station = m_pointOfRow[static_cast<size_t>(p.stationRow)];
+            }
+            // Its "%.3f" text reads back as the same number and writes again as the same text.
+            height = WholeCellNumber(p.fields.z).value_or(height);
         }
-        point.number = p.fields.number;
-        point.code = p.fields.code;
-        point.x = p.fields.x;
-        point.y = p.fields.y;
-        point.z = p.fields.z;
-        m_pointOfRow[static_cast<size_t>(p.row)] = static_cast<int>(m_points.size());
-        m_points.push_back(std::move(point));
+        const int index = static_cast<int>(m_points.size());
+        if (NumberedByCount(p)) {
+            m_countBefore.insert(index, p.recordNumber - 1);
+        }
+        m_pointOfRow[static_cast<size_t>(p.row)] = index;
+        m_points.push_back(point);
         m_east.push_back(*east);
         m_north.push_back(*north);
+        m_height.push_back(height);
     }
 
     m_extent = {};
@@ -89,6 +127,60 @@ int PlanModel::PointAtRow(int row) const {
     return m_pointOfRow[static_cast<size_t>(row)];
 }
 
+PointFields PlanModel::Texts(int i) const {
+    PointFields fields;
+    TextsInto(i, fields);
+    return fields;
+}
+
+void PlanModel::EncodeCell(int row, int col, Trim trim, QByteArray& out) const {
+    const QString text = m_grid->TextMatrix(row, col);
+    CodePage::EncodeInto(trim == Trim::Leading ? CSpace::TrimLeading(QStringView(text))
+                                               : CSpace::TrimTrailing(QStringView(text)),
+                         out);
+}
+
+// The same texts as the walker gives (SurveyPoints::Walker): the point number trimmed at its
+// end, the code likewise, the coordinates of a station, B or A row trimmed at their start.
+void PlanModel::TextsInto(int i, PointFields& out) const {
+    const PlanPoint& point = m_points[static_cast<size_t>(i)];
+    if (m_grid == nullptr || point.row >= m_grid->Rows()) {
+        out = {};
+        return;
+    }
+    const int row = point.row;
+    EncodeCell(row, 2, Trim::Trailing, out.number);
+    if (out.number.isEmpty()) {
+        const auto count = m_countBefore.constFind(i);
+        if (count != m_countBefore.constEnd()) {
+            out.number.setNum(*count);
+        }
+    }
+    switch (point.kind) {
+        case SurveyPoints::Kind::Station:
+        case SurveyPoints::Kind::Backsight:
+            EncodeCell(row, 3, Trim::Trailing, out.code);
+            EncodeCell(row, 4, Trim::Leading, out.x);
+            EncodeCell(row, 5, Trim::Leading, out.y);
+            EncodeCell(row, 6, Trim::Leading, out.z);
+            return;
+        case SurveyPoints::Kind::Coordinate:
+            out.code.resize(0);
+            EncodeCell(row, 3, Trim::Leading, out.x);
+            EncodeCell(row, 4, Trim::Leading, out.y);
+            EncodeCell(row, 5, Trim::Leading, out.z);
+            return;
+        case SurveyPoints::Kind::Measured: {
+            EncodeCell(row, 3, Trim::Trailing, out.code);
+            RecordBuffer scratch;
+            SetFixed3(out.x, North(i), scratch);
+            SetFixed3(out.y, East(i), scratch);
+            SetFixed3(out.z, m_height[static_cast<size_t>(i)], scratch);
+            return;
+        }
+    }
+}
+
 void PlanModel::ApplyCodes(const CodeTable& table) {
     StyleBook book(table);
     std::vector<LineWork::InputPoint> input;
@@ -97,17 +189,37 @@ void PlanModel::ApplyCodes(const CodeTable& table) {
     m_styleOf.reserve(m_points.size());
     // A survey repeats a few codes many times: each is decoded once.
     QHash<QByteArray, QString> decoded;
-    for (const PlanPoint& point : m_points) {
-        const bool station = point.kind == SurveyPoints::Kind::Station;
-        m_styleOf.push_back(station ? book.StationStyle() : book.StyleOf(point.code));
-        auto code = decoded.constFind(point.code);
-        if (code == decoded.constEnd()) {
-            code = decoded.insert(point.code, CodePage::Decode(point.code));
+    QByteArray code;
+    QByteArray height;
+    for (int i = 0; i < Count(); ++i) {
+        const PlanPoint& point = Point(i);
+        const bool present = m_grid != nullptr && point.row < m_grid->Rows();
+        code.resize(0);
+        if (present && point.kind != SurveyPoints::Kind::Coordinate) {
+            EncodeCell(point.row, 3, Trim::Trailing, code);
         }
-        // The lines join what the drawing joins: points whose X, Y and Z are all numbers.
-        input.push_back({*code,
-                         NumericCoordinates({point.number, point.code, point.x, point.y, point.z}),
-                         station});
+        const bool station = point.kind == SurveyPoints::Kind::Station;
+        m_styleOf.push_back(station ? book.StationStyle() : book.StyleOf(code));
+        auto decodedCode = decoded.constFind(code);
+        if (decodedCode == decoded.constEnd()) {
+            decodedCode = decoded.insert(code, CodePage::Decode(code));
+        }
+        // The lines join what the drawing joins: points whose X, Y and Z are all numbers. X and
+        // Y are, or the point would not be here; a measured point's Z is its reduced height.
+        std::optional<double> z;
+        if (point.kind == SurveyPoints::Kind::Measured) {
+            const double h = m_height[static_cast<size_t>(i)];
+            z = std::isnan(h) ? std::nullopt : std::optional<double>(h);
+        } else if (present) {
+            EncodeCell(point.row, point.kind == SurveyPoints::Kind::Coordinate ? 5 : 6,
+                       Trim::Leading, height);
+            z = WholeCellNumber(height);
+        }
+        std::optional<PointCoordinates> at;
+        if (z) {
+            at = PointCoordinates{North(i), East(i), *z};
+        }
+        input.push_back({*decodedCode, at, station});
     }
     m_styles = book.TakeStyles();
     m_lines.clear();

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 
 #include <vector>
 
 #include "codes/StyleBook.h"
+#include "convert/PointLayout.h"
 #include "convert/SurveyPoints.h"
 #include "plan/PlanGeometry.h"
 #include "plan/SpatialIndex.h"
@@ -20,22 +22,19 @@ struct PlanLine {
     std::vector<int> points;
 };
 
-// One point of the plan: where it lies and the texts its record shows.
+// One point of the plan: what drawing it takes. Its texts stay in the grid (PlanModel::Texts);
+// a plan of a million points holds no text per point.
 struct PlanPoint {
+    int row = 0;       // the grid row
+    int station = -1;  // a measured point's station, as an index into the points; -1 for none
     SurveyPoints::Kind kind = SurveyPoints::Kind::Coordinate;
-    int row = 0;        // the grid row
-    int station = -1;   // a measured point's station, as an index into the points; -1 for none
-    QByteArray number;  // the texts as the coordinate export writes them, in code-page bytes
-    QByteArray code;
-    QByteArray x;
-    QByteArray y;
-    QByteArray z;
 };
 
 // The grid's points as the coordinate export yields them, ready to draw: positions, kinds,
 // which station each measured point was reduced from, the extent, and a spatial index. Points
 // whose X or Y is not a number, or whose position is made up (SurveyPoints::MadeUp), have no
-// place in a plan; they are left out and counted.
+// place in a plan; they are left out and counted. The model reads the grid it was loaded from
+// for the texts of a point, so that grid must outlive it.
 class PlanModel {
 public:
     PlanModel() = default;
@@ -53,6 +52,10 @@ public:
     const PlanPoint& Point(int i) const { return m_points[static_cast<size_t>(i)]; }
     double East(int i) const { return m_east[static_cast<size_t>(i)]; }
     double North(int i) const { return m_north[static_cast<size_t>(i)]; }
+    // The point's texts as the coordinate export writes them, in code-page bytes: read from its
+    // grid row, a measured point's coordinates from its reduced position. Empty texts when the
+    // row has gone from the grid since the model was loaded.
+    PointFields Texts(int i) const;
 
     // Records the export walks whose X or Y is not a number, or whose position is made up.
     int LeftOut() const { return m_leftOut; }
@@ -74,9 +77,20 @@ public:
     const std::vector<PlanLine>& Lines() const { return m_lines; }
 
 private:
+    enum class Trim { Leading, Trailing };
+    // A cell of the grid in code-page bytes, trimmed at one end as the walker trims it.
+    void EncodeCell(int row, int col, Trim trim, QByteArray& out) const;
+    void TextsInto(int i, PointFields& out) const;
+
+    const GridModel* m_grid = nullptr;
     std::vector<PlanPoint> m_points;
     std::vector<double> m_east;
     std::vector<double> m_north;
+    // A measured point's reduced height, which no cell holds; NaN for the others.
+    std::vector<double> m_height;
+    // The points with an empty point number, which the export numbers by the count of points
+    // before them: that count. Few surveys have any.
+    QHash<int, int> m_countBefore;
     std::vector<int> m_pointOfRow;
     std::vector<int> m_drawOrder;
     PlanExtent m_extent;

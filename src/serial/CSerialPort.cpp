@@ -28,7 +28,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// A deadline that never comes: a wait ended only by its descriptors.
+constexpr Clock::time_point kNoDeadline = Clock::time_point::max();
+
 int MillisecondsUntil(Clock::time_point deadline) {
+    if (deadline == kNoDeadline) {
+        return -1;  // poll(2)'s "no limit"
+    }
     const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) {
         return 0;
@@ -76,8 +82,9 @@ struct CSerialPort::Impl {
     // leave. Returns the port's revents, 0 at the deadline, or -1 when the port was closed (or
     // closed and reopened) meanwhile. The descriptor cannot be closed, and its number reused,
     // under the poll: ClosePort closes it only once no waiter is left.
+    // A readable `alsoFd` (a caller's stop event) ends the wait as the deadline would.
     int Wait(std::unique_lock<std::mutex>& lock, short events, bool watchPort,
-             Clock::time_point deadline) {
+             Clock::time_point deadline, int alsoFd = -1) {
         if (!Usable()) {
             return -1;
         }
@@ -89,14 +96,19 @@ struct CSerialPort::Impl {
         for (;;) {
             int timeout = MillisecondsUntil(deadline);
             if (wakeFd < 0) {
-                timeout = std::min(timeout, 20);  // no wake-up descriptor: look at the flag often
+                // No wake-up descriptor: look at the flag often.
+                timeout = timeout < 0 ? 20 : std::min(timeout, 20);
             }
-            pollfd fds[2] = {{watchPort ? portFd : -1, events, 0}, {wakeFd, POLLIN, 0}};
-            const int ready = ::poll(fds, 2, timeout);
+            pollfd fds[3] = {
+                {watchPort ? portFd : -1, events, 0}, {wakeFd, POLLIN, 0}, {alsoFd, POLLIN, 0}};
+            const int ready = ::poll(fds, 3, timeout);
             if (ready < 0 && errno == EINTR) {
                 continue;
             }
             if (ready < 0 || fds[1].revents != 0 || closing.load()) {
+                break;
+            }
+            if (fds[2].revents != 0) {
                 break;
             }
             if (fds[0].revents != 0) {
@@ -153,7 +165,7 @@ struct CSerialPort::Impl {
     // transmitter where the driver tells (TIOCSERGETLSR), then at least the time the line
     // needs to carry `count` bytes from `started`. A USB adapter reports its queue empty while
     // its own buffer still holds bytes, and a pseudo-terminal has no line at all; the line time
-    // keeps the instrument's pauses, which start when SendBytes returns, real on both.
+    // keeps the instrument's pauses, which start when Send returns, real on both.
     void DrainOutput(std::unique_lock<std::mutex>& lock, Clock::time_point started, int count,
                      Clock::time_point deadline) {
         DrainQueues(lock, deadline);
@@ -207,7 +219,7 @@ struct CSerialPort::Impl {
         }
     }
 
-    // Discards what is still queued for sending. Only when something is: after SendBytes the
+    // Discards what is still queued for sending. Only when something is: after Send the
     // queue is empty, and on a pseudo-terminal TCOFLUSH would reach into the far end and drop
     // bytes it has not read yet, bytes that on a real line would long be on their way.
     static void DiscardQueuedOutput(int portFd) {
@@ -549,7 +561,7 @@ void CSerialPort::PurgeQueues() {
     }
 }
 
-CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
+CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs, int stopFd) {
     std::unique_lock lock(m_impl->mutex);
     if (!m_impl->Usable()) {
         return Input::Closed;
@@ -557,8 +569,8 @@ CSerialPort::Input CSerialPort::AwaitInput(int timeoutMs) {
     if (m_impl->InputWaiting() > 0) {
         return Input::Ready;
     }
-    const auto deadline = Clock::now() + milliseconds(std::max(timeoutMs, 0));
-    const int revents = m_impl->Wait(lock, POLLIN, true, deadline);
+    const auto deadline = timeoutMs < 0 ? kNoDeadline : Clock::now() + milliseconds(timeoutMs);
+    const int revents = m_impl->Wait(lock, POLLIN, true, deadline, stopFd);
     if (revents < 0) {
         return Input::Closed;
     }

@@ -14,17 +14,16 @@
 // One serial port over POSIX termios, with a blocking interface and fixed time limits.
 //
 // Contract:
-// - OpenFirstOf opens the first present device of a list (a port number's mapping), exclusively (a
-// second
-//   opener, in this process or another, fails), and changes only baud rate, data bits, parity
-//   and stop bits; flow control and every other line setting stay as the driver had them. On
+// - OpenFirstOf opens the first present device of a list (a port number's mapping), exclusively
+//   (a second opener, in this process or another, fails), and changes only baud rate, data bits,
+//   parity and stop bits; flow control and every other line setting stay as the driver had them. On
 //   an open instance it returns true at once and keeps the old parameters. Every failure path
 //   closes what it opened.
-// - Operations on a closed port do nothing: SendBytes and ReadAvailable return 0, ClosePort
-//   returns true.
+// - Operations on a closed port do nothing: Send hands nothing over and ReadAvailable returns 0;
+//   ClosePort returns true.
 // - ReadAvailable never waits: it takes at most n of the bytes already received.
-// - WaitForInput waits at most the given time for input; ClosePort from another thread ends the
-//   wait at once. Use it instead of polling ReadAvailable in a loop.
+// - AwaitInput waits at most the given time (or until a stop) for input; ClosePort from another
+//   thread ends the wait at once. Use it instead of polling ReadAvailable in a loop.
 // - Thread safety: one reader or writer thread and one controlling thread (the UI, which may
 //   close the port at any time) may use an instance at once; an internal mutex serialises them.
 //
@@ -36,13 +35,13 @@
 //   settings found at open.
 // - "1.5 stop bits" has no termios form: it opens with two stop bits.
 // - Baud rates are the standard termios speeds (300 to 921600); another rate fails to open.
-// - SendBytes returns once the bytes have left the port (the driver's queue and transmitter are
+// - Send returns once the bytes have left the port (the driver's queue and transmitter are
 //   empty, and the line has had the time to carry them at the port's baud rate and framing),
 //   at most 5 s after it began (the write limit, SetWriteLimit), so a PurgeQueues right after it
 //   discards nothing that was sent, and a pause after it is a pause on the line. ClosePort from
 //   another thread ends it at once.
-// - WaitForInput on a line that hung up (device unplugged, stand-in gone) sleeps out its time
-//   and returns false, so a receive loop does not spin.
+// - AwaitInput on a line that hung up (device unplugged, stand-in gone) says HungUp at once, so
+//   a receive loop ends instead of spinning.
 // - Exclusive: flock(LOCK_EX|LOCK_NB) (stops root and this process too), a device already in
 //   exclusive mode (TIOCGEXCL) counts as held by another program, then TIOCEXCL. Beside that a
 //   UUCP lock file (UucpLock.h) in /var/lock: a live one of another program refuses the open,
@@ -79,9 +78,11 @@ public:
     bool ClosePort();
     int ReadAvailable(char* buffer, int maxCount);
     void PurgeQueues();
-    // Waits at most `timeoutMs` for input and tells what happened; HungUp at once when the line
-    // hung up (LastError() says so), Closed when the port is (or gets) closed.
-    Input AwaitInput(int timeoutMs);
+    // Waits at most `timeoutMs` (without a limit when negative) for input and tells what
+    // happened; HungUp at once when the line hung up (LastError() says so), Closed when the port
+    // is (or gets) closed. A readable `stopFd` (an eventfd a stop request writes) ends the wait
+    // as Quiet, so a thread can sleep here until bytes, a hang-up, a close or its stop.
+    Input AwaitInput(int timeoutMs, int stopFd = -1);
     // Sends all bytes and waits until they have left the port (at least the bytes' line time), but
     // gives up after `limit` and reports why nothing more could be sent (a hang-up, a line error,
     // the limit). An empty error when everything left, or when the port was closed meanwhile by

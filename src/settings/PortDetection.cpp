@@ -44,7 +44,11 @@ QString ResolveDevice(const QString& path) {
 }
 
 QList<PortLine> CurrentLines() {
-    return PortListing::BuildLines(Detect(), PortDevice::CurrentMappings(), ResolveDevice);
+    return CurrentLines(PortDevice::Entries::Load());
+}
+
+QList<PortLine> CurrentLines(const PortDevice::Entries& entries) {
+    return PortListing::BuildLines(Detect(), PortDevice::CurrentMappings(entries), ResolveDevice);
 }
 
 }  // namespace PortDetection

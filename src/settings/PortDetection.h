@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "serial/PortListing.h"
+#include "settings/PortDevice.h"
 
 // The machine's serial ports. The listing comes from Qt Serial Port's QSerialPortInfo
 // (enumeration only: our termios driver does the I/O), which reads udev's database where
@@ -23,5 +24,6 @@ QString ResolveDevice(const QString& path);
 
 // The lines of the list now: the detected ports and the port mapping of the settings file.
 QList<PortLine> CurrentLines();
+QList<PortLine> CurrentLines(const PortDevice::Entries& entries);
 
 }  // namespace PortDetection

@@ -7,12 +7,11 @@
 
 namespace PortDevice {
 
-QString ExplicitDevice(int port) {
-    if (port < 1) {
-        return {};
-    }
-    const QVariant value =
-        SettingsStore::LoadValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port));
+namespace {
+
+const QString kGroup = QStringLiteral("Ports");
+
+QString EntryDevice(const QVariant& value) {
     // An unquoted path with a comma comes back from the INI format as a list.
     const QString text = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
                                                                    : value.toString())
@@ -21,6 +20,42 @@ QString ExplicitDevice(int port) {
         return text;
     }
     return QStringLiteral("/dev/") + text;
+}
+
+}  // namespace
+
+Entries Entries::Load() {
+    Entries entries;
+    entries.m_values = SettingsStore::LoadValues(kGroup);
+    return entries;
+}
+
+QString Entries::ExplicitDevice(int port) const {
+    if (port < 1) {
+        return {};
+    }
+    const QString name = QStringLiteral("COM%1").arg(port);
+    for (const auto& [key, value] : m_values) {
+        if (key == name) {
+            return EntryDevice(value);
+        }
+    }
+    return {};
+}
+
+QStringList Entries::Names() const {
+    QStringList names;
+    for (const auto& entry : m_values) {
+        names.append(entry.first);
+    }
+    return names;
+}
+
+QString ExplicitDevice(int port) {
+    if (port < 1) {
+        return {};
+    }
+    return EntryDevice(SettingsStore::LoadValue(kGroup, QStringLiteral("COM%1").arg(port)));
 }
 
 QStringList FallbackCandidates(int port, const QString& devFolder) {
@@ -38,7 +73,11 @@ QStringList DevicesForPort(int port) {
 }
 
 QString DeviceForPort(int port, const QString& devFolder) {
-    const QString explicitDevice = ExplicitDevice(port);
+    return DeviceForPort(port, Entries::Load(), devFolder);
+}
+
+QString DeviceForPort(int port, const Entries& entries, const QString& devFolder) {
+    const QString explicitDevice = entries.ExplicitDevice(port);
     if (!explicitDevice.isEmpty()) {
         return explicitDevice;
     }
@@ -52,15 +91,19 @@ QString DeviceForPort(int port, const QString& devFolder) {
 }
 
 QString Describe(int port, const QString& devFolder) {
+    return Describe(port, Entries::Load(), devFolder);
+}
+
+QString Describe(int port, const Entries& entries, const QString& devFolder) {
     const QString name = QStringLiteral("COM%1: ").arg(port);
-    const QString explicitDevice = ExplicitDevice(port);
+    const QString explicitDevice = entries.ExplicitDevice(port);
     if (!explicitDevice.isEmpty()) {
         return name + explicitDevice +
                (QFileInfo::exists(explicitDevice)
                     ? QStringLiteral(" (settings file)")
                     : QStringLiteral(" (settings file, not present)"));
     }
-    const QString device = DeviceForPort(port, devFolder);
+    const QString device = DeviceForPort(port, entries, devFolder);
     if (!device.isEmpty()) {
         return name + device;
     }
@@ -69,14 +112,18 @@ QString Describe(int port, const QString& devFolder) {
 }
 
 QList<PortMapping> CurrentMappings(const QString& devFolder) {
+    return CurrentMappings(Entries::Load(), devFolder);
+}
+
+QList<PortMapping> CurrentMappings(const Entries& entries, const QString& devFolder) {
     QList<PortMapping> mappings;
     QList<int> explicitPorts;
-    const QStringList names = SettingsStore::LoadValueNames(QStringLiteral("Ports"));
+    const QStringList names = entries.Names();
     for (const QString& name : names) {
         bool ok = false;
         const int port =
             name.startsWith(QLatin1String("COM"), Qt::CaseInsensitive) ? name.mid(3).toInt(&ok) : 0;
-        const QString device = ok ? ExplicitDevice(port) : QString();
+        const QString device = ok ? entries.ExplicitDevice(port) : QString();
         if (!device.isEmpty() && !explicitPorts.contains(port)) {
             explicitPorts.append(port);
             mappings.append({port, device, true});
@@ -86,7 +133,7 @@ QList<PortMapping> CurrentMappings(const QString& devFolder) {
         if (explicitPorts.contains(port)) {
             continue;
         }
-        const QString device = DeviceForPort(port, devFolder);
+        const QString device = DeviceForPort(port, entries, devFolder);
         if (!device.isEmpty()) {
             mappings.append({port, device, false});
         }

@@ -447,6 +447,16 @@ QStringList LoadValueNames(const QString& group) {
     return TakeSnapshot()->document.Names(group);
 }
 
+QList<std::pair<QString, QVariant>> LoadValues(const QString& group) {
+    const std::shared_ptr<const Snapshot> snapshot = TakeSnapshot();
+    QList<std::pair<QString, QVariant>> values;
+    const QStringList names = snapshot->document.Names(group);
+    for (const QString& name : names) {
+        values.append({name, snapshot->Value(group, name)});
+    }
+    return values;
+}
+
 bool SaveValue(const QString& group, const QString& name, const QString& text) {
     return WriteValue(group, name, text);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
+#include <utility>
 
 #include "serial/LineSettings.h"
 
@@ -83,6 +85,8 @@ SaveResult SaveInputType(int layout);
 QVariant LoadValue(const QString& group, const QString& name);
 // The names of the values of a group as the file holds it now; empty when there is none.
 QStringList LoadValueNames(const QString& group);
+// The names and values of a group, all from one reading of the file; empty when there is none.
+QList<std::pair<QString, QVariant>> LoadValues(const QString& group);
 // Writes any value of any group, making the group if needed (for example the port mapping
 // "Ports"/"COM1"); shows nothing. True when the file holds it afterwards; a failure leaves the
 // file as it was.

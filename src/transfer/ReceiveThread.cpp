@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 
 #include <algorithm>
+#include <chrono>
 
 #include "serial/CSerialPort.h"
 #include "transfer/ReceivedText.h"
@@ -41,7 +42,15 @@ ReceiveThread::Result ReceiveThread::Run(CSerialPort& port, ReceivedText& text, 
             result = Result::EndMarkAlone;
             break;
         }
-        const CSerialPort::Input input = port.AwaitInput(kWaitMs);
+        // Asleep until bytes, a hang-up, a close or a stop arrive: nothing to do meanwhile but
+        // see whether a lone EOT has stayed alone long enough.
+        int waitMs = m_stop.Descriptor() >= 0 ? -1 : kWaitMs;
+        if (loneEot) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                quietAfterLoneEot - (Clock::now() - loneEotAt));
+            waitMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
+        const CSerialPort::Input input = port.AwaitInput(waitMs, m_stop.Descriptor());
         if (input == CSerialPort::Input::Closed) {
             break;  // closed under us: the download was cut short
         }

@@ -11,10 +11,11 @@ class ReceivedText;
 // for the quiet time (the empty transmission); bytes after it go on as the download. It touches
 // nothing else: the owner finds the end through the texts.
 //
-// The thread never spins: it sleeps in the port's bounded wait, which closing the port cuts
-// short. Closing the port (Close, Clear, the page going away) or RequestStop ends it; Join, or
-// the destructor, waits for it. A hang-up (the instrument disconnected) or a read error ends it
-// at once, the port closed, with the reason in Error().
+// The thread never spins or ticks: it sleeps in the port's wait until bytes, a hang-up, a close
+// or its stop arrive (after a lone EOT, at most until the quiet time is over). Closing the port
+// (Close, Clear, the page going away) or RequestStop ends it; Join, or the destructor, waits for
+// it. A hang-up (the instrument disconnected) or a read error ends it at once, the port closed,
+// with the reason in Error().
 
 // Why the thread ended. EndMarkAlone: the transmission was the end mark and nothing else.
 enum class ReceiveResult { None, Running, EndMark, EndMarkAlone, Stopped, HungUp };
@@ -24,6 +25,8 @@ public:
     using Result = ReceiveResult;
 
     static constexpr int kChunkSize = 128;
+    // The pause when the port reports input that is not there yet, and the wait's limit on a
+    // system without event descriptors.
     static constexpr int kWaitMs = 50;
     // How long an EOT alone must be followed by silence to be the whole transmission.
     static constexpr std::chrono::milliseconds kEndMarkAloneQuiet{1000};

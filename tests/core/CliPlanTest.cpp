@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QSize>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include "support/CliRun.h"
@@ -47,6 +48,14 @@ TEST_F(CliPlan, WritesAnSvgAtTheDefaultSize) {
     const QByteArray svg = ReadFileBytes(output);
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
     EXPECT_TRUE(svg.contains("viewBox=\"0 0 1600 1200\"")) << svg.left(400).toStdString();
+    // Each kind's shape once, a reference per point, and a file an XML reader takes whole.
+    EXPECT_EQ(svg.count("<use "), 3);
+    EXPECT_EQ(svg.count("<circle "), 1);
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd()) {
+        xml.readNext();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
 }
 
 struct UsageCase {

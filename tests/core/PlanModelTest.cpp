@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "codes/CodeTable.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
 #include "plan/PlanLabels.h"
@@ -58,7 +59,7 @@ TEST(PlanModel, PointsKindsStationsAndLeftOut) {
         EXPECT_EQ(model.Point(i).station, e.station);
         EXPECT_NEAR(model.North(i), e.north, 1e-9);
         EXPECT_NEAR(model.East(i), e.east, 1e-9);
-        EXPECT_EQ(model.Point(i).number, e.number);
+        EXPECT_EQ(model.Texts(i).number, e.number);
         EXPECT_EQ(model.PointAtRow(e.row), i);
     }
     EXPECT_EQ(model.PointAtRow(4), -1);  // left out
@@ -72,6 +73,66 @@ TEST(PlanModel, PointsKindsStationsAndLeftOut) {
     EXPECT_DOUBLE_EQ(extent.maxEast, 300);
     // Stations are drawn last, on top.
     EXPECT_EQ(model.DrawOrder().back(), 0);
+}
+
+// The model keeps no texts: it reads them from the grid when asked, and they must be exactly
+// what the coordinate export walks (numbers trimmed at their end, coordinates at their start,
+// an empty number counted, a measured point's reduced coordinates).
+TEST(PlanModel, TextsAreTheWalkersTexts) {
+    GridModel grid;
+    FillGrid(grid, {
+                       {"C", "ST1  ", "STN ", " 100", "200", " 5", "1.5"},
+                       {"B", "", "BS", "110", "200", "5.25"},  // empty number: counted
+                       {"E", "P1", "CODE", "87.5", "33.3333", "1.5", "10.123"},
+                       {"A", "3", "7", "9", "x"},                 // the count's very digits
+                       {"E", "", "", "90", "270", "1.6", "2"},    // measured, empty number
+                       {"A", "K3", " 60.50 ", "300", " 9.000 "},  //
+                   });
+    const PlanModel model(grid);
+    ASSERT_EQ(model.Count(), 6);
+    SurveyPoints::Walker walker(grid);
+    int walked = 0;
+    while (walker.Next()) {
+        const SurveyPoints::Point& p = walker.Current();
+        SCOPED_TRACE(p.row);
+        const PointFields texts = model.Texts(model.PointAtRow(p.row));
+        EXPECT_EQ(texts.number, p.fields.number);
+        EXPECT_EQ(texts.code, p.fields.code);
+        EXPECT_EQ(texts.x, p.fields.x);
+        EXPECT_EQ(texts.y, p.fields.y);
+        EXPECT_EQ(texts.z, p.fields.z);
+        ++walked;
+    }
+    EXPECT_EQ(walked, 6);
+    EXPECT_EQ(model.Texts(1).number, "1");
+}
+
+// The codes come from the grid's cells: a FENCE line joins the fence points whose height is a
+// number (a B row's as held, a measured point's reduced), the station keeps the stations' style.
+TEST(PlanModel, CodesReadFromTheGridMakeStylesAndLines) {
+    GridModel grid;
+    FillGrid(grid, {
+                       {"C", "ST1", "STN", "100", "200", "5", "1.5"},
+                       {"B", "F1", "FENCE ", "110", "200", "5"},
+                       {"B", "F2", "FENCE", "120", "200", "x"},  // height not a number
+                       {"E", "F3", "FENCE", "90", "0", "1.5", "30"},
+                       {"A", "K1", "130", "210", "6"},  // an A row has no code
+                       {"B", "T1", "TREE", "140", "210", "6"},
+                   });
+    PlanModel model(grid);
+    ASSERT_EQ(model.Count(), 6);
+    std::optional<CodeTableError> error;
+    model.ApplyCodes(CodeTable::Parse(
+        QStringLiteral("[codes]\nFENCE, FENCE, 3, cross, open\nTREE, TREES, 3, circle, none\n"),
+        &error));
+    ASSERT_TRUE(model.Coded());
+    ASSERT_EQ(model.Lines().size(), 1u);
+    EXPECT_EQ(model.Lines()[0].points, (std::vector<int>{1, 3}));
+    const auto layer = [&model](int i) { return model.Styles()[model.StyleOf(i)].layer; };
+    EXPECT_EQ(layer(1), "FENCE");
+    EXPECT_EQ(layer(2), "FENCE");
+    EXPECT_EQ(layer(5), "TREES");
+    EXPECT_NE(layer(0), layer(4));  // the station's style, the A row's "(no code)"
 }
 
 TEST(PlanModel, EmptyGridHasNoPoints) {

@@ -181,24 +181,55 @@ TEST(PortDetection, ByIdNamesAreTheLinksByTheirRealDevice) {
     EXPECT_TRUE(PortDetection::ByIdNames(temp.filePath(QStringLiteral("none"))).isEmpty());
 }
 
-TEST(PortWatcher, ReportsDevicesComingAndGoingAndFoldersThatAppear) {
+// The watcher rescans for serial devices only: another program's pseudo-terminal, or a console,
+// coming and going is no reason; a serial device, its by-id link or the configured
+// pseudo-terminal is. A fake /dev stands in for the machine's.
+TEST(PortWatcher, ReportsSerialDevicesOnly) {
     QTemporaryDir temp;
     const QString dev = temp.filePath(QStringLiteral("dev"));
+    const QString pts = dev + QStringLiteral("/pts");
     const QString byId = dev + QStringLiteral("/serial/by-id");
-    ASSERT_TRUE(QDir().mkpath(dev));
-    PortWatcher watcher({dev, byId});
+    ASSERT_TRUE(QDir().mkpath(pts));
+    PortWatcher watcher(dev);
     QSignalSpy changed(&watcher, &PortWatcher::PortsChanged);
+    const auto make = [](const QString& path) { return QFile(path).open(QIODevice::WriteOnly); };
 
-    QFile(dev + QStringLiteral("/ttyUSB0")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(make(pts + QStringLiteral("/5")));
+    ASSERT_TRUE(QFile::remove(pts + QStringLiteral("/5")));
+    ASSERT_TRUE(make(dev + QStringLiteral("/tty3")));
+    EXPECT_FALSE(changed.wait(1000));
+
+    ASSERT_TRUE(make(dev + QStringLiteral("/ttyUSB0")));
     ASSERT_TRUE(changed.wait(10000));
-    ASSERT_TRUE(QDir().mkpath(byId));  // the first adapter's link folder
-    ASSERT_TRUE(changed.wait(10000));
+    EXPECT_EQ(changed.count(), 1);  // once, however many changes the settling took in
     changed.clear();
+    ASSERT_TRUE(QDir().mkpath(byId));  // the first adapter's link folder
     ASSERT_TRUE(QFile::link(dev + QStringLiteral("/ttyUSB0"), byId + QStringLiteral("/usb-A")));
     EXPECT_TRUE(changed.wait(10000));
     changed.clear();
+
+    // A stand-in's pseudo-terminal named in the settings counts; the others still do not.
+    watcher.SetConfiguredDevices({pts + QStringLiteral("/7")});
+    ASSERT_TRUE(make(pts + QStringLiteral("/6")));
+    EXPECT_FALSE(changed.wait(1000));
+    ASSERT_TRUE(make(pts + QStringLiteral("/7")));
+    EXPECT_TRUE(changed.wait(10000));
+    changed.clear();
+
+    ASSERT_TRUE(QFile::remove(byId + QStringLiteral("/usb-A")));
     ASSERT_TRUE(QFile::remove(dev + QStringLiteral("/ttyUSB0")));
     EXPECT_TRUE(changed.wait(10000));
+}
+
+TEST(PortWatcher, SerialNamesAreTtyLettersDigitsAndRfcomm) {
+    const std::pair<const char*, bool> names[] = {
+        {"ttyS0", true},   {"ttyUSB12", true}, {"ttyACM0", true}, {"ttyAMA0", true},
+        {"rfcomm0", true}, {"tty", false},     {"tty1", false},   {"ttyprintk", false},
+        {"ptmx", false},   {"ttyS", false},    {"null", false},   {"ttyUSB0x", false},
+    };
+    for (const auto& [name, serial] : names) {
+        EXPECT_EQ(PortWatcher::IsSerialName(QString::fromLatin1(name)), serial) << name;
+    }
 }
 
 TEST(CliPorts, PrintsOneTabSeparatedLinePerPortAndAMappedPseudoTerminal) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +70,7 @@ protected:
     QString LeftOutLine() const {
         return plan->findChild<QLabel*>(QStringLiteral("leftOutLabel"))->text();
     }
+    void CheckSavedPicture(const QString& path);
 
     ScopedCurrentDir dir;
     ScopedSettingsFile settings;
@@ -172,8 +174,16 @@ TEST_F(PlanPageTest, WheelZoomsAtTheCursorDragPansHomeFits) {
     EXPECT_NEAR(position.section(u' ', 4, 4).toDouble(), canvas->View().EastAt(over), 1e-3);
 }
 
-// The drawn picture has each point's symbol at its pixel, in its kind's colour (codes off).
+// The drawn picture has each point's symbol at its pixel, in its kind's colour (codes off), as
+// a PNG and as an SVG (whose symbols are each written once and referred to).
 TEST_F(PlanPageTest, SavedPictureShowsThePointsAtTheirPixels) {
+    for (const char* name : {"plan.png", "plan.svg"}) {
+        SCOPED_TRACE(name);
+        CheckSavedPicture(dir.FilePath(name));
+    }
+}
+
+void PlanPageTest::CheckSavedPicture(const QString& path) {
     const PlanModel& model = plan->Model();
     PlanView view;
     view.SetSize(QSizeF(320, 240));
@@ -182,9 +192,16 @@ TEST_F(PlanPageTest, SavedPictureShowsThePointsAtTheirPixels) {
     style.labels = false;
     style.stationLines = false;
     style.codes = false;
-    const QString path = dir.FilePath("plan.png");
     ASSERT_TRUE(PlanPicture::Save(path, model, view, style).Ok());
-    const QImage image(path);
+    QImage image(path);
+    if (path.endsWith(QLatin1String(".svg"))) {
+        QSvgRenderer renderer(path);
+        ASSERT_TRUE(renderer.isValid());
+        image = QImage(320, 240, QImage::Format_RGB32);
+        image.fill(Qt::black);  // the picture's own ground must cover it
+        QPainter painter(&image);
+        renderer.render(&painter);
+    }
     ASSERT_EQ(image.size(), QSize(320, 240));
 
     struct Colour {

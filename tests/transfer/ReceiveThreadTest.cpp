@@ -73,6 +73,50 @@ TEST_F(ReceiveThreadTest, EndMarkAloneEndsTheDownloadAsEmpty) {
     EXPECT_FALSE(m_port.IsOpen());
 }
 
+// The thread sleeps in the port's wait without a time limit while the line is quiet: a stop
+// request and a hang-up must each wake it, with or without bytes before.
+TEST_F(ReceiveThreadTest, EndsPromptlyOnStopAndOnHangUp) {
+    struct Case {
+        const char* name;
+        QByteArray sent;
+        bool hangUp;
+        ReceiveThread::Result result;
+    };
+    const Case cases[] = {
+        {"StopOnAQuietLine", "", false, ReceiveThread::Result::Stopped},
+        {"StopAfterBytes", "1,A,100.000\r\n", false, ReceiveThread::Result::Stopped},
+        {"HangUpOnAQuietLine", "", true, ReceiveThread::Result::HungUp},
+        {"HangUpAfterBytes", "1,A,100.000\r\n", true, ReceiveThread::Result::HungUp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstrumentPty instrument;
+        ASSERT_TRUE(instrument.IsValid());
+        CSerialPort port;
+        ASSERT_TRUE(port.OpenDevice(instrument.DevicePath(), 115200, 8, 0, 0));
+        ReceivedText text;
+        ReceivedText copy;
+        ReceiveThread thread;
+        ASSERT_TRUE(thread.Start(port, text, copy));
+        if (!c.sent.isEmpty()) {
+            instrument.Write(c.sent);
+            ASSERT_TRUE(WaitUntil([&] { return copy.Size() == c.sent.size(); }, 5s));
+        }
+        if (c.hangUp) {
+            instrument.HangUp();
+        } else {
+            thread.RequestStop();
+        }
+        const bool ended = thread.WaitForEnd(2s);
+        EXPECT_TRUE(ended);
+        EXPECT_NE(port.IsOpen(), ended);  // the thread closed it as it ended
+        port.ClosePort();                 // a thread that missed its cue ends now
+        thread.Join();
+        EXPECT_EQ(thread.Outcome(), c.result);
+        EXPECT_EQ(copy.Bytes(), c.sent);
+    }
+}
+
 TEST_F(ReceiveThreadTest, ASecondStartIsRefusedWhileOneRuns) {
     ReceivedText other;
     EXPECT_FALSE(m_thread.Start(m_port, other, other));

@@ -30,20 +30,6 @@ constexpr double kLineBudget = 0.25;
 // Line pixels drawn antialiased at most, as a share of the view's pixels.
 constexpr double kSmoothLineBudget = 0.05;
 
-QColor KindColour(Kind kind) {
-    switch (kind) {
-        case Kind::Station:
-            return QColor(0xc0, 0x39, 0x2b);
-        case Kind::Backsight:
-            return QColor(0x1f, 0x6f, 0xb2);
-        case Kind::Coordinate:
-            return QColor(0x2e, 0x8b, 0x57);
-        case Kind::Measured:
-            return QColor(0x33, 0x33, 0x33);
-    }
-    return Qt::black;
-}
-
 int KindSlot(Kind kind) {
     return static_cast<int>(kind);
 }
@@ -282,6 +268,20 @@ void PaintNorthArrow(QPainter& painter, const PlanView& view, const QFont& font)
 
 }  // namespace
 
+QColor KindColour(Kind kind) {
+    switch (kind) {
+        case Kind::Station:
+            return QColor(0xc0, 0x39, 0x2b);
+        case Kind::Backsight:
+            return QColor(0x1f, 0x6f, 0xb2);
+        case Kind::Coordinate:
+            return QColor(0x2e, 0x8b, 0x57);
+        case Kind::Measured:
+            return QColor(0x33, 0x33, 0x33);
+    }
+    return Qt::black;
+}
+
 void PaintFindingMark(QPainter& painter, QPointF at) {
     painter.setPen(QPen(QColor(0xd0, 0x10, 0x10), 2));
     painter.setBrush(Qt::NoBrush);
@@ -404,7 +404,9 @@ PlanFrameStats PaintPlan(QPainter& painter, const PlanModel& model, const PlanVi
     if (coded) {
         stats.codeLines = PaintCodeLines(painter, model, view);
     }
-    if (coded && style.vectorSymbols) {
+    if (style.symbolWriter) {
+        style.symbolWriter(painter, std::vector<int>(shown.rbegin(), shown.rend()), coded);
+    } else if (coded && style.vectorSymbols) {
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
             const DrawStyle& code = model.Styles()[model.StyleOf(*it)];
             PaintCodeSymbol(painter, code.symbol, view.ToScreen(model.East(*it), model.North(*it)),

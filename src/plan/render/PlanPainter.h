@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointF>
 
+#include <functional>
 #include <vector>
 
 #include "codes/CodeTable.h"
@@ -21,6 +22,10 @@ struct PlanStyle {
     bool codes = true;
     // Symbols drawn as shapes (for vector output) instead of stamped from prepared images.
     bool vectorSymbols = false;
+    // When set, the symbols are handed to it instead of being drawn: the points in drawing
+    // order, and whether they show their codes' styles (else their kinds). An SVG file writes
+    // each shape once and refers to it from every point (PlanPicture).
+    std::function<void(QPainter&, const std::vector<int>& points, bool coded)> symbolWriter;
     // Point indices drawn highlighted, over everything else.
     std::vector<int> selected;
     // Point indices the survey checks found something about: ringed in red.
@@ -51,6 +56,9 @@ void PaintFindingMark(QPainter& painter, QPointF at);
 // A code's symbol in its colour.
 void PaintCodeSymbol(QPainter& painter, PointSymbol symbol, QPointF at, const QColor& colour,
                      double radius);
+
+// The fill of a kind's symbol; its outline is this darker(140).
+QColor KindColour(SurveyPoints::Kind kind);
 
 // A CAD colour index as the plan shows it (7, white or black in CAD, is black on white).
 QColor CadColour(int index);

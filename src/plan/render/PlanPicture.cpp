@@ -11,12 +11,56 @@
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
+#include "files/FileResult.h"
+#include "files/OutputFile.h"
+#include "plan/render/PlanSvgSymbols.h"
 
 namespace PlanPicture {
 
 namespace {
 
 constexpr int kPngQuality = 80;
+
+// Stands where the symbols go while Qt writes the rest of the picture; replaced by their markup.
+constexpr char kSymbolsMark[] = "PlanSymbolsGoHere";
+
+// The SVG of the plan: Qt's generator writes the ground, lines, labels, legend and furniture,
+// the symbols are written once each and referred to (PlanSvgSymbols). Empty when the generator's
+// text held no mark to put them at.
+QByteArray SvgBytes(const PlanModel& model, const PlanView& view, const PlanStyle& style,
+                    QSize size) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(QStringLiteral("Plan"));
+    QPainter painter(&generator);
+    PlanStyle vector = style;
+    vector.vectorSymbols = true;
+    QByteArray symbols;
+    vector.symbolWriter = [&](QPainter& p, const std::vector<int>& points, bool coded) {
+        symbols = PlanSvgSymbols::Markup(model, view, points, coded);
+        p.save();
+        p.resetTransform();
+        p.drawText(QPointF(0, 0), QString::fromLatin1(kSymbolsMark));
+        p.restore();
+    };
+    PaintPlan(painter, model, view, vector);
+    painter.end();
+    buffer.close();
+
+    const qsizetype mark = bytes.indexOf(kSymbolsMark);
+    const qsizetype begin = mark < 0 ? -1 : bytes.lastIndexOf("<text", mark);
+    const qsizetype end = mark < 0 ? -1 : bytes.indexOf("</text>", mark);
+    if (begin < 0 || end < 0) {
+        return {};
+    }
+    return bytes.replace(begin, end + static_cast<qsizetype>(sizeof "</text>") - 1 - begin,
+                         symbols);
+}
 
 }  // namespace
 
@@ -53,18 +97,11 @@ FileResult Save(const QString& path, const PlanModel& model, const PlanView& vie
         // A light compression: a little larger, several times quicker for a busy drawing.
         image.save(&buffer, "PNG", kPngQuality);
     } else if (format == Format::Svg) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(QStringLiteral("Plan"));
-        QPainter painter(&generator);
-        PlanStyle vector = style;
-        vector.vectorSymbols = true;
-        PaintPlan(painter, model, view, vector);
-        painter.end();
+        bytes = SvgBytes(model, view, style, size);
+        if (bytes.isEmpty()) {
+            return FileResult::Refused(path,
+                                       QStringLiteral("The plan could not be written as SVG"));
+        }
     } else {
         return FileResult::Refused(
             path, QStringLiteral("A plan picture is a .png or .svg file: %1").arg(path));

@@ -96,7 +96,7 @@ int PlanCanvas::PointAt(QPointF position) const {
 }
 
 QString PlanCanvas::RecordText(int point) const {
-    const PlanPoint& p = m_model->Point(point);
+    const PointFields p = m_model->Texts(point);
     QString text = QStringLiteral("%1: %2\n%3: %4\nX: %5\nY: %6\nZ: %7")
                        .arg(LookupText(Texts::kTipPoint), CodePage::Decode(p.number),
                             LookupText(Texts::kTipCode), CodePage::Decode(p.code),

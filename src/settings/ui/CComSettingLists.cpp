@@ -30,12 +30,12 @@ private:
 };
 
 // Where COM<com> goes and whether that device is present now.
-QString DeviceLine(int com, const QString& pending) {
+QString DeviceLine(int com, const QString& pending, const PortDevice::Entries& entries) {
     if (!pending.isEmpty()) {
         return LookupText(Texts::kTipPortChosen).arg(com).arg(pending);
     }
-    const QString described = PortDevice::Describe(com);
-    const QString device = PortDevice::DeviceForPort(com);
+    const QString described = PortDevice::Describe(com, entries);
+    const QString device = PortDevice::DeviceForPort(com, entries);
     const QString real = device.isEmpty() ? QString() : PortDetection::ResolveDevice(device);
     if (real.isEmpty()) {
         return described;  // says "not present" or "absent" itself
@@ -160,18 +160,21 @@ SerialSettings CComSettingLists::Selection() const {
 }
 
 void CComSettingLists::RefreshPortDevices() {
+    // Every port's line below comes from this one reading of the settings file.
+    const PortDevice::Entries entries = PortDevice::Entries::Load();
     for (int i = 0; i < m_port->count(); ++i) {
-        m_port->setItemData(i, PortDevice::Describe(i + 1), Qt::ToolTipRole);
+        m_port->setItemData(i, PortDevice::Describe(i + 1, entries), Qt::ToolTipRole);
     }
     const int position = m_port->currentIndex();
     const int com = position + 1;
-    const QString text = position >= 0 ? DeviceLine(com, m_pending.value(com)) : QString();
+    const QString text = position >= 0 ? DeviceLine(com, m_pending.value(com), entries) : QString();
     m_portDevice->setText(text);
     m_port->setToolTip(text);
-    const QString mapped = m_pending.contains(com)
-                               ? m_pending.value(com)
-                               : (position >= 0 ? PortDevice::DeviceForPort(com) : QString());
-    m_detected->Refresh(mapped);
+    const QString mapped =
+        m_pending.contains(com)
+            ? m_pending.value(com)
+            : (position >= 0 ? PortDevice::DeviceForPort(com, entries) : QString());
+    m_detected->Refresh(mapped, entries);
 }
 
 void CComSettingLists::SetPendingDevice(int com, const QString& path) {

@@ -40,8 +40,20 @@ QString CDetectedPortList::NoPortText() {
     return LookupText(Texts::kHintNoPort);
 }
 
-void CDetectedPortList::Refresh(const QString& devicePath) {
-    m_lines = PortDetection::CurrentLines();
+void CDetectedPortList::Refresh(const QString& devicePath, const PortDevice::Entries& entries) {
+    m_lines = PortDetection::CurrentLines(entries);
+    // The devices the settings name are watched wherever they are (a stand-in's
+    // pseudo-terminal); other pseudo-terminals come and go unwatched.
+    QStringList configured;
+    for (const PortLine& line : std::as_const(m_lines)) {
+        if (!line.comNumbers.isEmpty()) {
+            configured.append(line.device);
+        }
+    }
+    if (!devicePath.isEmpty()) {
+        configured.append(devicePath);
+    }
+    m_watcher->SetConfiguredDevices(configured);
     const QString real = PortDetection::ResolveDevice(devicePath);
     const QSignalBlocker blocker(m_list);
     m_list->clear();

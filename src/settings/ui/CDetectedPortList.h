@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "serial/PortListing.h"
+#include "settings/PortDevice.h"
 
 class QLabel;
 class QListWidget;
@@ -19,8 +20,9 @@ class CDetectedPortList : public QWidget {
 public:
     explicit CDetectedPortList(QWidget* parent = nullptr);
 
-    // Lists the ports again and marks the entry of `devicePath` (a mapped path, by-id or not).
-    void Refresh(const QString& devicePath);
+    // Lists the ports again and marks the entry of `devicePath` (a mapped path, by-id or not);
+    // `entries` are the settings file's port entries as the owner has just read them.
+    void Refresh(const QString& devicePath, const PortDevice::Entries& entries);
     const QList<PortLine>& Lines() const { return m_lines; }
 
     // "No serial port is present. ..."
