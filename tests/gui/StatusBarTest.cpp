@@ -255,9 +255,17 @@ TEST(ScreenRoom, TheWindowAndTheDialogsFitASmallScreen) {
         DiagnosisDlg diagnosis(desktop, request);
         for (QWidget* dialog :
              std::initializer_list<QWidget*>{&download, &commSet, &codes, &system, &diagnosis}) {
+            const char* name = dialog->metaObject()->className();
             const QSize least = dialog->minimumSizeHint();
-            EXPECT_LE(least.width(), room.width()) << dialog->metaObject()->className();
-            EXPECT_LE(least.height(), room.height()) << dialog->metaObject()->className();
+            EXPECT_LE(least.width(), room.width()) << name;
+            EXPECT_LE(least.height(), room.height()) << name;
+            // And it opens within the screen it is shown on.
+            dialog->show();
+            QApplication::processEvents();
+            const QRect screen = dialog->screen()->availableGeometry();
+            EXPECT_LE(dialog->width(), screen.width()) << name;
+            EXPECT_LE(dialog->height(), screen.height()) << name;
+            dialog->hide();
         }
     }
 }
