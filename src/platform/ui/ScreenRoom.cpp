@@ -41,8 +41,8 @@ QSize VerticalScrollArea::sizeHint() const {
 }
 
 QSize VerticalScrollArea::minimumSizeHint() const {
-    const int width = widget() != nullptr ? widget()->minimumSizeHint().width() : 0;
-    return {width + ExtraWidth(), verticalScrollBar()->minimumSizeHint().height()};
+    const int contentWidth = widget() != nullptr ? widget()->minimumSizeHint().width() : 0;
+    return {contentWidth + ExtraWidth(), verticalScrollBar()->minimumSizeHint().height()};
 }
 
 bool VerticalScrollArea::eventFilter(QObject* watched, QEvent* event) {
