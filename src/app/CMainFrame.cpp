@@ -1,11 +1,13 @@
 #include "app/CMainFrame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include "app/AppResources.h"
@@ -17,8 +19,13 @@
 #include "convert/CellMeaning.h"
 #include "grid/ui/GridView.h"
 #include "plan/ui/PlanPage.h"
+#include "platform/ui/ScreenRoom.h"
 #include "settings/RecentFiles.h"
 #include "transfer/ui/CDataPage.h"
+
+namespace {
+constexpr int kChecksHeight = 170;
+}  // namespace
 
 CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), m_desktop(desktop) {
@@ -63,13 +70,13 @@ CMainFrame::CMainFrame(Desktop& desktop, QWidget* parent)
 void CMainFrame::FitToScreen() {
     // At least the classic size, and wide enough for every grid column side by side, unless
     // the screen is smaller: then the grid scrolls instead.
-    QSize size = sizeHint().expandedTo(QSize(860, 560));
-    if (const QScreen* shown = screen()) {
-        // Room for the window's frame and title bar, which the desktop adds around it.
-        const QSize room = shown->availableGeometry().size() - QSize(16, 48);
-        size = size.boundedTo(room);
-    }
-    resize(size);
+    FitInto(RoomOnScreen(*this));
+}
+
+void CMainFrame::FitInto(const QRect& room) {
+    ResizeWithin(*this, sizeHint().expandedTo(QSize(860, 560)), room);
+    // On a short screen the panel takes a third, leaving the grid the most.
+    resizeDocks({m_checksDock}, {std::min(m_checksHeight, height() / 3)}, Qt::Vertical);
 }
 
 // The checks sit under the tabs, so a finding and its rows (or its point in the plan) are in
@@ -82,10 +89,16 @@ void CMainFrame::BuildChecksPanel(Desktop& desktop) {
     m_checksDock->setObjectName(QStringLiteral("checksDock"));
     m_checksDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                               QDockWidget::DockWidgetFloatable);
-    m_checksDock->setWidget(m_checks);
+    // Its rows scroll rather than setting the window's least size; but it opens, where there is
+    // room, tall enough for all of them, with the dock's title bar above.
+    QScrollArea* scroll = ScrollWhenCramped(m_checks, QStringLiteral("checksScroll"));
+    m_checksDock->setWidget(scroll);
+    const int titleBar =
+        m_checksDock->minimumSizeHint().height() - scroll->minimumSizeHint().height();
+    m_checksHeight = std::max(kChecksHeight, titleBar + m_checks->minimumSizeHint().height());
     addDockWidget(Qt::BottomDockWidgetArea, m_checksDock);
     // The grid and the setting tab keep most of the window; the panel can be dragged taller.
-    resizeDocks({m_checksDock}, {170}, Qt::Vertical);
+    resizeDocks({m_checksDock}, {m_checksHeight}, Qt::Vertical);
     auto showChecks = [this] {
         m_view->Plan()->SetMarkedRows(m_checks->MarkedRows());
         m_statusBar->ShowChecks(m_checks->StatusText());

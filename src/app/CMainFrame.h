@@ -29,6 +29,9 @@ public:
     // unsaved content. False when the grid was kept.
     bool OpenFile(const QString& path);
 
+    // Sizes the window to what it wants, but never more than `room` (the screen's room at start).
+    void FitInto(const QRect& room);
+
 public Q_SLOTS:
     void OnAppAbout();
 
@@ -49,6 +52,7 @@ private:
     MainView* m_view = nullptr;
     MainStatusBar* m_statusBar = nullptr;
     QDockWidget* m_checksDock = nullptr;
+    int m_checksHeight = 0;
     ChecksPanel* m_checks = nullptr;
     QMenu* m_recentFiles = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "grid/ui/GridView.h"
 #include "plan/ui/PlanPage.h"
 #include "platform/Desktop.h"
+#include "platform/ui/ScreenRoom.h"
 #include "settings/ui/CComSettingPage.h"
 #include "transfer/ui/CDataPage.h"
 
@@ -35,7 +36,9 @@ MainView::MainView(Desktop& desktop, QWidget* parent) : QWidget(parent), m_deskt
     m_tab->addTab(settingScroll, TabCaption(Texts::kMark2));
     GridView* grid = m_dataPage->GridWidget();
     m_planPage = new PlanPage(m_dataPage->Grid(), *grid->selectionModel(), m_desktop);
-    m_tab->addTab(m_planPage, TabCaption(Texts::kMark3));
+    // The plan's controls and the line below it are the tallest of the pages: they scroll too.
+    m_tab->addTab(ScrollWhenCramped(m_planPage, QStringLiteral("planScroll")),
+                  TabCaption(Texts::kMark3));
     // A point clicked in the plan brings its row into the grid's view.
     connect(m_planPage, &PlanPage::rowChosen, grid, [grid](int row) {
         QAbstractItemView* view = grid;  // scrollTo is public on the view's base

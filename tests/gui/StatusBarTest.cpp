@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -16,9 +17,14 @@
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
 #include "app/MainView.h"
+#include "codes/ui/CCodeTableDlg.h"
+#include "diag/ui/DiagnosisDlg.h"
+#include "geo/CoordinateSystem.h"
+#include "geo/ui/CoordinateSystemDlg.h"
 #include "grid/ui/GridView.h"
 #include "platform/ui/ElidedLabel.h"
 #include "settings/SettingsStore.h"
+#include "settings/ui/CComSetDlg.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
 #include "transfer/ui/CDataPage.h"
@@ -199,6 +205,69 @@ TEST(ScreenRoom, LongTextsNeverWidenTheWindowOrADialog) {
     auto* note = dialog.findChild<QLabel*>(QStringLiteral("noteLabel"));
     EXPECT_EQ(note->text(), QString(259, u'N'));
     EXPECT_GT(note->height(), 2 * note->fontMetrics().height()) << "broken over lines";
+}
+
+// A small screen (1280x800 at scale 2 is 640x400, a netbook 1024x600) in either language: the
+// window and every dialog fit the room, the parts that cannot shrink scroll instead.
+TEST(ScreenRoom, TheWindowAndTheDialogsFitASmallScreen) {
+    const struct {
+        bool chinese;
+        QRect room;
+    } cases[] = {
+        {false, QRect(0, 0, 640 - 16, 400 - 48)},
+        {true, QRect(0, 0, 640 - 16, 400 - 48)},
+        {false, QRect(0, 0, 1024 - 16, 600 - 48)},
+        {true, QRect(0, 0, 1024 - 16, 600 - 48)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.chinese ? "zh " : "en ") << c.room.width() << "x" << c.room.height());
+        ScopedCurrentDir dir;
+        ScopedSettingsFile settings;
+        if (c.chinese) {
+            QFile shipped(
+                QStringLiteral(VELLCOMM_SOURCE_DIR "/res/translations/COM_LANGUAGE.zh_CN.ini"));
+            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+            dir.WriteFile(QStringLiteral("COM_LANGUAGE.ini"), shipped.readAll());
+        }
+        ScriptedDesktop desktop;
+        CMainFrame frame(desktop);
+        frame.FitInto(c.room);
+        frame.show();
+        QApplication::processEvents();
+        const QSize room = c.room.size();
+        EXPECT_LE(frame.minimumSizeHint().width(), room.width());
+        EXPECT_LE(frame.minimumSizeHint().height(), room.height());
+        EXPECT_LE(frame.width(), room.width());
+        EXPECT_LE(frame.height(), room.height());
+        for (int tab = 0; tab < frame.View()->TabControl()->count(); ++tab) {
+            frame.View()->TabControl()->setCurrentIndex(tab);
+            QApplication::processEvents();
+            EXPECT_LE(frame.height(), room.height()) << "tab " << tab;
+        }
+
+        CDownloadDlg download(desktop);
+        CComSetDlg commSet(desktop);
+        CCodeTableDlg codes(desktop, dir.Path());
+        CoordinateSystemDlg system(*Geo::FindEpsg(2056).system);
+        Diagnosis::Request request;
+        request.device = QStringLiteral("/dev/vellcomm-test-gone");
+        DiagnosisDlg diagnosis(desktop, request);
+        for (QWidget* dialog :
+             std::initializer_list<QWidget*>{&download, &commSet, &codes, &system, &diagnosis}) {
+            const char* name = dialog->metaObject()->className();
+            const QSize least = dialog->minimumSizeHint();
+            EXPECT_LE(least.width(), room.width()) << name;
+            EXPECT_LE(least.height(), room.height()) << name;
+            // And it opens within the screen it is shown on.
+            dialog->show();
+            QApplication::processEvents();
+            const QRect screen = dialog->screen()->availableGeometry();
+            EXPECT_LE(dialog->width(), screen.width()) << name;
+            EXPECT_LE(dialog->height(), screen.height()) << name;
+            dialog->hide();
+        }
+    }
 }
 
 // The column titles are the same on every row; the status bar and the cell's tool tip say what

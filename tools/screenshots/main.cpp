@@ -1,5 +1,6 @@
-// vellcomm-screenshots OUTPUT_DIR: grabs the main window on each tab and every dialog into PNG
-// files, using the interface texts of the current directory. Runs headless (offscreen).
+// vellcomm-screenshots OUTPUT_DIR (absolute or relative): grabs the main window on each tab and
+// every dialog into PNG files, using the interface texts of the current directory. Runs headless
+// (offscreen).
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -136,7 +137,10 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    // Absolute: the export dialog takes a chosen file only with a full path, and would stop on
+    // its "choose a path" message with a relative one.
+    const QString folder =
+        QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".")).absolutePath();
     QDir().mkpath(folder);
 
     QtDesktop desktop;

@@ -18,6 +18,7 @@
 #include "codes/CodeTableFile.h"
 #include "plan/render/PlanPainter.h"
 #include "platform/Desktop.h"
+#include "platform/ui/ScreenRoom.h"
 
 namespace {
 
@@ -99,7 +100,6 @@ void CCodeTableDlg::BuildControls() {
     m_table->setColumnWidth(kLayer, 150);
     m_table->setColumnWidth(kColour, 90);
     m_table->setColumnWidth(kSymbol, 110);
-    m_table->setMinimumSize(640, 360);
 
     m_addButton = new QPushButton(LookupText(Texts::kCodesAdd), this);
     m_addButton->setObjectName(QStringLiteral("addButton"));
@@ -126,6 +126,7 @@ void CCodeTableDlg::BuildControls() {
     layout->addWidget(m_table, 1);
     layout->addLayout(rowButtons);
     layout->addWidget(buttons);
+    OpenAtUsualSize(*this, *m_table, QSize(640, 360));
 
     connect(buttons, &QDialogButtonBox::accepted, this, &CCodeTableDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CCodeTableDlg::reject);

@@ -11,6 +11,7 @@
 #include "captions/InterfaceTexts.h"
 #include "diag/SystemView.h"
 #include "platform/Desktop.h"
+#include "platform/ui/ScreenRoom.h"
 #include "transfer/RawDownloadFile.h"
 
 namespace {
@@ -52,7 +53,6 @@ DiagnosisDlg::DiagnosisDlg(Desktop& desktop, Diagnosis::Request request, QWidget
     m_heading->setObjectName(QStringLiteral("diagnosisHeading"));
     m_findings = new QTextBrowser(this);
     m_findings->setObjectName(QStringLiteral("findingsView"));
-    m_findings->setMinimumSize(720, 300);
     auto* bundleLabel = new QLabel(LookupText(Texts::kDiagnoseBundle), this);
     m_bundleContents = new QListWidget(this);
     m_bundleContents->setObjectName(QStringLiteral("bundleContents"));
@@ -86,6 +86,7 @@ DiagnosisDlg::DiagnosisDlg(Desktop& desktop, Diagnosis::Request request, QWidget
     connect(m_saveButton, &QPushButton::clicked, this, &DiagnosisDlg::OnSaveBundle);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
     OnDiagnose();
+    OpenAtUsualSize(*this, *m_findings, QSize(720, 300));
 }
 
 Diagnosis::Request DiagnosisDlg::RequestFor(const SerialSettings& settings) {

@@ -12,6 +12,7 @@
 
 #include "captions/InterfaceTexts.h"
 #include "geo/SystemCatalog.h"
+#include "platform/ui/ScreenRoom.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ CoordinateSystemDlg::CoordinateSystemDlg(const Geo::CoordinateSystem& current, Q
     layout->addWidget(m_search);
     layout->addWidget(m_table, 1);
     layout->addWidget(buttons);
-    resize(820, 520);
+    ResizeWithin(*this, QSize(820, 520), RoomOnScreen(*this));
 
     Fill();
     m_table->setColumnWidth(kCode, 90);

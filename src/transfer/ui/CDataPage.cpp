@@ -16,6 +16,7 @@
 #include "grid/ui/GridKeyHandler.h"
 #include "grid/ui/GridView.h"
 #include "platform/Desktop.h"
+#include "platform/ui/ScreenRoom.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
 
@@ -70,7 +71,11 @@ void CDataPage::BuildControls() {
     fileLayout->addWidget(m_saveButton);
     fileLayout->addWidget(m_clearButton);
 
-    auto* side = new QVBoxLayout;
+    // The buttons scroll rather than setting the window's least height (a small screen, a large
+    // scale factor).
+    auto* sideColumn = new QWidget;
+    auto* side = new QVBoxLayout(sideColumn);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addSpacing(12);
     side->addWidget(m_comGroup);
     side->addSpacing(24);
@@ -80,7 +85,9 @@ void CDataPage::BuildControls() {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(side);
+    auto* sideScroll = new VerticalScrollArea(sideColumn);
+    sideScroll->setObjectName(QStringLiteral("sideScroll"));
+    layout->addWidget(sideScroll);
 
     connect(m_downloadButton, &QPushButton::clicked, this, &CDataPage::OnDownload);
     connect(m_uploadButton, &QPushButton::clicked, this, &CDataPage::OnUpload);
