@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QFileInfo>
 
 #include <chrono>
 #include <cstdio>
@@ -10,7 +9,9 @@
 #include "cli/CliValues.h"
 #include "diag/ReceivedBytes.h"
 #include "settings/SettingsStore.h"
+#include "text/FilePath.h"
 #include "text/FileResult.h"
+#include "text/FileSystem.h"
 #include "transfer/DownloadJob.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/TransferMessages.h"
@@ -73,12 +74,15 @@ int RunDownload(const Arguments& args) {
 
     // The output must be able to take the file before the instrument sends, not after.
     const QString output = args.Value("o");
-    QString folder =
-        output.isEmpty() ? SettingsStore::LoadDefaultPath() : QFileInfo(output).absolutePath();
+    // Names stay carried (FilePath's form) so the raw file gets exactly the bytes given.
+    const QString absoluteOutput =
+        output.isEmpty() ? QString() : FilePath(output).Absolute().ToQString();
+    QString folder = output.isEmpty() ? SettingsStore::LoadDefaultPath()
+                                      : FilePath(absoluteOutput).Parent().ToQString();
     if (folder.isEmpty()) {
         folder = QDir::homePath();
     }
-    if (!output.isEmpty() && QFileInfo(output).isDir()) {
+    if (!output.isEmpty() && FileSystem::IsFolder(FilePath(output))) {
         PrintError(FileMessages::WithPathAndReason(
             FileResult::OpenFailed(output, QStringLiteral("is a folder"))));
         return kFailure;
@@ -91,8 +95,7 @@ int RunDownload(const Arguments& args) {
 
     CatchInterrupts();
     DownloadJob job;
-    const DownloadSpool::Target target{
-        output.isEmpty() ? QString() : QFileInfo(output).absoluteFilePath(), folder};
+    const DownloadSpool::Target target{absoluteOutput, folder};
     if (!job.Start(*choice, target)) {
         PrintPortNotOpened(*choice, job.LastError());
         return kFailure;

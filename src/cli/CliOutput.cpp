@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/CliCommands.h"
+#include "text/FilePath.h"
 
 namespace Cli {
 
@@ -35,7 +36,9 @@ const char* UsageText() {
            "  vellcomm-cli --help | --version\n";
 }
 
-QByteArray ForTerminal(const QString& text, bool terminal) {
+QByteArray ForTerminal(const QString& message, bool terminal) {
+    // A file name that is not UTF-8 is named with its odd bytes as \xB2, wherever it goes.
+    const QString text = FilePath::Display(message);
     if (!terminal) {
         return text.toLocal8Bit();  // a file or a pipe gets the bytes as they are
     }

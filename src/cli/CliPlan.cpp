@@ -1,7 +1,6 @@
 // vellcomm-cli plan: a grid file or raw download file in, a picture of its points out.
 #include "cli/CliPlan.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 
@@ -15,6 +14,7 @@
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
 #include "plan/render/PlanPicture.h"
+#include "text/FilePath.h"
 #include "text/FileResult.h"
 
 namespace Cli {
@@ -71,12 +71,12 @@ int RunPlan(const Arguments& args) {
         return kFailure;
     }
     QString summary = QStringLiteral("%1: %2 points")
-                          .arg(QFileInfo(outputPath).absoluteFilePath())
+                          .arg(FilePath(outputPath).Absolute().ToQString())
                           .arg(model.Count());
     if (model.LeftOut() > 0) {
         summary += QStringLiteral(", ") + PlanPicture::LeftOutText(model.LeftOut());
     }
-    std::printf("%s\n", summary.toLocal8Bit().constData());
+    PrintOut(summary);
     return kSuccess;
 }
 

@@ -1,11 +1,10 @@
-#include <QFileInfo>
-
 #include <chrono>
 #include <cstdio>
 
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
+#include "text/FilePath.h"
 #include "text/FileResult.h"
 #include "text/TextFile.h"
 #include "transfer/TransferMessages.h"
@@ -36,7 +35,7 @@ int RunUpload(const Arguments& args) {
 
     CatchInterrupts();
     UploadJob job;
-    if (!job.Start(*choice, QFileInfo(path).absoluteFilePath())) {
+    if (!job.Start(*choice, FilePath(path).Absolute().ToQString())) {
         PrintPortNotOpened(*choice, job.LastError());
         return kFailure;
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "text/FilePath.h"
 #include "text/FileResult.h"
 
 // Text files of the system are code-page bytes with CR LF line ends on disk. Lines in memory end
@@ -60,7 +61,7 @@ void ForEachLine(View content, Take&& take) {
 }
 
 // Reads a whole file. OpenFailed (and `content` left empty) when it cannot be opened.
-FileResult ReadAll(const QString& path, QByteArray* content);
+FileResult ReadAll(const FilePath& path, QByteArray* content);
 
 // Whether bytes read from a file are text the grid can show: no NUL byte (pictures, archives
 // and programs have them near the start) and few control characters besides the line ends,
@@ -69,6 +70,6 @@ bool LooksLikeText(QByteArrayView content);
 
 // ReadAll, then Refused (with FileMessages::NotText) for a file that is not text; `content` is
 // left empty then.
-FileResult ReadText(const QString& path, QByteArray* content);
+FileResult ReadText(const FilePath& path, QByteArray* content);
 
 }  // namespace TextFile
