@@ -163,4 +163,23 @@ TEST_F(GbkFolder, TwoSuchNamesAreTwoFiles) {
     EXPECT_EQ(FilesIn(m_folder), expected);
 }
 
+// VELLCOMM_CONFIG naming a file by such a name: its port mapping is used, and a folder there is
+// named escaped.
+TEST_F(GbkFolder, TheSettingsFileMayHaveSuchAName) {
+    const QByteArray old = qgetenv("VELLCOMM_CONFIG");
+    ASSERT_TRUE(PutBytes(Path(kInput + ".conf"), "[Ports]\nCOM7=/nonexistent/gbk-tty\n"));
+    qputenv("VELLCOMM_CONFIG", Path(kInput + ".conf"));
+    CliRun run = RunCliBytes({"test-port", "--port", "7"});
+    EXPECT_TRUE(run.err.contains("looked for /nonexistent/gbk-tty")) << run.err.constData();
+
+    ASSERT_EQ(::mkdir(Path(kOutput).constData(), 0755), 0);
+    qputenv("VELLCOMM_CONFIG", Path(kOutput));
+    run = RunCliBytes({"test-port", "--port", "7"});
+    qputenv("VELLCOMM_CONFIG", old);
+    ::rmdir(Path(kOutput).constData());
+    EXPECT_TRUE(run.err.startsWith("The settings file cannot be read: " + m_folder + '/' +
+                                   kOutputShown + ": "))
+        << run.err.constData();
+}
+
 }  // namespace
