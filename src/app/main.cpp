@@ -7,12 +7,14 @@
 #include "app/CommandLine.h"
 #include "platform/TerminationSignals.h"
 #include "platform/ui/QtDesktop.h"
+#include "text/FilePath.h"
 #include "transfer/ui/CDataPage.h"
 
 int main(int argc, char* argv[]) {
+    // Carried as FilePath carries names, so a FILE named in another code page opens.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FilePath::Carry(argv[i]));
     }
     const CommandLine::Request request = CommandLine::Parse(arguments);
     switch (request.action) {

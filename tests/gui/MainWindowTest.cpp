@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/CDUNEView.h"
 #include "app/CMainFrame.h"
 #include "grid/GridModel.h"
 #include "settings/ui/CComSettingPage.h"
 #include "support/ScriptedDesktop.h"
 #include "support/TestDirs.h"
+#include "text/FilePath.h"
 #include "transfer/ui/CDataPage.h"
 
 namespace {
@@ -136,6 +140,34 @@ TEST(MainWindow, ToolCommandsAskForAnEditorAndACalculator) {
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages[0].text.startsWith("No text editor was found."));
     EXPECT_TRUE(desktop.messages[0].text.contains("gedit, kate"));
+}
+
+// `vellcomm FILE` with a name in another code page (GBK): the file opens and the caption shows
+// the odd bytes escaped.
+TEST(MainWindow, FileNamedInAnotherCodePageOpens) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    ScriptedDesktop desktop;
+    const QByteArray name = QFile::encodeName(dir.Path()) + "/\xB2\xE2\xC1\xBF.raw";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray line = "A,P1,,100,200,10\r\n";
+    ASSERT_EQ(::write(fd, line.constData(), line.size()), line.size());
+    ::close(fd);
+
+    CMainFrame frame(desktop);
+    ASSERT_TRUE(frame.OpenFile(FilePath::Carry(name)));
+    EXPECT_EQ(frame.windowTitle(), "\\xB2\\xE2\\xC1\\xBF.raw[*] - VELL_Vavirura930/940(2.0)");
+    const GridModel& grid = frame.View()->DataPage()->Grid();
+    bool found = false;
+    for (int row = 0; row < grid.rowCount() && !found; ++row) {
+        for (int col = 0; col < grid.columnCount() && !found; ++col) {
+            found = grid.TextMatrix(row, col) == QLatin1String("P1");
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(desktop.messages.isEmpty());
+    ::unlink(name.constData());  // QTemporaryDir removes only names it can decode
 }
 
 }  // namespace
