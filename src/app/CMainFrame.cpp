@@ -16,6 +16,8 @@
 #include "convert/CellMeaning.h"
 #include "plan/ui/PlanPage.h"
 #include "settings/RecentFiles.h"
+#include "text/FilePath.h"
+#include "text/FileSystem.h"
 #include "text/InterfaceTexts.h"
 #include "transfer/ui/CDataPage.h"
 #include "transfer/ui/CMSFlexGrid.h"
@@ -168,11 +170,12 @@ void CMainFrame::FillRecentFilesMenu() {
 
 bool CMainFrame::OpenFile(const QString& path) {
     m_view->TabControl()->setCurrentWidget(m_view->DataPage());
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // By the name's bytes: a name given in another code page stays that file.
+    const QString absolute = FilePath(path).Absolute().ToQString();
     if (m_view->DataPage()->OpenGridFilePath(absolute)) {
         return true;
     }
-    if (!QFileInfo::exists(absolute)) {
+    if (!FileSystem::Exists(absolute)) {
         RecentFiles::Remove(absolute);  // gone: no use offering it again
     }
     return false;

@@ -1,5 +1,6 @@
 #include "text/FilePath.h"
 
+#include <cerrno>
 #include <string>
 
 #include <unistd.h>
@@ -164,25 +165,28 @@ FilePath FilePath::Join(const FilePath& name) const {
     return FromBytes(joined);
 }
 
-FilePath FilePath::Absolute() const {
-    if (m_bytes.startsWith('/')) {
-        return *this;
-    }
-    // getcwd gives the folder's bytes; QDir::currentPath would decode them.
+FilePath FilePath::CurrentFolder() {
     QByteArray folder(4096, '\0');
     while (::getcwd(folder.data(), static_cast<size_t>(folder.size())) == nullptr) {
-        if (folder.size() > (1 << 20)) {
-            return *this;
+        if (errno != ERANGE || folder.size() > (1 << 20)) {
+            return FromBytes(".");
         }
         folder.resize(folder.size() * 2);
     }
     folder.truncate(static_cast<qsizetype>(std::char_traits<char>::length(folder.constData())));
+    return FromBytes(folder);
+}
+
+FilePath FilePath::Absolute() const {
+    if (m_bytes.startsWith('/')) {
+        return *this;
+    }
     QByteArrayView rest = m_bytes;
     while (rest.startsWith("./")) {
         rest = rest.sliced(2);
     }
     if (rest.isEmpty() || rest == ".") {
-        return FromBytes(folder);
+        return CurrentFolder();
     }
-    return FromBytes(folder).Join(FromBytes(rest));
+    return CurrentFolder().Join(FromBytes(rest));
 }

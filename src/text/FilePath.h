@@ -46,6 +46,8 @@ public:
     FilePath Join(const FilePath& name) const;
     // Relative names joined to the current folder.
     FilePath Absolute() const;
+    // The current folder's own bytes (QDir::currentPath would decode them).
+    static FilePath CurrentFolder();
 
     friend bool operator==(const FilePath& a, const FilePath& b) { return a.m_bytes == b.m_bytes; }
 

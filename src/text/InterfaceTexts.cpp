@@ -1,9 +1,9 @@
 #include "text/InterfaceTexts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLocale>
 
+#include "text/FilePath.h"
 #include "text/InstalledTexts.h"
 #include "text/ProfileText.h"
 
@@ -14,12 +14,12 @@ QString InterfaceTextFilePath() {
         QCoreApplication::instance()
             ? InstalledTexts::TranslationsDir(QCoreApplication::applicationDirPath())
             : QString();
-    return InstalledTexts::Choose(QDir::currentPath(), translationsDir,
+    return InstalledTexts::Choose(FilePath::CurrentFolder().ToQString(), translationsDir,
                                   QLocale::system().uiLanguages());
 }
 
 QString ConfigFilePath() {
-    return QDir::currentPath() + QStringLiteral("/vellConfig.ini");
+    return FilePath::CurrentFolder().ToQString() + QStringLiteral("/vellConfig.ini");
 }
 
 QString LookupText(const InterfaceText& text) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/CDUNEView.h"
@@ -142,32 +143,44 @@ TEST(MainWindow, ToolCommandsAskForAnEditorAndACalculator) {
     EXPECT_TRUE(desktop.messages[0].text.contains("gedit, kate"));
 }
 
-// `vellcomm FILE` with a name in another code page (GBK): the file opens and the caption shows
-// the odd bytes escaped.
-TEST(MainWindow, FileNamedInAnotherCodePageOpens) {
+// Names in another code page (GBK): in a working folder named so, the interface texts there are
+// read, `vellcomm FILE` opens its file, and the caption shows the odd bytes escaped.
+TEST(MainWindow, NamesInAnotherCodePage) {
     ScopedCurrentDir dir;
     ScopedSettingsFile settings;
-    ScriptedDesktop desktop;
-    const QByteArray name = QFile::encodeName(dir.Path()) + "/\xB2\xE2\xC1\xBF.raw";
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    ASSERT_GE(fd, 0);
-    const QByteArray line = "A,P1,,100,200,10\r\n";
-    ASSERT_EQ(::write(fd, line.constData(), line.size()), line.size());
-    ::close(fd);
+    const QByteArray folder = QFile::encodeName(dir.Path()) + "/\xB2\xE2";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+    const auto put = [](const char* name, const QByteArray& bytes) {
+        const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const bool written =
+            fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+        return ::close(fd) == 0 && written;
+    };
+    ASSERT_TRUE(put("\xC1\xBF.raw", "A,P1,,100,200,10\r\n"));
+    ASSERT_TRUE(put("COM_LANGUAGE.ini", QStringLiteral("[MARK]\nmark1=数据\n").toUtf8()));
 
-    CMainFrame frame(desktop);
-    ASSERT_TRUE(frame.OpenFile(FilePath::Carry(name)));
-    EXPECT_EQ(frame.windowTitle(), "\\xB2\\xE2\\xC1\\xBF.raw[*] - VELL_Vavirura930/940(2.0)");
-    const GridModel& grid = frame.View()->DataPage()->Grid();
-    bool found = false;
-    for (int row = 0; row < grid.rowCount() && !found; ++row) {
-        for (int col = 0; col < grid.columnCount() && !found; ++col) {
-            found = grid.TextMatrix(row, col) == QLatin1String("P1");
+    ScriptedDesktop desktop;
+    {
+        CMainFrame frame(desktop);
+        EXPECT_EQ(frame.View()->TabControl()->tabText(0), QStringLiteral("数据"));
+        ASSERT_TRUE(frame.OpenFile(FilePath::Carry("\xC1\xBF.raw")));
+        EXPECT_EQ(frame.windowTitle(), "\\xC1\\xBF.raw[*] - VELL_Vavirura930/940(2.0)");
+        const GridModel& grid = frame.View()->DataPage()->Grid();
+        bool found = false;
+        for (int row = 0; row < grid.rowCount() && !found; ++row) {
+            for (int col = 0; col < grid.columnCount() && !found; ++col) {
+                found = grid.TextMatrix(row, col) == QLatin1String("P1");
+            }
         }
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(desktop.messages.isEmpty());
     }
-    EXPECT_TRUE(found);
-    EXPECT_TRUE(desktop.messages.isEmpty());
-    ::unlink(name.constData());  // QTemporaryDir removes only names it can decode
+    // QTemporaryDir removes only names it can decode.
+    ::unlink("\xC1\xBF.raw");
+    ::unlink("COM_LANGUAGE.ini");
+    ASSERT_EQ(::chdir(QFile::encodeName(dir.Path()).constData()), 0);
+    ::rmdir(folder.constData());
 }
 
 }  // namespace
