@@ -1,5 +1,7 @@
 #include "text/FilePath.h"
 
+#include <QDir>
+
 #include <cerrno>
 #include <string>
 
@@ -178,15 +180,8 @@ FilePath FilePath::CurrentFolder() {
 }
 
 FilePath FilePath::Absolute() const {
-    if (m_bytes.startsWith('/')) {
-        return *this;
-    }
-    QByteArrayView rest = m_bytes;
-    while (rest.startsWith("./")) {
-        rest = rest.sliced(2);
-    }
-    if (rest.isEmpty() || rest == ".") {
-        return CurrentFolder();
-    }
-    return CurrentFolder().Join(FromBytes(rest));
+    const FilePath joined = m_bytes.startsWith('/') ? *this : CurrentFolder().Join(*this);
+    // Cleaned as QFileInfo::absoluteFilePath cleans ("./", "//", ".."): on the carried form,
+    // whose odd bytes are single characters that are never '/' or '.'.
+    return FilePath(QDir::cleanPath(joined.ToQString()));
 }

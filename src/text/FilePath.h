@@ -44,7 +44,7 @@ public:
     FilePath FileName() const;
     // `name` below this folder, joined with one '/'.
     FilePath Join(const FilePath& name) const;
-    // Relative names joined to the current folder.
+    // Relative names joined to the current folder, cleaned of "./", "//" and "..".
     FilePath Absolute() const;
     // The current folder's own bytes (QDir::currentPath would decode them).
     static FilePath CurrentFolder();
