@@ -74,7 +74,9 @@ bool OutputFile::Open() {
     if (OpenReplacement()) {
         return true;
     }
-    if (exists && ::access(m_path.Native(), W_OK) == 0) {
+    // Only a folder that takes no new file is a reason to write in place; a name too long to
+    // have a temporary file beside it is refused as before.
+    if (m_errno != ENAMETOOLONG && exists && ::access(m_path.Native(), W_OK) == 0) {
         return OpenInPlace();
     }
     return false;
