@@ -17,6 +17,8 @@
 #include "captions/InterfaceTexts.h"
 #include "checks/ui/ChecksPanel.h"
 #include "convert/CellMeaning.h"
+#include "files/FilePath.h"
+#include "files/FileSystem.h"
 #include "grid/ui/GridView.h"
 #include "plan/ui/PlanPage.h"
 #include "platform/ui/ScreenRoom.h"
@@ -181,11 +183,12 @@ void CMainFrame::FillRecentFilesMenu() {
 
 bool CMainFrame::OpenFile(const QString& path) {
     m_view->TabControl()->setCurrentWidget(m_view->DataPage());
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // By the name's bytes: a name given in another code page stays that file.
+    const QString absolute = FilePath(path).Absolute().ToQString();
     if (m_view->DataPage()->OpenGridFilePath(absolute)) {
         return true;
     }
-    if (!QFileInfo::exists(absolute)) {
+    if (!FileSystem::Exists(absolute)) {
         RecentFiles::Remove(absolute);  // gone: no use offering it again
     }
     return false;

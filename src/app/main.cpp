@@ -5,14 +5,16 @@
 #include "app/CMainFrame.h"
 #include "app/CommandLine.h"
 #include "app/MainView.h"
+#include "files/FilePath.h"
 #include "platform/TerminationSignals.h"
 #include "platform/ui/QtDesktop.h"
 #include "transfer/ui/CDataPage.h"
 
 int main(int argc, char* argv[]) {
+    // Carried as FilePath carries names, so a FILE named in another code page opens.
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(FilePath::Carry(argv[i]));
     }
     const CommandLine::Request request = CommandLine::Parse(arguments);
     switch (request.action) {

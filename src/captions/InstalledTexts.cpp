@@ -1,8 +1,9 @@
 #include "captions/InstalledTexts.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLocale>
+
+#include "files/FileSystem.h"
 
 namespace InstalledTexts {
 
@@ -11,7 +12,7 @@ namespace {
 QString FileFor(const QString& dir, const QString& localeName) {
     const QString path =
         dir + QStringLiteral("/COM_LANGUAGE.") + localeName + QStringLiteral(".ini");
-    return QFileInfo(path).isFile() ? path : QString();
+    return FileSystem::IsRegularFile(path) ? path : QString();
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ QString FileForLanguages(const QString& translationsDir, const QStringList& uiLa
 QString Choose(const QString& currentDir, const QString& translationsDir,
                const QStringList& uiLanguages) {
     const QString local = currentDir + QStringLiteral("/COM_LANGUAGE.ini");
-    if (QFileInfo::exists(local)) {
+    if (FileSystem::Exists(local)) {
         return local;
     }
     const QString installed = FileForLanguages(translationsDir, uiLanguages);

@@ -1,11 +1,11 @@
 #include "captions/InterfaceTexts.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QLocale>
 
 #include "captions/InstalledTexts.h"
 #include "captions/ProfileText.h"
+#include "files/FilePath.h"
 
 QString InterfaceTextFilePath() {
     // An installed program started from the menu has no COM_LANGUAGE.ini in its current
@@ -14,12 +14,12 @@ QString InterfaceTextFilePath() {
         QCoreApplication::instance()
             ? InstalledTexts::TranslationsDir(QCoreApplication::applicationDirPath())
             : QString();
-    return InstalledTexts::Choose(QDir::currentPath(), translationsDir,
+    return InstalledTexts::Choose(FilePath::CurrentFolder().ToQString(), translationsDir,
                                   QLocale::system().uiLanguages());
 }
 
 QString ConfigFilePath() {
-    return QDir::currentPath() + QStringLiteral("/vellConfig.ini");
+    return FilePath::CurrentFolder().ToQString() + QStringLiteral("/vellConfig.ini");
 }
 
 QString LookupText(const InterfaceText& text) {

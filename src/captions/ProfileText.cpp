@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include <QFile>
-
+#include "files/TextFileReader.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -38,11 +37,11 @@ QString Unquote(const QString& value) {
 
 QString Read(const QString& filePath, const QString& section, const QString& key,
              const QString& defaultText) {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray content;
+    if (!TextFileReader::ReadAll(filePath, &content).Ok()) {
         return CutToMaximum(defaultText);
     }
-    return ReadFromContent(file.readAll(), section, key, defaultText);
+    return ReadFromContent(content, section, key, defaultText);
 }
 
 QString ReadFromContent(const QByteArray& bytes, const QString& section, const QString& key,

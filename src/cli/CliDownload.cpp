@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QFileInfo>
 
 #include <chrono>
 #include <cstdio>
@@ -9,7 +8,9 @@
 #include "cli/CliTransferPort.h"
 #include "cli/CliValues.h"
 #include "diag/ReceivedBytes.h"
+#include "files/FilePath.h"
 #include "files/FileResult.h"
+#include "files/FileSystem.h"
 #include "serial/CSerialPort.h"
 #include "settings/SettingsStore.h"
 #include "transfer/DownloadJob.h"
@@ -75,12 +76,15 @@ int RunDownload(const Arguments& args) {
 
     // The output must be able to take the file before the instrument sends, not after.
     const QString output = args.Value("o");
-    QString folder =
-        output.isEmpty() ? SettingsStore::LoadDefaultPath() : QFileInfo(output).absolutePath();
+    // Names stay carried (FilePath's form) so the raw file gets exactly the bytes given.
+    const QString absoluteOutput =
+        output.isEmpty() ? QString() : FilePath(output).Absolute().ToQString();
+    QString folder = output.isEmpty() ? SettingsStore::LoadDefaultPath()
+                                      : FilePath(absoluteOutput).Parent().ToQString();
     if (folder.isEmpty()) {
         folder = QDir::homePath();
     }
-    if (!output.isEmpty() && QFileInfo(output).isDir()) {
+    if (!output.isEmpty() && FileSystem::IsFolder(FilePath(output))) {
         PrintError(FileMessages::WithPathAndReason(
             FileResult::OpenFailed(output, QStringLiteral("is a folder"))));
         return kFailure;
@@ -96,8 +100,7 @@ int RunDownload(const Arguments& args) {
     ReceivedText text;
     ReceivedText copy;
     DownloadJob job(port, text, copy);
-    const DownloadSpool::Target target{
-        output.isEmpty() ? QString() : QFileInfo(output).absoluteFilePath(), folder};
+    const DownloadSpool::Target target{absoluteOutput, folder};
     if (!job.Start(*choice, target)) {
         PrintPortNotOpened(*choice, job.LastError());
         return kFailure;

@@ -2,7 +2,6 @@
 // CAD drawn by the code table, a GeoJSON, LandXML or CSV file for other programs, or a
 // GeoPackage, Shapefile or KML out.
 #include <QCoreApplication>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "codes/CodeTableFile.h"
 #include "codes/GisLines.h"
 #include "convert/CoordinateExport.h"
+#include "files/FilePath.h"
 #include "geo/GisFile.h"
 #include "geo/ProjectSystem.h"
 #include "grid/GridModel.h"
@@ -144,7 +144,7 @@ int RunExport(const Arguments& args) {
     // A Shapefile is named by its .shp, which the path gets when it lacks it.
     const QString written = PointLayouts::IsGisFile(*layout) ? result.file.path : outputPath;
     PrintOut(QStringLiteral("%1: %2 points")
-                 .arg(QFileInfo(written).absoluteFilePath())
+                 .arg(FilePath(written).Absolute().ToQString())
                  .arg(result.records));
     // Points an output had no place for: how many, and which.
     const QString leftOut = CoordinateExport::LeftOutMessage(result);

@@ -40,7 +40,7 @@ int RunImport(const Arguments& args) {
         PrintError(FileMessages::For(written));
         return kFailure;
     }
-    std::printf("%d lines imported, written to %s\n", lines, outputPath.toLocal8Bit().constData());
+    PrintOut(QStringLiteral("%1 lines imported, written to %2").arg(lines).arg(outputPath));
     return kSuccess;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CliCommands.h"
+#include "files/FilePath.h"
 
 namespace Cli {
 
@@ -36,7 +37,9 @@ const char* UsageText() {
     return text.c_str();
 }
 
-QByteArray ForTerminal(const QString& text, bool terminal) {
+QByteArray ForTerminal(const QString& message, bool terminal) {
+    // A file name that is not UTF-8 is named with its odd bytes as \xB2, wherever it goes.
+    const QString text = FilePath::Display(message);
     if (!terminal) {
         return text.toLocal8Bit();  // a file or a pipe gets the bytes as they are
     }

@@ -17,7 +17,8 @@ void PrintError(const QString& text);
 // Prints a line of the summary to standard output.
 void PrintOut(const QString& text);
 
-// The bytes to print for `text`: on a terminal, control characters (ESC, BEL, ...) that came
+// The bytes to print for `text`: file names carried with bytes that are not UTF-8 show them as
+// \xB2 (FilePath::Display); on a terminal, control characters (ESC, BEL, ...) that came
 // with the data are shown as ^[, ^G, ... so they never steer the terminal; elsewhere unchanged.
 QByteArray ForTerminal(const QString& text, bool terminal);
 

@@ -1,7 +1,6 @@
 // vellcomm-cli plan: a grid file or raw download file in, a picture of its points out.
 #include "cli/CliPlan.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
 
@@ -10,6 +9,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
+#include "files/FilePath.h"
 #include "files/FileResult.h"
 #include "grid/GridModel.h"
 #include "plan/PlanModel.h"
@@ -71,12 +71,12 @@ int RunPlan(const Arguments& args) {
         return kFailure;
     }
     QString summary = QStringLiteral("%1: %2 points")
-                          .arg(QFileInfo(outputPath).absoluteFilePath())
+                          .arg(FilePath(outputPath).Absolute().ToQString())
                           .arg(model.Count());
     if (model.LeftOut() > 0) {
         summary += QStringLiteral(", ") + PlanPicture::LeftOutText(model.LeftOut());
     }
-    std::printf("%s\n", summary.toLocal8Bit().constData());
+    PrintOut(summary);
     return kSuccess;
 }
 

@@ -35,8 +35,7 @@ int RunReport(const Arguments& args) {
         PrintError(FileMessages::For(written));
         return kFailure;
     }
-    std::printf("%lld records written to %s\n", static_cast<long long>(report.count(u'\n')),
-                outputPath.toLocal8Bit().constData());
+    PrintOut(QStringLiteral("%1 records written to %2").arg(report.count(u'\n')).arg(outputPath));
     return kSuccess;
 }
 

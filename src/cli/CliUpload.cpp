@@ -1,5 +1,4 @@
 #include <QFileInfo>
-
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -7,9 +6,11 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CliTransferPort.h"
+#include "files/FilePath.h"
 #include "files/FileResult.h"
 #include "files/TextFileReader.h"
 #include "serial/CSerialPort.h"
+#include "text/TextFile.h"
 #include "transfer/TransferMessages.h"
 #include "transfer/TransferProgress.h"
 #include "transfer/UploadJob.h"
@@ -40,7 +41,7 @@ int RunUpload(const Arguments& args) {
     CSerialPort port;
     std::atomic<int> sentLines{0};
     UploadJob job(port, sentLines);
-    if (!job.Start(*choice, QFileInfo(path).absoluteFilePath())) {
+    if (!job.Start(*choice, FilePath(path).Absolute().ToQString())) {
         PrintPortNotOpened(*choice, job.LastError());
         return kFailure;
     }

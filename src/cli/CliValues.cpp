@@ -1,12 +1,14 @@
 #include "cli/CliValues.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/FilePath.h"
 
 namespace Cli {
 
@@ -24,28 +26,31 @@ std::optional<std::chrono::milliseconds> ParseTimeout(const QString& text) {
 bool SameFile(const QString& first, const QString& second) {
     struct stat a {};
     struct stat b {};
-    if (::stat(QFile::encodeName(first).constData(), &a) != 0 ||
-        ::stat(QFile::encodeName(second).constData(), &b) != 0) {
+    if (::stat(FilePath(first).Native(), &a) != 0 || ::stat(FilePath(second).Native(), &b) != 0) {
         return false;
     }
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool FolderTakesFiles(const QString& folder, QString* reason) {
-    const QFileInfo info(folder);
-    if (!info.exists()) {
+    const FilePath path(folder);
+    struct stat info {};
+    if (::stat(path.Native(), &info) != 0) {
         *reason = QStringLiteral("no such folder");
         return false;
     }
-    if (!info.isDir()) {
+    if (!S_ISDIR(info.st_mode)) {
         *reason = QStringLiteral("not a folder");
         return false;
     }
-    QTemporaryFile probe(folder + QStringLiteral("/.vellcomm-XXXXXX"));
-    if (!probe.open()) {
-        *reason = probe.errorString();
+    QByteArray probe = path.Join(FilePath::FromBytes(".vellcomm-XXXXXX")).Bytes();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
+    ::close(fd);
+    ::unlink(probe.constData());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/CliCommands.h"
 #include "cli/CliOutput.h"
 #include "cli/CliPlan.h"
+#include "files/FilePath.h"
 
 namespace Cli {
 
@@ -17,8 +18,12 @@ int Run(int& argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> app =
         command != nullptr && command->draws ? MakeDrawingApplication(argc, argv)
                                              : std::make_unique<QCoreApplication>(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // Not QCoreApplication::arguments(): it turns a file name that is not UTF-8 into U+FFFD.
+    // Carried as FilePath carries names, every argument keeps its bytes.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        args.append(FilePath::Carry(argv[i]));
+    }
     if (args.isEmpty()) {
         return UsageError(QStringLiteral("no command given"));
     }

@@ -1,10 +1,11 @@
 #include "codes/CodeTableFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
+#include "files/FilePath.h"
+#include "files/FileSystem.h"
 #include "files/OutputFile.h"
+#include "files/TextFileReader.h"
 #include "settings/SettingsStore.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
@@ -30,7 +31,7 @@ QString InstalledPath(const QString& programDir) {
 }
 
 QString UserPath() {
-    return QFileInfo(SettingsStore::FilePath()).absolutePath() +
+    return FilePath(SettingsStore::FilePath()).Absolute().Parent().ToQString() +
            QStringLiteral("/VellComm-codes.txt");
 }
 
@@ -44,7 +45,7 @@ QString PathInUse(const QString& programDir) {
         return stored;
     }
     const QString installed = InstalledPath(programDir);
-    return QFileInfo(installed).isFile() ? installed : QString();
+    return FileSystem::IsRegularFile(installed) ? installed : QString();
 }
 
 Loaded Load(const QString& path) {
@@ -54,20 +55,23 @@ Loaded Load(const QString& path) {
     if (path.isEmpty()) {
         text = DefaultText();
     } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            loaded.error = FileMessages::WithPathAndReason(
-                FileResult::OpenFailed(QFileInfo(path).absoluteFilePath(), file.errorString()));
+        QByteArray bytes;
+        const FileResult read = TextFileReader::ReadAll(path, &bytes);
+        if (!read.Ok()) {
+            loaded.error = read.status == FileResult::Status::Refused
+                               ? FileMessages::For(read)
+                               : FileMessages::WithPathAndReason(FileResult::OpenFailed(
+                                     FilePath(path).Absolute().ToQString(), read.reason));
             return loaded;
         }
-        text = CodePage::DecodeUtf8OrSystem(file.readAll());
+        text = CodePage::DecodeUtf8OrSystem(bytes);
     }
     std::optional<CodeTableError> error;
     loaded.table = CodeTable::Parse(text, &error);
     if (error) {
         loaded.error = error->Message();
         if (!path.isEmpty()) {
-            loaded.error += u'\n' + QFileInfo(path).absoluteFilePath();
+            loaded.error += u'\n' + FilePath(path).Absolute().Display();
         }
     }
     return loaded;

@@ -2,8 +2,9 @@
 
 #include "files/OutputFile.h"
 
-FileResult WriteOutputFile(const QString& path, const std::function<bool(OutputFile&)>& write) {
-    OutputFile file(path);
+FileResult WriteOutputFile(const FilePath& target, const std::function<bool(OutputFile&)>& write) {
+    const QString path = target.ToQString();
+    OutputFile file(target);
     if (!file.Open()) {
         return FileResult::OpenFailed(path, file.ErrorString());
     }
@@ -44,7 +45,7 @@ QString For(const FileResult& result) {
     }
     QString message = Title(result.status);
     if (result.status == FileResult::Status::WriteFailed) {
-        message += u'\n' + result.path;
+        message += u'\n' + FilePath::Display(result.path);
         if (!result.reason.isEmpty()) {
             message += u'\n' + result.reason;
         }
@@ -56,7 +57,7 @@ QString WithPath(const FileResult& result) {
     if (result.status != FileResult::Status::OpenFailed) {
         return For(result);
     }
-    return Title(result.status) + u'\n' + result.path;
+    return Title(result.status) + u'\n' + FilePath::Display(result.path);
 }
 
 QString WithPathAndReason(const FileResult& result) {
@@ -70,7 +71,8 @@ QString Detailed(const FileResult& result) {
     if (result.Ok() || result.status == FileResult::Status::Refused) {
         return For(result);
     }
-    QString message = Title(result.status) + QStringLiteral("\n\n") + result.path;
+    QString message =
+        Title(result.status) + QStringLiteral("\n\n") + FilePath::Display(result.path);
     if (!result.reason.isEmpty()) {
         message += u'\n' + result.reason;
     }
@@ -81,7 +83,7 @@ QString NotText(const QString& path) {
     return QStringLiteral(
                "This is not a text file:\n%1\n\nOpen reads grid files and raw downloads: "
                "text, one record per line. The grid was left as it was.")
-        .arg(path);
+        .arg(FilePath::Display(path));
 }
 
 }  // namespace FileMessages

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "files/FilePath.h"
+
 class OutputFile;
 
 // How an operation on one file went: every reader and writer of files returns one (commands
@@ -18,7 +20,7 @@ struct FileResult {
                       // the whole message
     };
     Status status = Status::Ok;
-    QString path;
+    QString path;    // carried as FilePath carries names; messages show FilePath::Display
     QString reason;  // the system's reason (errno text or the device's error string)
 
     bool Ok() const { return status == Status::Ok; }
@@ -38,7 +40,7 @@ struct FileResult {
 // Writes `path` through an OutputFile (so a failure never replaces a good file with a half one):
 // opens it, lets `write(file)` append the bytes, then commits. When `write` returns false nothing
 // is committed and the target keeps what it held.
-FileResult WriteOutputFile(const QString& path, const std::function<bool(OutputFile&)>& write);
+FileResult WriteOutputFile(const FilePath& path, const std::function<bool(OutputFile&)>& write);
 
 // The system's file messages, built here and nowhere else.
 namespace FileMessages {

@@ -1,23 +1,64 @@
 #include "files/OutputFile.h"
 
-#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
-OutputFile::OutputFile(const QString& path) : m_path(path) {}
+namespace {
+
+// The file a name stands for: a symbolic link's target is what gets replaced, so the link
+// stays a link.
+FilePath Resolved(const FilePath& path) {
+    struct stat link {};
+    if (::lstat(path.Native(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        return path;
+    }
+    char real[PATH_MAX];
+    if (::realpath(path.Native(), real) == nullptr) {
+        return path;  // a dangling link: creating the file makes its target
+    }
+    return FilePath::FromBytes(real);
+}
+
+// Creates a new file beside `target` under a name nobody else has, with the mode a new file
+// gets (0666 less the umask). The descriptor, or -1 with errno set.
+int CreateBeside(const FilePath& target, FilePath* made) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = target.Bytes() + ".";
+        for (int i = 0; i < 6; ++i) {
+            name.append(kLetters[QRandomGenerator::global()->bounded(
+                static_cast<int>(sizeof kLetters) - 1)]);
+        }
+        const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            *made = FilePath::FromBytes(name);
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+}  // namespace
+
+OutputFile::OutputFile(const FilePath& path) : m_path(path) {}
 
 OutputFile::~OutputFile() {
     // A file given up before Commit: the replacement is dropped, a file written in place gets
     // its old bytes back.
     if (m_way == Way::Replace) {
-        m_saveFile->cancelWriting();
+        DropReplacement();
     } else if (m_way == Way::InPlace) {
         m_failed = true;
         CommitInPlace();
@@ -25,73 +66,101 @@ OutputFile::~OutputFile() {
 }
 
 bool OutputFile::Open() {
-    const QFileInfo info(m_path);
-    if (info.exists() && !info.isFile()) {
+    struct stat info {};
+    const bool exists = ::stat(m_path.Native(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
         return OpenDirect();
     }
     if (OpenReplacement()) {
         return true;
     }
-    if (info.isFile() && ::access(QFile::encodeName(m_path).constData(), W_OK) == 0) {
+    // Only a folder that takes no new file is a reason to write in place; a name too long to
+    // have a temporary file beside it is refused as before.
+    if (m_errno != ENAMETOOLONG && exists && ::access(m_path.Native(), W_OK) == 0) {
         return OpenInPlace();
     }
     return false;
 }
 
-bool OutputFile::OpenReplacement() {
-    m_saveFile = std::make_unique<QSaveFile>(m_path);
-    m_device = m_saveFile.get();
-    if (!m_saveFile->open(QIODevice::WriteOnly)) {
+// Qt does the writing and reports its errors; the descriptor comes from the name's own bytes.
+bool OutputFile::Adopt(int fd, QIODevice::OpenMode mode) {
+    m_file = std::make_unique<QFile>();
+    m_device = m_file.get();
+    if (!m_file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return false;
     }
-    m_way = Way::Replace;
-    KeepOwnerOf(m_path);
     return true;
 }
 
-// QSaveFile copies the old file's mode to the replacement; the owner and group are ours unless
-// we hand them back, which the system allows to root (owner) and to members of the group.
-void OutputFile::KeepOwnerOf(const QString& target) {
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) != 0) {
-        return;  // a new file
+bool OutputFile::OpenReplacement() {
+    m_final = Resolved(m_path);
+    const int fd = CreateBeside(m_final, &m_temporary);
+    if (fd < 0) {
+        m_errno = errno;  // the reason, should no other way open it either
+        return false;
     }
+    m_errno = 0;
+    if (!Adopt(fd, QIODevice::WriteOnly)) {
+        ::unlink(m_temporary.Native());
+        return false;
+    }
+    m_way = Way::Replace;
+    struct stat old {};
+    if (::stat(m_final.Native(), &old) == 0) {
+        // The replacement takes the old file's mode, and its owner where we may give it.
+        ::fchmod(fd, old.st_mode & 07777);
+        KeepOwnerOf(old);
+    }
+    return true;
+}
+
+// The owner and group are ours unless we hand them back, which the system allows to root
+// (owner) and to members of the group.
+void OutputFile::KeepOwnerOf(const struct stat& old) {
     if (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) {
         return;
     }
-    const int fd = m_saveFile->handle();
+    const int fd = m_file->handle();
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
         const bool groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
         Q_UNUSED(groupKept);  // best effort: the file is still ours to write
     }
+    // A change of owner clears set-id bits; the mode is the old one again.
+    ::fchmod(fd, old.st_mode & 07777);
 }
 
 bool OutputFile::OpenInPlace() {
-    m_saveFile.reset();
-    m_file = std::make_unique<QFile>(m_path);
-    m_device = m_file.get();
-    // Unbuffered, so a failed write is known at once and nothing of it lingers in a buffer
-    // that would reach the file after the old bytes were put back.
-    if (!m_file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+    const int fd = ::open(m_path.Native(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
         // Writable but not readable: its old bytes cannot be kept, so it is simply rewritten.
         return OpenDirect();
+    }
+    // Unbuffered, so a failed write is known at once and nothing of it lingers in a buffer
+    // that would reach the file after the old bytes were put back.
+    if (!Adopt(fd, QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        return false;
     }
     m_original = m_file->readAll();
     if (m_file->error() != QFileDevice::NoError || !m_file->seek(0)) {
         m_file->close();
         return false;
     }
+    m_errno = 0;
     m_way = Way::InPlace;
     return true;
 }
 
 bool OutputFile::OpenDirect() {
-    m_saveFile.reset();
-    m_file = std::make_unique<QFile>(m_path);
-    m_device = m_file.get();
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const int fd = ::open(m_path.Native(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        m_errno = errno;
         return false;
     }
+    if (!Adopt(fd, QIODevice::WriteOnly)) {
+        return false;
+    }
+    m_errno = 0;
     m_way = Way::Direct;
     return true;
 }
@@ -138,16 +207,29 @@ bool OutputFile::Commit() {
     return false;
 }
 
+void OutputFile::DropReplacement() {
+    m_file->close();
+    ::unlink(m_temporary.Native());
+}
+
 bool OutputFile::CommitReplacement() {
     errno = 0;
-    // Flushed first, so a full disk's errno is still there to be read.
-    if (!m_failed && !m_saveFile->flush()) {
+    // Flushed first, so a full disk's errno is still there to be read; on the disk before the
+    // rename, so a power cut leaves the old file or the new one, never an empty one.
+    if (!m_failed && (!m_file->flush() || ::fsync(m_file->handle()) != 0)) {
         Fail();
     }
     if (m_failed) {
-        m_saveFile->cancelWriting();
+        DropReplacement();
+        return false;
     }
-    return m_saveFile->commit() && !m_failed;
+    m_file->close();
+    if (::rename(m_temporary.Native(), m_final.Native()) != 0) {
+        Fail();
+        ::unlink(m_temporary.Native());
+        return false;
+    }
+    return true;
 }
 
 bool OutputFile::CommitInPlace() {
@@ -163,7 +245,8 @@ bool OutputFile::CommitInPlace() {
         const bool restored = m_file->seek(0) && m_file->write(m_original) == m_original.size() &&
                               m_file->resize(m_original.size());
         if (!restored) {
-            qWarning("OutputFile: could not put back the old bytes of %s", qPrintable(m_path));
+            qWarning("OutputFile: could not put back the old bytes of %s",
+                     qPrintable(m_path.Display()));
         }
     }
     m_file->close();

@@ -3,10 +3,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
+
+#include <sys/stat.h>
+
+#include "files/FilePath.h"
 
 // Writes a file so that a failure never leaves a half-written file in place of a good one.
 //
@@ -18,7 +21,7 @@
 // files (a FIFO, /dev/full) are written directly.
 class OutputFile {
 public:
-    explicit OutputFile(const QString& path);
+    explicit OutputFile(const FilePath& path);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -33,7 +36,7 @@ public:
     // bytes (or, for a device, what reached it).
     bool Commit();
 
-    const QString& Path() const { return m_path; }
+    const FilePath& Path() const { return m_path; }
     QString ErrorString() const;
 
 private:
@@ -42,15 +45,20 @@ private:
     bool OpenReplacement();
     bool OpenInPlace();
     bool OpenDirect();
-    void KeepOwnerOf(const QString& target);
+    bool Adopt(int fd, QIODevice::OpenMode mode);
+    void KeepOwnerOf(const struct stat& old);
+    void DropReplacement();
     bool CommitReplacement();
     bool CommitInPlace();
     bool CommitDirect();
     void Fail();
 
-    QString m_path;
+    FilePath m_path;
     Way m_way = Way::None;
-    std::unique_ptr<QSaveFile> m_saveFile;
+    // Replacing: the file written (a link's target is replaced, not the link) and the new file
+    // beside it that takes its place at Commit.
+    FilePath m_final;
+    FilePath m_temporary;
     std::unique_ptr<QFile> m_file;
     QFileDevice* m_device = nullptr;
     // In place: the file's bytes before the first write, put back when a write fails.

@@ -3,16 +3,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include "files/FilePath.h"
 #include "files/FileResult.h"
 
 // Reads whole files of the system; TextFileWriter is its other half.
 namespace TextFileReader {
 
 // Reads a whole file. OpenFailed (and `content` left empty) when it cannot be opened.
-FileResult ReadAll(const QString& path, QByteArray* content);
+FileResult ReadAll(const FilePath& path, QByteArray* content);
 
 // ReadAll, then Refused (with FileMessages::NotText) for a file that is not text (see
 // TextFile::LooksLikeText); `content` is left empty then.
-FileResult ReadText(const QString& path, QByteArray* content);
+FileResult ReadText(const FilePath& path, QByteArray* content);
 
 }  // namespace TextFileReader

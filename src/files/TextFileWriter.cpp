@@ -4,7 +4,7 @@
 
 namespace TextFileWriter {
 
-FileResult Write(const QString& path, const QString& text) {
+FileResult Write(const FilePath& path, const QString& text) {
     return WriteOutputFile(path, [&text](OutputFile& file) { return file.WriteText(text); });
 }
 

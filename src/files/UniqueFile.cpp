@@ -1,12 +1,12 @@
 #include "files/UniqueFile.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "files/FilePath.h"
 
 namespace UniqueFile {
 
@@ -15,8 +15,8 @@ FileResult Create(const QString& stem, const QString& tail) {
     constexpr int kMostTries = 10000;
     for (int n = 1; n <= kMostTries; ++n) {
         const QString path = n == 1 ? stem + tail : stem + QStringLiteral("-%1").arg(n) + tail;
-        const int fd = ::open(QFile::encodeName(path).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd =
+            ::open(FilePath(path).Native(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::close(fd);
             return FileResult::Done(path);

@@ -1,9 +1,5 @@
 #include "geo/GisFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
-
 #include <cpl_error.h>
 #include <cpl_string.h>
 #include <gdal_priv.h>
@@ -17,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "files/FileSystem.h"
 #include "geo/Wgs84Transform.h"
 
 namespace Geo {
@@ -125,7 +122,8 @@ FileResult GisFileWriter::Failed(FileResult::Status status, const QString& reaso
 }
 
 FileResult GisFileWriter::Open(const QString& path) {
-    m_target = QFileInfo(GisTargetPath(m_format, path)).absoluteFilePath();
+    const FilePath target = FilePath(GisTargetPath(m_format, path)).Absolute();
+    m_target = target.ToQString();
     if (m_format == GisFormat::Kml) {
         if (m_system.IsLocal()) {
             return FileResult::Refused(m_target, LocalGridRefusal(FormatName(m_format)));
@@ -135,18 +133,17 @@ FileResult GisFileWriter::Open(const QString& path) {
             return FileResult::Refused(m_target, m_transform->toWgs84.Error());
         }
     }
-    const QFileInfo target(m_target);
-    if (target.isDir()) {
+    if (FileSystem::IsFolder(target)) {
         return FileResult::OpenFailed(m_target, QStringLiteral("It is a folder."));
     }
-    m_staging = std::make_unique<QTemporaryDir>(target.absolutePath() +
-                                                QStringLiteral("/.vellcomm-XXXXXX"));
-    if (!m_staging->isValid()) {
-        const QString reason = m_staging->errorString();
+    m_staging = std::make_unique<TemporaryFolder>(
+        target.Parent().Join(FilePath::FromBytes(".vellcomm-XXXXXX")));
+    if (!m_staging->IsValid()) {
+        const QString reason = m_staging->ErrorString();
         m_staging.reset();
         return FileResult::OpenFailed(m_target, reason);
     }
-    m_staged = m_staging->filePath(target.fileName());
+    m_staged = m_staging->Path().Join(target.FileName());
 
     CPLErrorReset();
     GDALDriver* driver = GetGDALDriverManager()->GetDriverByName(DriverName(m_format));
@@ -158,7 +155,7 @@ FileResult GisFileWriter::Open(const QString& path) {
     if (m_format == GisFormat::Kml) {
         options.SetNameValue("NameField", "name");  // the point number is the placemark's name
     }
-    m_dataset = driver->Create(m_staged.toUtf8().constData(), 0, 0, 0, GDT_Unknown, options.List());
+    m_dataset = driver->Create(m_staged.Native(), 0, 0, 0, GDT_Unknown, options.List());
     if (m_dataset == nullptr || !CreateLayer()) {
         return Failed(FileResult::Status::OpenFailed, GdalReason());
     }
@@ -203,7 +200,10 @@ bool GisFileWriter::CreateLayer() {
     if (m_format == GisFormat::Shapefile) {
         options.SetNameValue("ENCODING", "UTF-8");
         options.SetNameValue("RESIZE", "YES");  // the text fields shrink to their longest value
-        layerName = QFileInfo(m_staged).completeBaseName().toStdString();
+        // The file's own bytes, so the companion files GDAL names after the layer match it.
+        const QByteArray name = m_staged.FileName().Bytes();
+        const qsizetype dot = name.lastIndexOf('.');
+        layerName = (dot > 0 ? name.first(dot) : name).toStdString();
     }
     m_layer = m_dataset->CreateLayer(layerName.c_str(), withSrs ? &srs : nullptr, wkbPoint25D,
                                      options.List());
@@ -369,26 +369,27 @@ FileResult GisFileWriter::Finish() {
 }
 
 bool GisFileWriter::MoveIntoPlace(QString& reason) {
-    const QFileInfo target(m_target);
-    const QDir folder = target.absoluteDir();
-    const QStringList made = QDir(m_staging->path()).entryList(QDir::Files | QDir::Hidden);
+    const FilePath target(m_target);
+    const FilePath folder = target.Parent();
+    const FilePath targetName = target.FileName();
+    const QList<FilePath> made = FileSystem::FilesIn(m_staging->Path());
     if (m_format == GisFormat::Shapefile) {
-        const QString base = target.completeBaseName();
+        const QByteArray& whole = targetName.Bytes();
+        const qsizetype dot = whole.lastIndexOf('.');
+        const QByteArray base = dot > 0 ? whole.first(dot) : whole;
         for (const char* part : kShapefileParts) {
-            const QString name = base + QLatin1String(part);
+            const FilePath name = FilePath::FromBytes(base + part);
             if (!made.contains(name)) {
-                QFile::remove(folder.filePath(name));
+                FileSystem::Remove(folder.Join(name));
             }
         }
     }
     // The main file last, so a Shapefile's .shp appears only with its companions beside it.
-    QStringList order = made;
-    order.removeAll(target.fileName());
-    order.append(target.fileName());
-    for (const QString& name : order) {
-        const QByteArray from = QFile::encodeName(m_staging->filePath(name));
-        const QByteArray to = QFile::encodeName(folder.filePath(name));
-        if (std::rename(from.constData(), to.constData()) != 0) {
+    QList<FilePath> order = made;
+    order.removeAll(targetName);
+    order.append(targetName);
+    for (const FilePath& name : order) {
+        if (std::rename(m_staging->Path().Join(name).Native(), folder.Join(name).Native()) != 0) {
             reason = QString::fromLocal8Bit(std::strerror(errno));
             return false;
         }

@@ -9,7 +9,7 @@
 #include "files/FileResult.h"
 #include "geo/CoordinateSystem.h"
 
-class QTemporaryDir;
+class TemporaryFolder;
 class GDALDataset;
 class OGRFeature;
 class OGRLayer;
@@ -102,8 +102,8 @@ private:
     const GisFormat m_format;
     const CoordinateSystem m_system;
     QString m_target;
-    std::unique_ptr<QTemporaryDir> m_staging;
-    QString m_staged;
+    std::unique_ptr<TemporaryFolder> m_staging;
+    FilePath m_staged;
     GDALDataset* m_dataset = nullptr;
     OGRLayer* m_layer = nullptr;
     OGRFeature* m_feature = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "files/FilePath.h"
+
 void GridDocument::SetPath(const QString& path) {
     if (path == m_path) {
         return;
@@ -15,7 +17,8 @@ QString GridDocument::WindowTitle(const QString& path, const QString& caption) {
         return caption;
     }
     // A literal "[*]" in a file name would be taken for the mark: doubled, it shows as itself.
-    const QString name =
-        QFileInfo(path).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    // A name given in another code page shows its odd bytes escaped.
+    const QString name = FilePath::Display(QFileInfo(path).fileName())
+                             .replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     return name + QStringLiteral("[*] - ") + caption;
 }

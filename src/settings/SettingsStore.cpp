@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStringList>
@@ -12,9 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include <sys/stat.h>
+#include <cerrno>
+#include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/FilePath.h"
 #include "files/FileResult.h"
+#include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "settings/IniDocument.h"
 
@@ -43,22 +49,28 @@ struct StoreBytes {
 };
 
 StoreBytes ReadStoreBytes(const QString& path, QString* reason = nullptr) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    const FilePath name(path);
+    struct stat info {};
+    if (::stat(name.Native(), &info) != 0) {
         return {StoreBytes::Missing, {}};
     }
-    QFile file(path);
-    if (!info.isFile()) {
+    const auto unusable = [reason](const QString& why) {
         if (reason != nullptr) {
-            *reason = QStringLiteral("It is a folder or a device, not a file.");
+            *reason = why;
         }
-        return {StoreBytes::Unusable, {}};
+        return StoreBytes{StoreBytes::Unusable, {}};
+    };
+    if (!S_ISREG(info.st_mode)) {
+        return unusable(QStringLiteral("It is a folder or a device, not a file."));
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (reason != nullptr) {
-            *reason = file.errorString();
-        }
-        return {StoreBytes::Unusable, {}};
+    const int fd = ::open(name.Native(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return unusable(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return unusable(file.errorString());
     }
     return {StoreBytes::Readable, file.readAll()};
 }
@@ -88,7 +100,7 @@ std::shared_ptr<const Snapshot> TakeSnapshot() {
     static Cached cached;
     const QString path = SettingsStore::FilePath();
     struct stat status {};
-    const bool statted = ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    const bool statted = ::stat(FilePath(path).Native(), &status) == 0;
     std::lock_guard lock(mutex);
     if (statted && cached.valid && cached.path == path && cached.status.st_ino == status.st_ino &&
         cached.status.st_dev == status.st_dev && cached.status.st_size == status.st_size &&
@@ -120,9 +132,9 @@ bool WriteValues(const QString& group, const NamedTexts& values, QString* reason
         return false;
     };
     const QString path = SettingsStore::FilePath();
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        return fail(QStringLiteral("Its folder cannot be created: ") + info.absolutePath());
+    const FilePath folder = FilePath(path).Absolute().Parent();
+    if (!FileSystem::MakeFolders(folder)) {
+        return fail(QStringLiteral("Its folder cannot be created: ") + folder.Display());
     }
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.tryLock(5000)) {
@@ -161,12 +173,12 @@ bool CanRead(const QString& group) {
 // The "open for writing" of a key: the group exists and both the file and its folder can be
 // written (the file is replaced through a temporary file in the same folder).
 bool CanWrite(const QString& group) {
-    const QFileInfo info(SettingsStore::FilePath());
-    if (!info.isFile() || !info.isReadable() || !info.isWritable()) {
+    const FilePath file(SettingsStore::FilePath());
+    if (!FileSystem::IsRegularFile(file) || ::access(file.Native(), R_OK | W_OK) != 0) {
         return false;
     }
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir() || !folder.isWritable()) {
+    const FilePath folder = file.Absolute().Parent();
+    if (!FileSystem::IsFolder(folder) || ::access(folder.Native(), W_OK) != 0) {
         return false;
     }
     return CanRead(group);
@@ -280,7 +292,8 @@ SettingsStore::SaveResult Opened() {
 namespace SettingsStore {
 
 QString FilePath() {
-    const QString configured = qEnvironmentVariable("VELLCOMM_CONFIG");
+    // Its bytes, carried: a folder named in another code page still names the same file.
+    const QString configured = ::FilePath::Carry(qgetenv("VELLCOMM_CONFIG"));
     if (!configured.isEmpty()) {
         return configured;
     }

@@ -1,16 +1,15 @@
 #include "transfer/DownloadSpool.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "files/FilePath.h"
+#include "files/FileSystem.h"
 #include "transfer/ReceivedText.h"
 
 namespace {
@@ -21,8 +20,8 @@ QString SystemText(int code) {
 
 // Something other than a regular file is there: it is written to, never renamed over.
 bool IsDevice(const QString& path) {
-    const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && !info.isFile();
+    const FilePath name(path);
+    return FileSystem::Exists(name) && !FileSystem::IsRegularFile(name);
 }
 
 }  // namespace
@@ -114,7 +113,7 @@ bool DownloadSpool::Create() {
     if (!reserved.Ok()) {
         m_wanted = reserved;
         for (const QString& folder : RawDownloadFile::RecoveryFolders()) {
-            if (QDir().mkpath(folder)) {
+            if (FileSystem::MakeFolders(FilePath(folder))) {
                 reserved =
                     RawDownloadFile::ReserveTimeStamped(folder, now, QStringLiteral("-partial"));
                 if (reserved.Ok()) {
@@ -129,7 +128,7 @@ bool DownloadSpool::Create() {
         return false;
     }
     m_path = reserved.path;
-    m_fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    m_fd = ::open(FilePath(m_path).Native(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (m_fd < 0) {
         Fail(errno);
         return false;
@@ -162,12 +161,13 @@ RawDownloadFile::SaveResult DownloadSpool::SaveFinished(QByteArrayView received)
     }
     if (reserved || !m_target.chosenPath.isEmpty()) {
         if (Whole() && m_wanted.Ok() && !IsDevice(target)) {
-            const QFileInfo old(target);
-            if (old.isFile()) {
-                QFile::setPermissions(m_path, old.permissions());  // a chosen file keeps its mode
+            const FilePath from(m_path);
+            const FilePath to(target);
+            struct stat old {};
+            if (::stat(to.Native(), &old) == 0 && S_ISREG(old.st_mode)) {
+                ::chmod(from.Native(), old.st_mode & 07777);  // a chosen file keeps its mode
             }
-            if (std::rename(QFile::encodeName(m_path).constData(),
-                            QFile::encodeName(target).constData()) == 0) {
+            if (std::rename(from.Native(), to.Native()) == 0) {
                 m_path.clear();
                 result.written = FileResult::Done(target);
                 return result;
@@ -175,7 +175,7 @@ RawDownloadFile::SaveResult DownloadSpool::SaveFinished(QByteArrayView received)
         }
         result = RawDownloadFile::WriteOrRecover(target, received);
         if (reserved && !result.written.Ok()) {
-            QFile::remove(target);  // our empty reservation
+            FileSystem::Remove(FilePath(target));  // our empty reservation
         }
     } else {
         const FileResult recovered = RawDownloadFile::Recover(received, false);
@@ -236,7 +236,7 @@ RawDownloadFile::SaveResult DownloadSpool::SavePartial(QByteArrayView received) 
 void DownloadSpool::Discard() {
     Finish();
     if (!m_path.isEmpty()) {
-        QFile::remove(m_path);
+        FileSystem::Remove(FilePath(m_path));
         m_path.clear();
     }
 }

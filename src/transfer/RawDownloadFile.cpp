@@ -1,9 +1,10 @@
 #include "transfer/RawDownloadFile.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
+#include "files/FilePath.h"
+#include "files/FileSystem.h"
 #include "files/OutputFile.h"
 #include "files/UniqueFile.h"
 #include "transfer/ReceivedText.h"
@@ -54,7 +55,7 @@ QString TimeStampedStem(const QString& folder, const QDateTime& localTime) {
 QString TimeStampedPath(const QString& folder, const QDateTime& localTime, const QString& suffix) {
     const QString stem = TimeStampedStem(folder, localTime) + suffix;
     QString path = stem + QStringLiteral(".raw");
-    for (int n = 2; QFileInfo::exists(path); ++n) {
+    for (int n = 2; FileSystem::Exists(FilePath(path)); ++n) {
         path = stem + QStringLiteral("-%1.raw").arg(n);
     }
     return path;
@@ -94,7 +95,7 @@ QString RecoveryFolder() {
 }
 
 QStringList RecoveryFolders() {
-    QString temporary = qEnvironmentVariable("TMPDIR");
+    QString temporary = FilePath::Carry(qgetenv("TMPDIR"));
     if (temporary.isEmpty() || !QDir::isAbsolutePath(temporary)) {
         temporary = QStringLiteral("/tmp");
     }
@@ -107,7 +108,7 @@ QStringList RecoveryFolders() {
 FileResult Recover(QByteArrayView received, bool partial) {
     QStringList reasons;
     for (const QString& folder : RecoveryFolders()) {
-        if (!QDir().mkpath(folder)) {
+        if (!FileSystem::MakeFolders(FilePath(folder))) {
             reasons << QStringLiteral("%1 cannot be created").arg(folder);
             continue;
         }
@@ -121,7 +122,7 @@ FileResult Recover(QByteArrayView received, bool partial) {
         if (written.Ok()) {
             return written;
         }
-        QFile::remove(reserved.path);  // our empty reservation, nothing else
+        FileSystem::Remove(FilePath(reserved.path));  // our empty reservation, nothing else
         reasons << written.path + QStringLiteral(": ") + written.reason;
     }
     return FileResult::OpenFailed(QString(), reasons.join(QStringLiteral("; ")));

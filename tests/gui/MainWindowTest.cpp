@@ -9,9 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/CMainFrame.h"
 #include "app/MainStatusBar.h"
 #include "app/MainView.h"
+#include "files/FilePath.h"
 #include "grid/GridModel.h"
 #include "settings/ui/CComSettingPage.h"
 #include "support/ScriptedDesktop.h"
@@ -152,6 +157,46 @@ TEST(MainWindow, ToolCommandsAskForAnEditorAndACalculator) {
     ASSERT_EQ(desktop.messages.size(), 1);
     EXPECT_TRUE(desktop.messages[0].text.startsWith("No text editor was found."));
     EXPECT_TRUE(desktop.messages[0].text.contains("gedit, kate"));
+}
+
+// Names in another code page (GBK): in a working folder named so, the interface texts there are
+// read, `vellcomm FILE` opens its file, and the caption shows the odd bytes escaped.
+TEST(MainWindow, NamesInAnotherCodePage) {
+    ScopedCurrentDir dir;
+    ScopedSettingsFile settings;
+    const QByteArray folder = QFile::encodeName(dir.Path()) + "/\xB2\xE2";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+    const auto put = [](const char* name, const QByteArray& bytes) {
+        const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const bool written =
+            fd >= 0 && ::write(fd, bytes.constData(), bytes.size()) == bytes.size();
+        return ::close(fd) == 0 && written;
+    };
+    ASSERT_TRUE(put("\xC1\xBF.raw", "A,P1,,100,200,10\r\n"));
+    ASSERT_TRUE(put("COM_LANGUAGE.ini", QStringLiteral("[MARK]\nmark1=数据\n").toUtf8()));
+
+    ScriptedDesktop desktop;
+    {
+        CMainFrame frame(desktop);
+        EXPECT_EQ(frame.View()->TabControl()->tabText(0), QStringLiteral("数据"));
+        ASSERT_TRUE(frame.OpenFile(FilePath::Carry("\xC1\xBF.raw")));
+        EXPECT_EQ(frame.windowTitle(), "\\xC1\\xBF.raw[*] - VELL_Vavirura930/940(2.0)");
+        const GridModel& grid = frame.View()->DataPage()->Grid();
+        bool found = false;
+        for (int row = 0; row < grid.rowCount() && !found; ++row) {
+            for (int col = 0; col < grid.columnCount() && !found; ++col) {
+                found = grid.TextMatrix(row, col) == QLatin1String("P1");
+            }
+        }
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(desktop.messages.isEmpty());
+    }
+    // QTemporaryDir removes only names it can decode.
+    ::unlink("\xC1\xBF.raw");
+    ::unlink("COM_LANGUAGE.ini");
+    ASSERT_EQ(::chdir(QFile::encodeName(dir.Path()).constData()), 0);
+    ::rmdir(folder.constData());
 }
 
 }  // namespace

@@ -13,3 +13,8 @@ struct CliRun {
 
 // Runs vellcomm-cli with these arguments, waiting at most `timeoutMs`.
 CliRun RunCli(const QStringList& arguments, int timeoutMs = 30000);
+
+// Runs vellcomm-cli with arguments given as bytes (QProcess would encode them as UTF-8, so a
+// name in another code page could not be passed), in `folder` when one is given.
+CliRun RunCliBytes(const QList<QByteArray>& arguments, const QByteArray& folder = {},
+                   int timeoutMs = 30000);

@@ -8,7 +8,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+
 #include "serial/CSerialPort.h"
+#include "support/CliRun.h"
 #include "support/InstrumentPty.h"
 #include "support/StandIn.h"
 #include "support/TestDirs.h"
@@ -211,6 +214,51 @@ TEST_F(CliTransferTest, EndWithoutTheEndMarkWritesThePartialFile) {
         EXPECT_TRUE(m_stderr.contains(c.says)) << m_stderr.constData();
         EXPECT_TRUE(m_stderr.contains(lastWords));
         instrument.Terminate();
+    }
+}
+
+// Names in another code page (GBK here) keep their bytes: the raw file of a finished download,
+// the partial file of one that timed out, the upload's input; the summary shows them escaped.
+TEST_F(CliTransferTest, NamesThatAreNotUtf8KeepTheirBytes) {
+    const auto bytesAt = [](const QByteArray& path) {
+        QFile file;
+        const int fd = ::open(path.constData(), O_RDONLY);
+        return fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)
+                   ? file.readAll()
+                   : QByteArray("<missing>");
+    };
+    const QByteArray folder = QFile::encodeName(m_dir.path()) + '/';
+    const QByteArray name = folder + "\xB2\xE2\xC1\xBF";  // 测量
+
+    StartSending(kLine1 + "\x04");
+    CliRun run = RunCliBytes({"download", "--port", "1", "-o", name + ".raw"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    EXPECT_EQ(bytesAt(name + ".raw"), kLine1);
+    EXPECT_EQ(run.out, folder + "\\xB2\\xE2\\xC1\\xBF.raw\n1 records\n");
+
+    StandIn cut;
+    ASSERT_TRUE(cut.Start({"--send-raw", Temp("cut.bin", kLine1), "--baud", "115200", "--pause",
+                           "100", "--linger", "30"}));
+    run = RunCliBytes({"download", "--device", QFile::encodeName(cut.DevicePath()), "-o",
+                       name + "-cut.raw", "--timeout", "0.5"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(bytesAt(name + "-cut.raw.partial"), kLine1);
+    cut.Terminate();
+
+    StandIn receiver;
+    const QString received = m_dir.filePath("received.bin");
+    ASSERT_TRUE(receiver.Start({"--receive", received}));
+    ASSERT_TRUE(StandIn::WriteFile(m_dir.filePath("plain.txt"), kLine1));
+    ASSERT_EQ(::rename(QFile::encodeName(m_dir.filePath("plain.txt")).constData(),
+                       (name + ".txt").constData()),
+              0);
+    run = RunCliBytes(
+        {"upload", "--device", QFile::encodeName(receiver.DevicePath()), name + ".txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    ASSERT_EQ(receiver.WaitForExit(), StandIn::kDone);
+    EXPECT_EQ(ReadFileBytes(received), kLine1 + "\x04");
+    for (const char* made : {".raw", "-cut.raw.partial", ".txt"}) {
+        ::unlink((name + made).constData());  // QTemporaryDir removes only names it can decode
     }
 }
 
