@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Import", {"import", "--layout", "5", "IN.txt", "-o", "OUT.txt"}, {"OUT.txt"}},
         NameCase{"Plan", {"plan", "IN.raw", "-o", "OUT.png", "--size", "64x48"}, {"OUT.png"}},
         NameCase{"Check", {"check", "IN.raw"}, {}}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<NameCase>& test) { return std::string(test.param.name); });
 
 // Two names that differ only in their odd bytes are two files (as U+FFFD they were one).
 TEST_F(GbkFolder, TwoSuchNamesAreTwoFiles) {

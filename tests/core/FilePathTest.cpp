@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         CarryCase{"Overlong", "a\xC0\xAF", QStringLiteral("a\\xC0\\xAF")},
         CarryCase{"EncodedSurrogate", "\xED\xB2\x80", QStringLiteral("\\xED\\xB2\\x80")},
         CarryCase{"CutAtTheEnd", "x\xE6\xB5", QStringLiteral("x\\xE6\\xB5")}),
-    [](const ::testing::TestParamInfo<CarryCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CarryCase>& test) { return std::string(test.param.name); });
 
 TEST(FilePath, NamesFromDialogsAreTheirUtf8) {
     EXPECT_EQ(FilePath(QStringLiteral("/home/测量.txt")).Bytes(),
