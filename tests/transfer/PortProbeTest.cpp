@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,18 @@ TEST(PortTest, ReadsAtMostTenBytesOfTheReply) {
                                 "012345678"));
 }
 
+// As the window looks: an atomic read on a timer, with a deadline.
+bool EndsWithin(const PortProbeThread& probe, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!probe.Ended()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
 // On its own thread (the window's ComTest): the reply, the result, and a port that does not open
 // with its reason; the worker is joined after each run and may run again.
 TEST(PortProbeThread, ProbesOnItsThreadAndRunsAgainOnceJoined) {
@@ -153,7 +166,7 @@ TEST(PortProbeThread, ProbesOnItsThreadAndRunsAgainOnceJoined) {
     PortProbeThread probe;
     ASSERT_TRUE(probe.Start(request));
     EXPECT_FALSE(probe.Start(request));  // one run at a time
-    ASSERT_TRUE(probe.WaitForEnd(std::chrono::seconds(10)));
+    ASSERT_TRUE(EndsWithin(probe, std::chrono::seconds(10)));
     probe.Join();
     EXPECT_EQ(probe.TestResult(), PortTestResult::Ok);
     EXPECT_EQ(probe.Reply(), QByteArray("\x06"));
@@ -161,7 +174,7 @@ TEST(PortProbeThread, ProbesOnItsThreadAndRunsAgainOnceJoined) {
 
     request.device = QStringLiteral("/nonexistent/tty");
     ASSERT_TRUE(probe.Start(request));
-    ASSERT_TRUE(probe.WaitForEnd(std::chrono::seconds(10)));
+    ASSERT_TRUE(EndsWithin(probe, std::chrono::seconds(10)));
     probe.Join();
     EXPECT_EQ(probe.TestResult(), PortTestResult::NotOpened);
     EXPECT_TRUE(probe.Reply().isEmpty());

@@ -25,12 +25,23 @@ bool OpenPort(CSerialPort& port, const StandIn& standIn, int baud = 115200) {
     return port.OpenDevice(standIn.DevicePath(), baud, 8, Parity::None, StopBits::One);
 }
 
+// Whether input arrives within `timeoutMs`. A hung-up line waits out the time, so the loops
+// below do not spin while the stand-in is between sessions.
+bool InputWithin(CSerialPort& port, int timeoutMs) {
+    const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const CSerialPort::Input input = port.AwaitInput(timeoutMs);
+    if (input == CSerialPort::Input::HungUp) {
+        std::this_thread::sleep_until(until);
+    }
+    return input == CSerialPort::Input::Ready;
+}
+
 // Reads until `stop` is in the bytes (included) or the time runs out.
 QByteArray ReadUntil(CSerialPort& port, char stop, int timeoutMs) {
     QByteArray received;
     const auto start = Clock::now();
     while (!received.contains(stop) && MillisecondsSince(start) < timeoutMs) {
-        if (port.AwaitInput(50) == CSerialPort::Input::Ready) {
+        if (InputWithin(port, 50)) {
             char buffer[128];
             received.append(buffer, port.ReadAvailable(buffer, sizeof buffer));
         }
@@ -46,7 +57,7 @@ QByteArray Probe(CSerialPort& port) {
     QByteArray reply;
     char buffer[10];
     int waitMs = 500;
-    while (reply.size() < 10 && port.AwaitInput(waitMs) == CSerialPort::Input::Ready) {
+    while (reply.size() < 10 && InputWithin(port, waitMs)) {
         reply.append(buffer, port.ReadAvailable(buffer, 10 - static_cast<int>(reply.size())));
         waitMs = 100;
     }
@@ -143,7 +154,7 @@ TEST_F(StandInTest, SendsRawBytesExactly) {
     QByteArray received;
     const auto start = Clock::now();
     while (received.size() < raw.size() && MillisecondsSince(start) < 5000) {
-        if (port.AwaitInput(50) == CSerialPort::Input::Ready) {
+        if (InputWithin(port, 50)) {
             char buffer[64];
             received.append(buffer, port.ReadAvailable(buffer, sizeof buffer));
         }

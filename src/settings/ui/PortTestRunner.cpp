@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include <chrono>
-
 #include "platform/Desktop.h"
 
 namespace {
@@ -40,7 +38,7 @@ void PortTestRunner::Run(const PortParameters& parameters) {
 }
 
 void PortTestRunner::LookForEnd() {
-    if (!m_probe.WaitForEnd(std::chrono::milliseconds(0))) {
+    if (!m_probe.Ended()) {
         return;
     }
     m_look.stop();
