@@ -93,7 +93,8 @@ TEST_F(ReceiveThreadTest, EndsPromptlyOnStopAndOnHangUp) {
         InstrumentPty instrument;
         ASSERT_TRUE(instrument.IsValid());
         CSerialPort port;
-        ASSERT_TRUE(port.OpenDevice(instrument.DevicePath(), 115200, 8, Parity::None, StopBits::One));
+        ASSERT_TRUE(
+            port.OpenDevice(instrument.DevicePath(), 115200, 8, Parity::None, StopBits::One));
         ReceivedText text;
         ReceivedText copy;
         ReceiveThread thread;

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 
+#include "captions/InterfaceTexts.h"
 #include "grid/GridClipboard.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
-#include "captions/InterfaceTexts.h"
 #include "grid/ui/GridView.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include "captions/InterfaceTexts.h"
 #include "convert/CellMeaning.h"
 #include "grid/GridHistory.h"
 #include "grid/GridModel.h"
-#include "captions/InterfaceTexts.h"
 #include "grid/ui/FrozenNumberColumn.h"
 #include "grid/ui/GridKeyHandler.h"
 

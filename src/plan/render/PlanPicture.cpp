@@ -11,8 +11,6 @@
 #include "plan/PlanModel.h"
 #include "plan/PlanView.h"
 #include "plan/render/PlanPainter.h"
-#include "files/FileResult.h"
-#include "files/OutputFile.h"
 #include "plan/render/PlanSvgSymbols.h"
 
 namespace PlanPicture {
