@@ -150,13 +150,12 @@ private:
 
     // A cell's number when all of it is one.
     std::optional<double> CellValue(int row, int col) {
-        CodePage::EncodeInto(m_grid.CellText(row, col), m_scratch);
-        return WholeCellNumber(m_scratch);
+        return WholeCellNumber(m_grid.Cell(row, col).CodePageBytes(m_scratch));
     }
 
     // A cell's text as a finding quotes it. Only read for a finding: most cells never are.
     QString CellShown(int row, int col) const {
-        return m_grid.CellText(row, col).trimmed().toString();
+        return m_grid.TextMatrix(row, col).trimmed();
     }
 
     // `of` says whose value it is: "of point P5", "at station ST1".

@@ -1,14 +1,12 @@
 #include "cli/CliFiles.h"
 
-#include <QByteArray>
-
 #include "cli/CliOutput.h"
 #include "cli/CliValues.h"
 #include "convert/GridFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
 #include "text/FileResult.h"
-#include "text/TextFile.h"
+#include "text/LineReader.h"
 
 namespace Cli {
 
@@ -23,14 +21,17 @@ bool RefuseSameFile(const QString& input, const QString& output) {
 }
 
 bool ReadGridFile(const QString& path, GridModel& grid) {
-    QByteArray content;
-    const FileResult read = TextFile::ReadAll(path, &content);
-    if (!read.Ok()) {
-        PrintError(FileMessages::WithPath(read));
+    LineReader reader(path);
+    if (const FileResult opened = reader.Open(false); !opened.Ok()) {
+        PrintError(FileMessages::WithPath(opened));
         return false;
     }
     GridLayout::ClearAndReset(grid);
-    GridFile::Load(content, grid);
+    GridFile::Load(reader, grid);
+    if (const FileResult read = reader.Result(); !read.Ok()) {
+        PrintError(FileMessages::WithPathAndReason(read));
+        return false;
+    }
     return true;
 }
 

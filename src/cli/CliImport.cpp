@@ -8,8 +8,7 @@
 #include "convert/GridFile.h"
 #include "grid/GridModel.h"
 #include "text/FileResult.h"
-#include "text/TextFile.h"
-#include "text/TextFileWriter.h"
+#include "text/LineReader.h"
 
 namespace Cli {
 
@@ -26,16 +25,19 @@ int RunImport(const Arguments& args) {
     if (RefuseSameFile(inputPath, outputPath)) {
         return kFailure;
     }
-    QByteArray content;
-    const FileResult read = TextFile::ReadAll(inputPath, &content);
-    if (!read.Ok()) {
-        PrintError(FileMessages::WithPath(read));
+    LineReader reader(inputPath);
+    if (const FileResult opened = reader.Open(false); !opened.Ok()) {
+        PrintError(FileMessages::WithPath(opened));
         return kFailure;
     }
     GridModel grid;
-    const int lines = CoordinateImport::Import(content, layoutNumber - 1, grid);
+    const int lines = CoordinateImport::Import(reader, layoutNumber - 1, grid);
+    if (const FileResult read = reader.Result(); !read.Ok()) {
+        PrintError(FileMessages::WithPathAndReason(read));
+        return kFailure;
+    }
 
-    const FileResult written = TextFileWriter::Write(outputPath, GridFile::Format(grid));
+    const FileResult written = GridFile::Write(outputPath, grid);
     if (!written.Ok()) {
         PrintError(FileMessages::For(written));
         return kFailure;

@@ -16,23 +16,23 @@ namespace {
 
 enum class RowKind { Skip, Station, BPoint, APoint, Measurement };
 
-RowKind KindOf(QStringView cell) {
-    const QStringView kind = CSpace::TrimLeading(cell);
+RowKind KindOf(QByteArrayView cell) {
+    const QByteArrayView kind = CSpace::TrimLeading(cell);
     if (kind.size() != 1) {
         return RowKind::Skip;  // a letter followed by anything, a space included, is no kind
     }
-    switch (kind[0].unicode()) {
-        case u'C':
-        case u'c':
+    switch (kind[0]) {
+        case 'C':
+        case 'c':
             return RowKind::Station;
-        case u'B':
-        case u'b':
+        case 'B':
+        case 'b':
             return RowKind::BPoint;
-        case u'A':
-        case u'a':
+        case 'A':
+        case 'a':
             return RowKind::APoint;
-        case u'E':
-        case u'e':
+        case 'E':
+        case 'e':
             return RowKind::Measurement;
         default:
             return RowKind::Skip;
@@ -70,28 +70,39 @@ bool Walker::Next() {
     return false;
 }
 
-void Walker::Encode(int row, int col, QByteArray& out) const {
-    CodePage::EncodeInto(m_grid.CellText(row, col), out);
+namespace {
+
+void Assign(QByteArray& out, QByteArrayView bytes) {
+    out.resize(bytes.size());
+    // An empty view may have no data at all, and memcpy wants a real pointer even for 0 bytes.
+    if (!bytes.isEmpty()) {
+        std::memcpy(out.data(), bytes.data(), static_cast<size_t>(bytes.size()));
+    }
 }
 
-void Walker::EncodeLeading(int row, int col, QByteArray& out) const {
-    CodePage::EncodeInto(CSpace::TrimLeading(m_grid.CellText(row, col)), out);
+}  // namespace
+
+QByteArrayView Walker::Bytes(int row, int col) {
+    return m_grid.Cell(row, col).CodePageBytes(m_scratch);
 }
 
-void Walker::EncodeTrailing(int row, int col, QByteArray& out) const {
-    CodePage::EncodeInto(CSpace::TrimTrailing(m_grid.CellText(row, col)), out);
+void Walker::EncodeLeading(int row, int col, QByteArray& out) {
+    Assign(out, CSpace::TrimLeading(Bytes(row, col)));
+}
+
+void Walker::EncodeTrailing(int row, int col, QByteArray& out) {
+    Assign(out, CSpace::TrimTrailing(Bytes(row, col)));
 }
 
 double Walker::Number(int row, int col) {
-    Encode(row, col, m_scratch);
-    return CellNumber(m_scratch);
+    return CellNumber(Bytes(row, col));
 }
 
 // The point number of a row; an empty one is the number of points before it.
 double Walker::Number(int row, int col, bool& whole) {
-    Encode(row, col, m_scratch);
-    whole = WholeCellNumber(m_scratch).has_value();
-    return CellNumber(m_scratch);
+    const QByteArrayView bytes = Bytes(row, col);
+    whole = WholeCellNumber(bytes).has_value();
+    return CellNumber(bytes);
 }
 
 void Walker::EncodePointNumber(int row) {
@@ -104,7 +115,7 @@ void Walker::EncodePointNumber(int row) {
 // Takes the row's point; false when the row is skipped.
 bool Walker::TakeRow(int row) {
     PointFields& fields = m_point.fields;
-    const RowKind kind = KindOf(m_grid.CellText(row, 1));
+    const RowKind kind = KindOf(Bytes(row, 1));
     switch (kind) {
         case RowKind::Skip:
             return false;

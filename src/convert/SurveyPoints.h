@@ -60,9 +60,10 @@ public:
     const Point& Current() const { return m_point; }
 
 private:
-    void Encode(int row, int col, QByteArray& out) const;
-    void EncodeLeading(int row, int col, QByteArray& out) const;
-    void EncodeTrailing(int row, int col, QByteArray& out) const;
+    // The cell's code-page bytes, valid until the next call.
+    QByteArrayView Bytes(int row, int col);
+    void EncodeLeading(int row, int col, QByteArray& out);
+    void EncodeTrailing(int row, int col, QByteArray& out);
     double Number(int row, int col);
     // The same, and whether the whole cell is one number.
     double Number(int row, int col, bool& whole);

@@ -21,7 +21,7 @@ QString Format(const GridModel& grid) {
         const double distance = CellNumber(grid.TextMatrix(row, kData4));
         out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
         out += u'\t';
-        out += CSpace::TrimTrailing(grid.CellText(row, kCode));
+        out += CSpace::TrimTrailing(QStringView(grid.TextMatrix(row, kCode)));
         out += u'\t';
         out += calc.FormatDms(angle);
         out += u'\t';

@@ -13,8 +13,7 @@ QByteArray ToDiskLineEnds(QByteArrayView text) {
     return out;
 }
 
-FileResult ReadAll(const QString& path, QByteArray* content) {
-    content->clear();
+FileResult CheckReadable(const QString& path) {
     // A folder cannot be read as text, and a device (/dev/zero, /dev/urandom) would be read
     // until memory runs out: both are refused by name. A pipe is a file given by a script.
     struct stat info {};
@@ -28,6 +27,14 @@ FileResult ReadAll(const QString& path, QByteArray* content) {
                                        QStringLiteral("%1 is a device, not a file.").arg(path));
         }
     }
+    return FileResult::Done(path);
+}
+
+FileResult ReadAll(const QString& path, QByteArray* content) {
+    content->clear();
+    if (const FileResult usable = CheckReadable(path); !usable.Ok()) {
+        return usable;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return FileResult::OpenFailed(path, file.errorString());
@@ -38,7 +45,7 @@ FileResult ReadAll(const QString& path, QByteArray* content) {
 
 bool LooksLikeText(QByteArrayView content) {
     // The start decides: a binary's header gives it away, and a huge text need not be scanned.
-    const QByteArrayView head = content.first(std::min<qsizetype>(content.size(), 64 * 1024));
+    const QByteArrayView head = content.first(std::min(content.size(), kTextCheckBytes));
     qsizetype controls = 0;
     for (const char c : head) {
         const auto byte = static_cast<unsigned char>(c);

@@ -59,6 +59,10 @@ void ForEachLine(View content, Take&& take) {
     }
 }
 
+// Refused for a folder or a device, which cannot be read as a text file; Done otherwise (the
+// file may still fail to open).
+FileResult CheckReadable(const QString& path);
+
 // Reads a whole file. OpenFailed (and `content` left empty) when it cannot be opened.
 FileResult ReadAll(const QString& path, QByteArray* content);
 
@@ -66,6 +70,8 @@ FileResult ReadAll(const QString& path, QByteArray* content);
 // and programs have them near the start) and few control characters besides the line ends,
 // tabs and the end mark of a raw download.
 bool LooksLikeText(QByteArrayView content);
+// How much of a file's start LooksLikeText looks at.
+inline constexpr qsizetype kTextCheckBytes = 64 * 1024;
 
 // ReadAll, then Refused (with FileMessages::NotText) for a file that is not text; `content` is
 // left empty then.

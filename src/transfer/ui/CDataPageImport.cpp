@@ -1,11 +1,9 @@
 // The data page's coordinate import (context menu "Coor Import").
-#include <QByteArray>
-
 #include "convert/CoordinateImport.h"
 #include "convert/ui/CInputTypeDlg.h"
 #include "platform/Desktop.h"
 #include "text/FileResult.h"
-#include "text/TextFile.h"
+#include "text/LineReader.h"
 #include "transfer/ui/CDataPage.h"
 
 void CDataPage::ImportCoordinates() {
@@ -16,14 +14,19 @@ void CDataPage::ImportCoordinates() {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    QByteArray content;
-    const FileResult read = TextFile::ReadAll(dialog.m_strPath, &content);
-    if (!read.Ok()) {
+    LineReader reader(dialog.m_strPath);
+    if (const FileResult opened = reader.Open(false); !opened.Ok()) {
         // The grid keeps what it showed: nothing was read that could replace it.
-        m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
+        m_desktop.ShowMessage(FileMessages::For(opened), Desktop::Icon::Exclamation);
         return;
     }
-    // One step: Undo brings back the grid as it was before the import.
-    GridHistory::Step step(m_history, QStringLiteral("Import"));
-    CoordinateImport::Import(content, dialog.m_nLayout, m_gridModel);
+    {
+        // One step: Undo brings back the grid as it was before the import.
+        GridHistory::Step step(m_history, QStringLiteral("Import"));
+        CoordinateImport::Import(reader, dialog.m_nLayout, m_gridModel);
+    }
+    if (const FileResult read = reader.Result(); !read.Ok()) {
+        // What was read stays (unsaved, and Undo brings back the grid as it was).
+        m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
+    }
 }
