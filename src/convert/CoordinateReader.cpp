@@ -34,7 +34,8 @@ void CutViews(View text, char separator, std::array<View, kMaxFields>& fields) {
 // The rules of ReadCoordinateLine over either form; `make` builds the point from the fields in
 // the order number, X, Y, Z, code.
 template <typename View, typename Make>
-auto ReadLine(View line, int layout, Make make) -> std::optional<decltype(make(line, line, line, line, line))> {
+auto ReadLine(View line, int layout, Make make)
+    -> std::optional<decltype(make(line, line, line, line, line))> {
     if (layout < 0 || layout >= InputLayout::kCount) {
         return std::nullopt;
     }
@@ -77,5 +78,7 @@ std::optional<CoordinatePoint> ReadCoordinateLine(QStringView line, int layout) 
 std::optional<CoordinateBytes> ReadCoordinateBytes(QByteArrayView line, int layout) {
     return ReadLine(line, layout,
                     [](QByteArrayView n, QByteArrayView x, QByteArrayView y, QByteArrayView z,
-                       QByteArrayView c) { return CoordinateBytes{n, x, y, z, c}; });
+                       QByteArrayView c) {
+                        return CoordinateBytes{n, x, y, z, c};
+                    });
 }

@@ -128,11 +128,15 @@ bool Walker::TakeRow(int row) {
             EncodeLeading(row, 6, fields.z);
             if (kind == RowKind::Station) {
                 TakeStation(row);
+                m_point.at = m_stationNumeric ? std::optional<PointCoordinates>(PointCoordinates{
+                                                    m_stationX, m_stationY, m_stationZ})
+                                              : std::nullopt;
                 m_point.kind = Kind::Station;
                 m_point.stationRow = row;
             } else {
                 m_point.kind = Kind::Backsight;
                 m_point.stationRow = -1;
+                m_point.at = NumericCoordinates(fields);
             }
             m_point.madeUp = MadeUp::No;
             break;
@@ -142,6 +146,7 @@ bool Walker::TakeRow(int row) {
             EncodeLeading(row, 3, fields.x);
             EncodeLeading(row, 4, fields.y);
             EncodeLeading(row, 5, fields.z);
+            m_point.at = NumericCoordinates(fields);
             m_point.kind = Kind::Coordinate;
             m_point.stationRow = -1;
             m_point.madeUp = MadeUp::No;
@@ -160,11 +165,18 @@ bool Walker::TakeRow(int row) {
 // would read the same numbers from them.
 void Walker::TakeStation(int row) {
     m_stationRow = row;
-    m_stationX = CellNumber(m_point.fields.x);
-    m_stationY = CellNumber(m_point.fields.y);
-    m_stationZ = CellNumber(m_point.fields.z);
-    m_stationNumeric = WholeCellNumber(m_point.fields.x) && WholeCellNumber(m_point.fields.y) &&
-                       WholeCellNumber(m_point.fields.z);
+    // A whole number reads as CellNumber reads it; only a text that is not one needs CellNumber.
+    const auto read = [](const QByteArray& text, bool& numeric) {
+        if (const std::optional<double> whole = WholeCellNumber(text)) {
+            return *whole;
+        }
+        numeric = false;
+        return CellNumber(text);
+    };
+    m_stationNumeric = true;
+    m_stationX = read(m_point.fields.x, m_stationNumeric);
+    m_stationY = read(m_point.fields.y, m_stationNumeric);
+    m_stationZ = read(m_point.fields.z, m_stationNumeric);
     m_instrumentHeight = Number(row, 7);
 }
 
@@ -189,6 +201,12 @@ void Walker::Reduce(int row) {
     SetFixed3(m_point.fields.x, x);
     SetFixed3(m_point.fields.y, y);
     SetFixed3(m_point.fields.z, z);
+    // The texts read back as the values rounded to thousandths; inf and nan read as no number.
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+        m_point.at = PointCoordinates{Fixed3Value(x), Fixed3Value(y), Fixed3Value(z)};
+    } else {
+        m_point.at.reset();
+    }
     if (!m_stationNumeric) {
         m_point.madeUp = MadeUp::StationNotANumber;
     } else if (!zenithWhole || !directionWhole || !slopeWhole) {

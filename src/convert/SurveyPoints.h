@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "convert/PointCoordinates.h"
 #include "convert/PointLayout.h"
 
 class GridModel;
@@ -38,6 +39,9 @@ struct Point {
     // measured point's coordinates as "%.3f". An empty point number is the count of points
     // before it.
     PointFields fields;
+    // X, Y and Z as numbers, exactly what NumericCoordinates(fields) gives, but taken from the
+    // numbers the walk read or computed: the outputs need not read the texts back.
+    std::optional<PointCoordinates> at;
     // The coordinate layouts write a made-up position as they always have; every output that
     // needs a true position (GIS, DXF, the plan) leaves the point out.
     MadeUp madeUp = MadeUp::No;

@@ -199,8 +199,8 @@ void PackedRow::Truncate(int cols) {
     Rebuild(cols, cols, {}, (Flags() & kUtf16) != 0, ShowsNumber());
 }
 
-void PackedRow::Rebuild(int cells, int firstChanged, std::span<const GridCell> changed,
-                        bool asText, bool showsNumber) {
+void PackedRow::Rebuild(int cells, int firstChanged, std::span<const GridCell> changed, bool asText,
+                        bool showsNumber) {
     cells = std::min(cells, kMaxCells);
     const auto cellAt = [&](int col) {
         const int i = col - firstChanged;
@@ -266,7 +266,8 @@ void PackedRow::Rebuild(int cells, int firstChanged, std::span<const GridCell> c
             std::memcpy(out + offset + end, from, size);
             end += size;
         }
-        unsigned char* at = out + kHeaderSize + static_cast<size_t>(col) * static_cast<size_t>(width);
+        unsigned char* at =
+            out + kHeaderSize + static_cast<size_t>(col) * static_cast<size_t>(width);
         for (int i = 0; i < width; ++i) {
             at[i] = static_cast<unsigned char>((end >> (8 * i)) & 0xFF);
         }
