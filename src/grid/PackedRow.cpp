@@ -102,7 +102,7 @@ PackedRow PackedRow::Clone() const {
     PackedRow copy;
     if (const size_t bytes = ByteSize(); bytes > 0) {
         const size_t units = (bytes + 1) / 2;
-        copy.m_block = std::make_unique_for_overwrite<char16_t[]>(units);
+        copy.m_block = RowBlock::Allocate(units);
         std::memcpy(copy.m_block.get(), m_block.get(), units * sizeof(char16_t));
     }
     return copy;
@@ -248,7 +248,7 @@ void PackedRow::Rebuild(int cells, int firstChanged, std::span<const GridCell> c
     if (asText) {
         offset += offset & 1;
     }
-    auto block = std::make_unique_for_overwrite<char16_t[]>((offset + total + 1) / 2);
+    RowBlock block = RowBlock::Allocate((offset + total + 1) / 2);
     auto* out = reinterpret_cast<unsigned char*>(block.get());
     out[0] = static_cast<unsigned char>((showsNumber ? kShowsNumber : 0) | (asText ? kUtf16 : 0) |
                                         (WidthCode(width) << kWidthShift));

@@ -4,10 +4,10 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "grid/GridCell.h"
+#include "grid/RowBlocks.h"
 
 // One grid row's cells in a single block: a header (whether column 0 shows the row number,
 // whether the texts are code-page bytes or UTF-16, how wide the cell ends are, the number of
@@ -57,5 +57,5 @@ private:
                  bool showsNumber);
 
     // char16_t so that a UTF-16 row's texts are properly aligned; the header is read as bytes.
-    std::unique_ptr<char16_t[]> m_block;
+    RowBlock m_block;
 };
