@@ -2,7 +2,7 @@
 
 #include "grid/GridModel.h"
 #include "files/LineReader.h"
-#include "text/OutputFile.h"
+#include "files/OutputFile.h"
 #include "text/TextFile.h"
 
 namespace GridFile {

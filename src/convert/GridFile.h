@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "text/FileResult.h"
+#include "files/FileResult.h"
 
 class GridModel;
 class LineReader;

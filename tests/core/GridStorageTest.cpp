@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         StorageCase{"ChineseText",
                     "C,\xB2\xE2\xD5\xBE,\xCA\xF7\r\n",  // 测站, 树
                     {{"C", "\xB2\xE2\xD5\xBE", "\xCA\xF7"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Typed text goes through edit, undo, redo and save: Chinese as the code page's bytes, and text
 // the code page cannot express kept as typed on screen (the file gets '?' for it, as always).
