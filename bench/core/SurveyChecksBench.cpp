@@ -86,12 +86,12 @@ void BM_CopyForChecks(benchmark::State& state) {
         GridModel::BulkUpdate bulk(copy);
         copy.SetCols(8);
         copy.SetRows(grid.Rows());
-        QStringView cells[7];
+        GridCell cells[7];
         for (int row = 1; row < grid.Rows(); ++row) {
             for (int col = 1; col <= 7; ++col) {
-                cells[col - 1] = grid.CellText(row, col);
+                cells[col - 1] = grid.Cell(row, col);
             }
-            copy.SetRowTexts(row, 1, cells);
+            copy.SetRowCells(row, 1, cells);
         }
         benchmark::DoNotOptimize(copy.Rows());
     }

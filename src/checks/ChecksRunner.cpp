@@ -18,12 +18,12 @@ std::unique_ptr<GridModel> CopyCells(const GridModel& grid) {
     GridModel::BulkUpdate bulk(*copy);
     copy->SetCols(kLastCol + 1);
     copy->SetRows(grid.Rows());
-    QStringView cells[kLastCol - kFirstCol + 1];
+    GridCell cells[kLastCol - kFirstCol + 1];
     for (int row = 1; row < grid.Rows(); ++row) {
         for (int col = kFirstCol; col <= kLastCol; ++col) {
-            cells[col - kFirstCol] = grid.CellText(row, col);
+            cells[col - kFirstCol] = grid.Cell(row, col);
         }
-        copy->SetRowTexts(row, kFirstCol, cells);
+        copy->SetRowCells(row, kFirstCol, cells);
     }
     return copy;
 }

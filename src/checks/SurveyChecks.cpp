@@ -150,14 +150,11 @@ private:
 
     // A cell's number when all of it is one.
     std::optional<double> CellValue(int row, int col) {
-        CodePage::EncodeInto(m_grid.CellText(row, col), m_scratch);
-        return WholeCellNumber(m_scratch);
+        return WholeCellNumber(m_grid.Cell(row, col).CodePageBytes(m_scratch));
     }
 
     // A cell's text as a finding quotes it. Only read for a finding: most cells never are.
-    QString CellShown(int row, int col) const {
-        return m_grid.CellText(row, col).trimmed().toString();
-    }
+    QString CellShown(int row, int col) const { return m_grid.TextMatrix(row, col).trimmed(); }
 
     // `of` says whose value it is: "of point P5", "at station ST1".
     static QString NotANumber(const QString& what, const QString& text, const QString& of) {
@@ -169,7 +166,7 @@ private:
         m_stationName[p.row] = p.fields.number;
         CheckHeight(p, kInstrumentHeightCol, Kind::InstrumentHeight,
                     QStringLiteral("Instrument height"), "at station ");
-        if (const std::optional<PointCoordinates> at = NumericCoordinates(p.fields)) {
+        if (const std::optional<PointCoordinates>& at = p.at) {
             m_placed.push_back({p.fields.number, p.row, -1, true, *at});
         } else {
             m_stationsWithout.push_back({p.row, {}});
@@ -177,7 +174,7 @@ private:
     }
 
     void TakeGiven(const SurveyPoints::Point& p) {
-        if (const std::optional<PointCoordinates> at = NumericCoordinates(p.fields)) {
+        if (const std::optional<PointCoordinates>& at = p.at) {
             m_placed.push_back({p.fields.number, p.row, -1, true, *at});
             return;
         }
@@ -207,7 +204,7 @@ private:
         if (!p.HasTruePosition()) {
             return;
         }
-        if (const std::optional<PointCoordinates> at = NumericCoordinates(p.fields)) {
+        if (const std::optional<PointCoordinates>& at = p.at) {
             m_placed.push_back({p.fields.number, p.row, p.stationRow, false, *at});
         }
     }

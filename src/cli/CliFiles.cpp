@@ -1,7 +1,5 @@
 #include "cli/CliFiles.h"
 
-#include <QByteArray>
-
 #include "cli/CliOutput.h"
 #include "cli/CliValues.h"
 #include "convert/GridFile.h"
@@ -9,6 +7,8 @@
 #include "files/TextFileReader.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
+#include "files/FileResult.h"
+#include "files/LineReader.h"
 
 namespace Cli {
 
@@ -23,14 +23,17 @@ bool RefuseSameFile(const QString& input, const QString& output) {
 }
 
 bool ReadGridFile(const QString& path, GridModel& grid) {
-    QByteArray content;
-    const FileResult read = TextFileReader::ReadAll(path, &content);
-    if (!read.Ok()) {
-        PrintError(FileMessages::WithPath(read));
+    LineReader reader(path);
+    if (const FileResult opened = reader.Open(false); !opened.Ok()) {
+        PrintError(FileMessages::WithPath(opened));
         return false;
     }
     GridLayout::ClearAndReset(grid);
-    GridFile::Load(content, grid);
+    GridFile::Load(reader, grid);
+    if (const FileResult read = reader.Result(); !read.Ok()) {
+        PrintError(FileMessages::WithPathAndReason(read));
+        return false;
+    }
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include "files/TextFileReader.h"
 #include "files/TextFileWriter.h"
 #include "grid/GridModel.h"
+#include "files/FileResult.h"
+#include "files/LineReader.h"
 
 namespace Cli {
 
@@ -26,16 +28,19 @@ int RunImport(const Arguments& args) {
     if (RefuseSameFile(inputPath, outputPath)) {
         return kFailure;
     }
-    QByteArray content;
-    const FileResult read = TextFileReader::ReadAll(inputPath, &content);
-    if (!read.Ok()) {
-        PrintError(FileMessages::WithPath(read));
+    LineReader reader(inputPath);
+    if (const FileResult opened = reader.Open(false); !opened.Ok()) {
+        PrintError(FileMessages::WithPath(opened));
         return kFailure;
     }
     GridModel grid;
-    const int lines = CoordinateImport::Import(content, layoutNumber - 1, grid);
+    const int lines = CoordinateImport::Import(reader, layoutNumber - 1, grid);
+    if (const FileResult read = reader.Result(); !read.Ok()) {
+        PrintError(FileMessages::WithPathAndReason(read));
+        return kFailure;
+    }
 
-    const FileResult written = TextFileWriter::Write(outputPath, GridFile::Format(grid));
+    const FileResult written = GridFile::Write(outputPath, grid);
     if (!written.Ok()) {
         PrintError(FileMessages::For(written));
         return kFailure;

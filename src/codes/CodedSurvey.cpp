@@ -38,7 +38,7 @@ void CodedSurvey::Load(const GridModel& grid, const CodeTable& table) {
         // A position reduced from a station or reading that is not a number is made up: it
         // has no place in a drawing, as in every other output that needs a true position.
         if (p.HasTruePosition()) {
-            in.at = NumericCoordinates(p.fields);
+            in.at = p.at;
         }
         in.station = station;
         input.push_back(in);

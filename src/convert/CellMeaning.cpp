@@ -47,11 +47,12 @@ const Columns* ColumnsOf(QChar kind) {
 }  // namespace
 
 QString Describe(const GridModel& grid, int row, int col) {
-    if (row < 1 || col < 1 || col > 7 || grid.CellText(0, 1).trimmed() != u"mark") {
+    if (row < 1 || col < 1 || col > 7 || grid.TextMatrix(0, 1).trimmed() != u"mark") {
         return {};
     }
     // One letter alone after leading white space, as the export reads the mark.
-    const QStringView mark = CSpace::TrimLeading(grid.CellText(row, 1));
+    const QString kind = grid.TextMatrix(row, 1);
+    const QStringView mark = CSpace::TrimLeading(QStringView(kind));
     if (mark.size() != 1) {
         return col == 1 ? LookupText(Texts::kCellKinds) : QString();
     }

@@ -123,12 +123,12 @@ private:
         }
         switch (m_layout) {
             case PointLayout::Dxf:
-                switch (Dxf::FitPoint(point.fields, m_drawn)) {
+                switch (Dxf::FitPoint(point.fields, point.at, m_drawn)) {
                     case Dxf::Fit::AsHeld:
-                        AppendRecord(point.fields, point.recordNumber);
+                        AppendDxfPoint(point.fields, *point.at);
                         return;
                     case Dxf::Fit::Rewritten:
-                        AppendRecord(m_drawn, point.recordNumber);
+                        AppendDxfPoint(m_drawn, *point.at);
                         return;
                     case Dxf::Fit::NotANumber:
                         LeaveOut(point);
@@ -164,8 +164,13 @@ private:
         ++m_records;
     }
 
+    void AppendDxfPoint(const PointFields& fields, const PointCoordinates& at) {
+        Dxf::AppendPointEntities(m_out, fields, at, m_ends);
+        ++m_records;
+    }
+
     void AppendNumericPoint(const SurveyPoints::Point& point) {
-        const std::optional<PointCoordinates> at = NumericCoordinates(point.fields);
+        const std::optional<PointCoordinates>& at = point.at;
         if (!at) {
             LeaveOut(point);
             return;

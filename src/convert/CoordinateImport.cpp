@@ -5,7 +5,7 @@
 #include "convert/CoordinateReader.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
-#include "text/CodePage.h"
+#include "files/LineReader.h"
 #include "text/TextFile.h"
 
 namespace CoordinateImport {
@@ -20,29 +20,58 @@ void SetImportLayout(GridModel& grid) {
     GridLayout::SetColumnWidths(grid, {1000, 1250, 1250, 1250, 1250, 1200, 1200});
 }
 
-int Import(const QByteArray& content, int layout, GridModel& grid) {
-    GridModel::BulkUpdate bulk(grid);
-    SetImportLayout(grid);
-    int row = 0;
-    TextFile::ForEachLine(QByteArrayView(content), [&](QByteArrayView bytes) {
-        ++row;
-        grid.SetRows(row + 1);
-        const std::optional<CoordinatePoint> point =
-            ReadCoordinateLine(CodePage::Decode(bytes), layout);
-        const QString number = QString::number(row);
-        if (point) {
-            const QStringView texts[] = {number, point->pointNumber, point->x, point->y, point->z};
-            grid.SetRowTexts(row, 0, texts);
-        } else {
-            grid.SetTextMatrix(row, 0, number);
-        }
-    });
-    if (row < GridLayout::kResetRows) {
-        grid.SetRows(GridLayout::kResetRows);
+namespace {
+
+// Fills the grid line by line; the grid sees one bulk change.
+class Importer {
+public:
+    Importer(GridModel& grid, int layout) : m_grid(grid), m_bulk(grid), m_layout(layout) {
+        SetImportLayout(grid);
     }
-    // Imported points live only in the grid until it is saved.
-    grid.EditState().MarkEdited();
-    return row;
+    ~Importer() {
+        if (m_row < GridLayout::kResetRows) {
+            m_grid.SetRows(GridLayout::kResetRows);
+        }
+        // Imported points live only in the grid until it is saved.
+        m_grid.EditState().MarkEdited();
+    }
+    Importer(const Importer&) = delete;
+    Importer& operator=(const Importer&) = delete;
+
+    void Take(QByteArrayView line) {
+        ++m_row;
+        m_grid.SetRows(m_row + 1);
+        if (const std::optional<CoordinateBytes> point = ReadCoordinateBytes(line, m_layout)) {
+            const QByteArrayView cells[] = {point->pointNumber, point->x, point->y, point->z};
+            m_grid.SetRowBytes(m_row, cells, true);
+        } else {
+            m_grid.SetRowBytes(m_row, {}, true);  // the line still takes its numbered row
+        }
+    }
+    int Lines() const { return m_row; }
+
+private:
+    GridModel& m_grid;
+    GridModel::BulkUpdate m_bulk;
+    int m_layout;
+    int m_row = 0;
+};
+
+}  // namespace
+
+int Import(QByteArrayView content, int layout, GridModel& grid) {
+    Importer importer(grid, layout);
+    TextFile::ForEachLine(content, [&](QByteArrayView line) { importer.Take(line); });
+    return importer.Lines();
+}
+
+int Import(LineReader& reader, int layout, GridModel& grid) {
+    Importer importer(grid, layout);
+    QByteArrayView line;
+    while (reader.NextLine(&line)) {
+        importer.Take(line);
+    }
+    return importer.Lines();
 }
 
 }  // namespace CoordinateImport

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 class GridModel;
+class LineReader;
 
 // Reads a coordinate (NEZ) file into the grid for viewing: the import headings and widths, then
 // one grid row per line of the file, numbered from 1, holding the point number, X, Y and Z of
@@ -13,8 +14,11 @@ namespace CoordinateImport {
 // Empties the grid and gives it the import headings, widths and 25 numbered rows.
 void SetImportLayout(GridModel& grid);
 
-// Replaces the grid's content with the file's lines (code-page bytes, CR LF or LF) read in the
-// given input layout position. Returns the number of lines read.
-int Import(const QByteArray& content, int layout, GridModel& grid);
+// Replaces the grid's content with the file's lines (code-page bytes, CR LF, LF or CR) read in
+// the given input layout position. Returns the number of lines read.
+int Import(QByteArrayView content, int layout, GridModel& grid);
+// The same from an opened reader, block by block; the reader's Result tells whether every block
+// could be read.
+int Import(LineReader& reader, int layout, GridModel& grid);
 
 }  // namespace CoordinateImport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -31,3 +32,15 @@ inline constexpr int kCount = 5;
 // starting with it, gives no point; so does a layout position outside 0-4. At most ten fields
 // are cut; fields the line does not reach are empty.
 std::optional<CoordinatePoint> ReadCoordinateLine(QStringView line, int layout);
+
+// The same point as views into a line's code-page bytes.
+struct CoordinateBytes {
+    QByteArrayView pointNumber;
+    QByteArrayView x;
+    QByteArrayView y;
+    QByteArrayView z;
+    QByteArrayView code;
+};
+
+// ReadCoordinateLine over code-page bytes, without a copy: for importing large files.
+std::optional<CoordinateBytes> ReadCoordinateBytes(QByteArrayView line, int layout);

@@ -36,17 +36,14 @@ QByteArray DecimalText(double value) {
 
 }  // namespace
 
-Fit FitPoint(const PointFields& point, PointFields& drawn) {
-    const QByteArray* coordinates[] = {&point.x, &point.y, &point.z};
-    std::optional<double> values[3];
-    bool plain = !HasLineBreak(point.number);
-    for (int i = 0; i < 3; ++i) {
-        values[i] = WholeCellNumber(*coordinates[i]);
-        if (!values[i]) {
-            return Fit::NotANumber;
-        }
-        plain = plain && IsPlainDecimal(*coordinates[i]);
+Fit FitPoint(const PointFields& point, const std::optional<PointCoordinates>& at,
+             PointFields& drawn) {
+    if (!at) {
+        return Fit::NotANumber;
     }
+    const double values[] = {at->x, at->y, at->z};
+    const bool plain = !HasLineBreak(point.number) && IsPlainDecimal(point.x) &&
+                       IsPlainDecimal(point.y) && IsPlainDecimal(point.z);
     if (plain) {
         return Fit::AsHeld;
     }
@@ -54,7 +51,7 @@ Fit FitPoint(const PointFields& point, PointFields& drawn) {
     QByteArray* rewritten[] = {&drawn.x, &drawn.y, &drawn.z};
     for (int i = 0; i < 3; ++i) {
         if (!IsPlainDecimal(*rewritten[i])) {
-            *rewritten[i] = DecimalText(*values[i]);
+            *rewritten[i] = DecimalText(values[i]);
         }
     }
     drawn.number.replace('\n', ' ').replace('\r', ' ');
@@ -70,13 +67,18 @@ void AppendTrailer(RecordBuffer& out, LineEnds ends) {
 }
 
 void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds ends) {
+    AppendPointEntities(out, point, {CellNumber(point.x), CellNumber(point.y), 0}, ends);
+}
+
+void AppendPointEntities(RecordBuffer& out, const PointFields& point, const PointCoordinates& at,
+                         LineEnds ends) {
     // Entity types in upper case: the exact readers (LibreCAD, QCAD) skip any other spelling.
     static const RecordFormat kEntityGroup(
         "CIRCLE\n8\nNOKTA\n10\n%s\n20\n%s\n30\n%s\n40\n1\n0\n"
         "TEXT\n8\nNOKTA_NO\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n0\n0\n"
         "TEXT\n8\nNOKTA_KOT\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n45\n0\n");
-    const double x = CellNumber(point.x);
-    const double y = CellNumber(point.y);
+    const double x = at.x;
+    const double y = at.y;
     char numberRoom[10];
     char heightRoom[10];
     const QByteArrayView numberLabel = SurveyCalc::PadLeft10(point.number, numberRoom);

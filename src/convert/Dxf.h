@@ -2,9 +2,10 @@
 
 #include <QByteArray>
 
-#include "convert/RecordFormat.h"
+#include <optional>
 
-struct PointFields;
+#include "convert/PointCoordinates.h"
+#include "convert/RecordFormat.h"
 
 // The DXF drawing of the coordinate export: only an ENTITIES section (no header, tables or
 // handles; the layers NOKTA, NOKTA_NO and NOKTA_KOT exist by name only). Each point is a circle
@@ -24,6 +25,9 @@ void AppendTrailer(RecordBuffer& out, LineEnds ends);
 // The circle and the z values are the texts as held; the labels sit at Y + 1 and X - 1 / X + 1,
 // read from the texts as numbers (no number gives 0) and written with three decimals.
 void AppendPointEntities(RecordBuffer& out, const PointFields& point, LineEnds ends);
+// The same with X and Y already read as numbers (whole numbers: the walk's PointCoordinates).
+void AppendPointEntities(RecordBuffer& out, const PointFields& point, const PointCoordinates& at,
+                         LineEnds ends);
 
 // Whether and how the export draws a point, so that a strict DXF reader reads every file.
 enum class Fit {
@@ -35,6 +39,8 @@ enum class Fit {
 // For Fit::Rewritten, `drawn` receives the point with each such coordinate written as its value
 // (a number in another notation, hexadecimal for one) and line breaks in the point number turned
 // into spaces: a line break inside a value would end the group early.
-Fit FitPoint(const PointFields& point, PointFields& drawn);
+// `at` is the point's X, Y and Z as numbers (NumericCoordinates), none when they are not.
+Fit FitPoint(const PointFields& point, const std::optional<PointCoordinates>& at,
+             PointFields& drawn);
 
 }  // namespace Dxf

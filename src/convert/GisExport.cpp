@@ -37,7 +37,7 @@ CoordinateExport::Result WriteFile(const GridModel& grid, const CoordinateExport
         // A made-up position (from a station or reading that is not a number) is left out
         // like one whose coordinates are not numbers.
         const std::optional<PointCoordinates> at =
-            point.HasTruePosition() ? NumericCoordinates(point.fields) : std::nullopt;
+            point.HasTruePosition() ? point.at : std::nullopt;
         if (!at) {
             CoordinateExport::NoteLeftOut(result, point.row, point.fields.number, point.madeUp);
             continue;

@@ -1,29 +1,63 @@
 #include "convert/GridFile.h"
 
-#include <array>
-
 #include "grid/GridModel.h"
-#include "text/CodePage.h"
-#include "text/Fields.h"
+#include "files/LineReader.h"
+#include "files/OutputFile.h"
 #include "text/TextFile.h"
 
 namespace GridFile {
 
+namespace {
+
+// The last column of the row holding text; 0 for a row with none.
+int LastFilledColumn(const GridModel& grid, int row) {
+    int last = grid.Cols() - 1;
+    while (last >= 1 && grid.Cell(row, last).isEmpty()) {
+        --last;
+    }
+    return last;
+}
+
+// Fills the grid line by line; the grid sees one bulk change.
+class Loader {
+public:
+    explicit Loader(GridModel& grid) : m_grid(grid), m_bulk(grid) {}
+    ~Loader() {
+        if (m_row < GridModel::kDefaultRows) {
+            m_grid.SetRows(GridModel::kDefaultRows);
+        }
+    }
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+
+    void Take(QByteArrayView line) {
+        const std::optional<GridCells> cells = ReadGridLine(line);
+        if (!cells) {
+            return;  // a line that gives no cells takes no row (and never touches the titles)
+        }
+        ++m_row;
+        m_grid.SetRows(m_row + 1);
+        // The row number and the seven cells go into the row in one piece.
+        m_grid.SetRowBytes(m_row, *cells, true);
+    }
+
+private:
+    GridModel& m_grid;
+    GridModel::BulkUpdate m_bulk;
+    int m_row = 0;
+};
+
+}  // namespace
+
 QString Format(const GridModel& grid) {
     QString out;
-    const int rows = grid.Rows();
-    const int cols = grid.Cols();
-    for (int row = 1; row < rows; ++row) {
-        // Up to the last non-empty cell: later empty cells leave no trailing commas.
-        int last = cols - 1;
-        while (last >= 1 && grid.CellText(row, last).isEmpty()) {
-            --last;
-        }
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const int last = LastFilledColumn(grid, row);
         if (last < 1) {
             continue;
         }
         for (int col = 1; col <= last; ++col) {
-            out += grid.CellText(row, col);
+            out += grid.TextMatrix(row, col);
             if (col < last) {
                 out += u',';
             }
@@ -33,43 +67,69 @@ QString Format(const GridModel& grid) {
     return out;
 }
 
-std::optional<GridCells> ReadGridLine(QStringView line) {
-    const qsizetype space = line.indexOf(u' ');
-    const qsizetype comma = line.indexOf(u',');
+FileResult Write(const QString& path, const GridModel& grid) {
+    return WriteOutputFile(path, [&grid](OutputFile& file) {
+        QByteArray block;
+        QByteArray scratch;
+        constexpr qsizetype kBlock = qsizetype{1} << 20;
+        block.reserve(kBlock + 4096);
+        for (int row = 1; row < grid.Rows(); ++row) {
+            const int last = LastFilledColumn(grid, row);
+            if (last < 1) {
+                continue;
+            }
+            for (int col = 1; col <= last; ++col) {
+                // A cell's own line feeds are stored as CR LF, as for any text file.
+                TextFile::AppendDiskLineEnds(block, grid.Cell(row, col).CodePageBytes(scratch));
+                if (col < last) {
+                    block += ',';
+                }
+            }
+            block += "\r\n";
+            if (block.size() >= kBlock) {
+                if (!file.Write(block)) {
+                    return false;
+                }
+                block.resize(0);
+            }
+        }
+        return file.Write(block);
+    });
+}
+
+std::optional<GridCells> ReadGridLine(QByteArrayView line) {
+    const qsizetype space = line.indexOf(' ');
+    const qsizetype comma = line.indexOf(',');
     if (comma < 0) {
         return std::nullopt;  // without a comma there are no cells, spaces or not
     }
     const qsizetype firstEnd = (space < 0 || comma < space) ? comma : space;
 
     GridCells cells;
-    cells[0] = line.first(firstEnd).toString();
-    CutFields(line.sliced(firstEnd + 1), u',', std::span(cells).subspan(1));
+    cells[0] = line.first(firstEnd);
+    QByteArrayView rest = line.sliced(firstEnd + 1);
+    for (size_t col = 1; col < cells.size(); ++col) {
+        const qsizetype next = rest.indexOf(',');
+        if (next < 0) {
+            cells[col] = rest;
+            break;
+        }
+        cells[col] = rest.first(next);
+        rest = rest.sliced(next + 1);
+    }
     return cells;
 }
 
-void Load(const QByteArray& content, GridModel& grid) {
-    constexpr int kMinimumRows = GridModel::kDefaultRows;
-    GridModel::BulkUpdate bulk(grid);
-    int row = 0;
-    // Line by line straight from the file's bytes: a large file is never held twice.
-    TextFile::ForEachLine(QByteArrayView(content), [&](QByteArrayView bytes) {
-        const std::optional<GridCells> cells = ReadGridLine(CodePage::Decode(bytes));
-        if (!cells) {
-            return;  // a line that gives no cells takes no row (and never touches the titles)
-        }
-        ++row;
-        grid.SetRows(row + 1);
-        // The row number and the seven cells go into the row in one piece.
-        const QString number = QString::number(row);
-        std::array<QStringView, 8> texts;
-        texts[0] = number;
-        for (size_t col = 1; col <= 7; ++col) {
-            texts[col] = (*cells)[col - 1];
-        }
-        grid.SetRowTexts(row, 0, texts);
-    });
-    if (row < kMinimumRows) {
-        grid.SetRows(kMinimumRows);
+void Load(QByteArrayView content, GridModel& grid) {
+    Loader loader(grid);
+    TextFile::ForEachLine(content, [&](QByteArrayView line) { loader.Take(line); });
+}
+
+void Load(LineReader& reader, GridModel& grid) {
+    Loader loader(grid);
+    QByteArrayView line;
+    while (reader.NextLine(&line)) {
+        loader.Take(line);
     }
 }
 

@@ -48,6 +48,24 @@ std::uint64_t RoundedThousandths(double magnitude) {
 
 }  // namespace
 
+double Fixed3Value(double value) {
+    if (std::fabs(value) < kQuickLimit) {
+        const std::uint64_t scaled = RoundedThousandths(std::fabs(value));
+        // Below 2^53 the thousandths are an exact double, and one division rounds correctly,
+        // as reading the decimal text does.
+        if (scaled < (std::uint64_t{1} << 53)) {
+            const double magnitude = static_cast<double>(scaled) / 1000.0;
+            return std::signbit(value) ? -magnitude : magnitude;
+        }
+    }
+    RecordBuffer text;
+    AppendFixed3(text, value);
+    const bool negative = !text.empty() && text.front() == '-';
+    double magnitude = 0;
+    std::from_chars(text.data() + (negative ? 1 : 0), text.data() + text.size(), magnitude);
+    return negative ? -magnitude : magnitude;
+}
+
 void AppendFixed3(RecordBuffer& out, double value) {
     // Room for the largest double written out in full (309 digits), sign, point and decimals.
     char text[400];

@@ -17,6 +17,9 @@ using RecordBuffer = std::string;
 // Appends `value` as printf's "%.3f" writes it in the C locale: three decimals, rounded to
 // nearest (ties to even) from the exact binary value, never a decimal comma.
 void AppendFixed3(RecordBuffer& out, double value);
+// The number AppendFixed3's text of `value` reads back as (what strtod gives for it), without
+// writing and reading the text: the value rounded to thousandths, sign kept ("-0.000" is -0).
+double Fixed3Value(double value);
 
 // Appends text bytes unchanged, except that on disk every LF becomes CR LF.
 void AppendText(RecordBuffer& out, QByteArrayView text, LineEnds ends);

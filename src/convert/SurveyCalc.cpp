@@ -128,9 +128,9 @@ double CellNumber(const QString& text) {
     return CellNumber(CodePage::Encode(text));
 }
 
-double CellNumber(const QByteArray& bytes) {
+double CellNumber(QByteArrayView bytes) {
     double value = 0;
-    ReadNumber(bytes.constData(), bytes.constData() + bytes.size(), value);
+    ReadNumber(bytes.data(), bytes.data() + bytes.size(), value);
     return value;
 }
 

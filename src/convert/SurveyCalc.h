@@ -30,7 +30,10 @@ QByteArrayView PadLeft10(QByteArrayView text, char (&room)[10]);
 // the longest valid prefix taken, 0 when there is none ("12.5m" gives 12.5).
 double CellNumber(const QString& text);
 // The same for a text already in code-page bytes.
-double CellNumber(const QByteArray& bytes);
+double CellNumber(QByteArrayView bytes);
+inline double CellNumber(const QByteArray& bytes) {
+    return CellNumber(QByteArrayView(bytes));
+}
 
 // A cell that holds a number and nothing else: all of it, white space at either end aside, reads
 // as one finite number the way strtod reads it ("12.5m", "abc", "", "inf" and "nan" are none).

@@ -16,23 +16,23 @@ namespace {
 
 enum class RowKind { Skip, Station, BPoint, APoint, Measurement };
 
-RowKind KindOf(QStringView cell) {
-    const QStringView kind = CSpace::TrimLeading(cell);
+RowKind KindOf(QByteArrayView cell) {
+    const QByteArrayView kind = CSpace::TrimLeading(cell);
     if (kind.size() != 1) {
         return RowKind::Skip;  // a letter followed by anything, a space included, is no kind
     }
-    switch (kind[0].unicode()) {
-        case u'C':
-        case u'c':
+    switch (kind[0]) {
+        case 'C':
+        case 'c':
             return RowKind::Station;
-        case u'B':
-        case u'b':
+        case 'B':
+        case 'b':
             return RowKind::BPoint;
-        case u'A':
-        case u'a':
+        case 'A':
+        case 'a':
             return RowKind::APoint;
-        case u'E':
-        case u'e':
+        case 'E':
+        case 'e':
             return RowKind::Measurement;
         default:
             return RowKind::Skip;
@@ -70,28 +70,39 @@ bool Walker::Next() {
     return false;
 }
 
-void Walker::Encode(int row, int col, QByteArray& out) const {
-    CodePage::EncodeInto(m_grid.CellText(row, col), out);
+namespace {
+
+void Assign(QByteArray& out, QByteArrayView bytes) {
+    out.resize(bytes.size());
+    // An empty view may have no data at all, and memcpy wants a real pointer even for 0 bytes.
+    if (!bytes.isEmpty()) {
+        std::memcpy(out.data(), bytes.data(), static_cast<size_t>(bytes.size()));
+    }
 }
 
-void Walker::EncodeLeading(int row, int col, QByteArray& out) const {
-    CodePage::EncodeInto(CSpace::TrimLeading(m_grid.CellText(row, col)), out);
+}  // namespace
+
+QByteArrayView Walker::Bytes(int row, int col) {
+    return m_grid.Cell(row, col).CodePageBytes(m_scratch);
 }
 
-void Walker::EncodeTrailing(int row, int col, QByteArray& out) const {
-    CodePage::EncodeInto(CSpace::TrimTrailing(m_grid.CellText(row, col)), out);
+void Walker::EncodeLeading(int row, int col, QByteArray& out) {
+    Assign(out, CSpace::TrimLeading(Bytes(row, col)));
+}
+
+void Walker::EncodeTrailing(int row, int col, QByteArray& out) {
+    Assign(out, CSpace::TrimTrailing(Bytes(row, col)));
 }
 
 double Walker::Number(int row, int col) {
-    Encode(row, col, m_scratch);
-    return CellNumber(m_scratch);
+    return CellNumber(Bytes(row, col));
 }
 
 // The point number of a row; an empty one is the number of points before it.
 double Walker::Number(int row, int col, bool& whole) {
-    Encode(row, col, m_scratch);
-    whole = WholeCellNumber(m_scratch).has_value();
-    return CellNumber(m_scratch);
+    const QByteArrayView bytes = Bytes(row, col);
+    whole = WholeCellNumber(bytes).has_value();
+    return CellNumber(bytes);
 }
 
 void Walker::EncodePointNumber(int row) {
@@ -104,7 +115,7 @@ void Walker::EncodePointNumber(int row) {
 // Takes the row's point; false when the row is skipped.
 bool Walker::TakeRow(int row) {
     PointFields& fields = m_point.fields;
-    const RowKind kind = KindOf(m_grid.CellText(row, 1));
+    const RowKind kind = KindOf(Bytes(row, 1));
     switch (kind) {
         case RowKind::Skip:
             return false;
@@ -117,11 +128,15 @@ bool Walker::TakeRow(int row) {
             EncodeLeading(row, 6, fields.z);
             if (kind == RowKind::Station) {
                 TakeStation(row);
+                m_point.at = m_stationNumeric ? std::optional<PointCoordinates>(PointCoordinates{
+                                                    m_stationX, m_stationY, m_stationZ})
+                                              : std::nullopt;
                 m_point.kind = Kind::Station;
                 m_point.stationRow = row;
             } else {
                 m_point.kind = Kind::Backsight;
                 m_point.stationRow = -1;
+                m_point.at = NumericCoordinates(fields);
             }
             m_point.madeUp = MadeUp::No;
             break;
@@ -131,6 +146,7 @@ bool Walker::TakeRow(int row) {
             EncodeLeading(row, 3, fields.x);
             EncodeLeading(row, 4, fields.y);
             EncodeLeading(row, 5, fields.z);
+            m_point.at = NumericCoordinates(fields);
             m_point.kind = Kind::Coordinate;
             m_point.stationRow = -1;
             m_point.madeUp = MadeUp::No;
@@ -149,11 +165,18 @@ bool Walker::TakeRow(int row) {
 // would read the same numbers from them.
 void Walker::TakeStation(int row) {
     m_stationRow = row;
-    m_stationX = CellNumber(m_point.fields.x);
-    m_stationY = CellNumber(m_point.fields.y);
-    m_stationZ = CellNumber(m_point.fields.z);
-    m_stationNumeric = WholeCellNumber(m_point.fields.x) && WholeCellNumber(m_point.fields.y) &&
-                       WholeCellNumber(m_point.fields.z);
+    // A whole number reads as CellNumber reads it; only a text that is not one needs CellNumber.
+    const auto read = [](const QByteArray& text, bool& numeric) {
+        if (const std::optional<double> whole = WholeCellNumber(text)) {
+            return *whole;
+        }
+        numeric = false;
+        return CellNumber(text);
+    };
+    m_stationNumeric = true;
+    m_stationX = read(m_point.fields.x, m_stationNumeric);
+    m_stationY = read(m_point.fields.y, m_stationNumeric);
+    m_stationZ = read(m_point.fields.z, m_stationNumeric);
     m_instrumentHeight = Number(row, 7);
 }
 
@@ -177,6 +200,12 @@ void Walker::Reduce(int row) {
     SetFixed3(m_point.fields.x, x);
     SetFixed3(m_point.fields.y, y);
     SetFixed3(m_point.fields.z, z);
+    // The texts read back as the values rounded to thousandths; inf and nan read as no number.
+    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+        m_point.at = PointCoordinates{Fixed3Value(x), Fixed3Value(y), Fixed3Value(z)};
+    } else {
+        m_point.at.reset();
+    }
     if (!m_stationNumeric) {
         m_point.madeUp = MadeUp::StationNotANumber;
     } else if (!zenithWhole || !directionWhole || !slopeWhole) {

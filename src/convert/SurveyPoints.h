@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "convert/PointCoordinates.h"
 #include "convert/PointLayout.h"
 
 class GridModel;
@@ -38,6 +39,9 @@ struct Point {
     // measured point's coordinates as "%.3f". An empty point number is the count of points
     // before it.
     PointFields fields;
+    // X, Y and Z as numbers, exactly what NumericCoordinates(fields) gives, but taken from the
+    // numbers the walk read or computed: the outputs need not read the texts back.
+    std::optional<PointCoordinates> at;
     // The coordinate layouts write a made-up position as they always have; every output that
     // needs a true position (GIS, DXF, the plan) leaves the point out.
     MadeUp madeUp = MadeUp::No;
@@ -60,9 +64,10 @@ public:
     const Point& Current() const { return m_point; }
 
 private:
-    void Encode(int row, int col, QByteArray& out) const;
-    void EncodeLeading(int row, int col, QByteArray& out) const;
-    void EncodeTrailing(int row, int col, QByteArray& out) const;
+    // The cell's code-page bytes, valid until the next call.
+    QByteArrayView Bytes(int row, int col);
+    void EncodeLeading(int row, int col, QByteArray& out);
+    void EncodeTrailing(int row, int col, QByteArray& out);
     double Number(int row, int col);
     // The same, and whether the whole cell is one number.
     double Number(int row, int col, bool& whole);

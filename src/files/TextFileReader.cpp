@@ -13,8 +13,7 @@
 
 namespace TextFileReader {
 
-FileResult ReadAll(const FilePath& path, QByteArray* content) {
-    content->clear();
+FileResult CheckReadable(const FilePath& path) {
     const QString name = path.ToQString();
     // A folder cannot be read as text, and a device (/dev/zero, /dev/urandom) would be read
     // until memory runs out: both are refused by name. A pipe is a file given by a script.
@@ -28,6 +27,15 @@ FileResult ReadAll(const FilePath& path, QByteArray* content) {
             return FileResult::Refused(
                 name, QStringLiteral("%1 is a device, not a file.").arg(path.Display()));
         }
+    }
+    return FileResult::Done(name);
+}
+
+FileResult ReadAll(const FilePath& path, QByteArray* content) {
+    content->clear();
+    const QString name = path.ToQString();
+    if (const FileResult usable = CheckReadable(path); !usable.Ok()) {
+        return usable;
     }
     // Opened by the name's bytes: a name that is not UTF-8 reaches the file it names.
     const int fd = ::open(path.Native(), O_RDONLY | O_CLOEXEC);

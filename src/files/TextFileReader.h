@@ -9,6 +9,10 @@
 // Reads whole files of the system; TextFileWriter is its other half.
 namespace TextFileReader {
 
+// Refused for a folder or a device, which cannot be read as a text file; Done otherwise (the
+// file may still fail to open).
+FileResult CheckReadable(const FilePath& path);
+
 // Reads a whole file. OpenFailed (and `content` left empty) when it cannot be opened.
 FileResult ReadAll(const FilePath& path, QByteArray* content);
 

@@ -110,7 +110,7 @@ int Paste(GridModel& grid, int row, int col, const QString& text) {
                 dropped += cells.at(c).isEmpty() ? 0 : 1;
                 continue;
             }
-            if (grid.CellText(targetRow, targetCol) != cells.at(c)) {
+            if (grid.TextMatrix(targetRow, targetCol) != cells.at(c)) {
                 grid.SetTextMatrix(targetRow, targetCol, cells.at(c));
                 changed = true;
             }
@@ -126,7 +126,7 @@ void Erase(GridModel& grid, const Range& range) {
     bool changed = false;
     for (int row = std::max(range.top, 1); row <= range.bottom; ++row) {
         for (int col = std::max(range.left, 1); col <= range.right; ++col) {
-            if (!grid.CellText(row, col).isEmpty()) {
+            if (!grid.Cell(row, col).isEmpty()) {
                 grid.SetTextMatrix(row, col, QString());
                 changed = true;
             }

@@ -58,7 +58,7 @@ void GridModel::SetRows(int rows) {
 }
 
 void GridModel::SetCols(int cols) {
-    cols = std::max(cols, 0);
+    cols = std::clamp(cols, 0, PackedRow::kMaxCells);
     if (cols == m_cols) {
         return;
     }
@@ -90,31 +90,41 @@ void GridModel::SetCols(int cols) {
     }
 }
 
-QStringView GridModel::CellText(int row, int col) const {
+GridCell GridModel::Cell(int row, int col) const {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) {
         return {};
     }
     const auto r = static_cast<size_t>(row);
-    return r < m_cells.size() ? m_cells[r].Cell(col) : QStringView();
+    if (r >= m_cells.size()) {
+        return {};
+    }
+    const PackedRow& cells = m_cells[r];
+    if (col == 0 && row > 0 && cells.ShowsNumber()) {
+        return GridCell::FromNumber(row);
+    }
+    return cells.Cell(col);
 }
 
 void GridModel::SetTextMatrix(int row, int col, const QString& text) {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) {
         return;
     }
-    const auto r = static_cast<size_t>(row);
-    if (r >= m_cells.size()) {
-        if (text.isEmpty()) {
-            return;  // an empty row needs no storage
-        }
-        RowChanging(row);
-        m_cells.resize(r + 1);
-    } else if (m_cells[r].Cell(col) == text) {
+    if (TextMatrix(row, col) == text) {
         return;
-    } else {
-        RowChanging(row);
     }
-    m_cells[r].SetCell(col, text);
+    const auto r = static_cast<size_t>(row);
+    RowChanging(row);
+    if (r >= m_cells.size()) {
+        m_cells.resize(r + 1);
+    }
+    if (col == 0 && row > 0) {
+        // The row's own number is not stored: the row shows it.
+        const bool number = text == QString::number(row);
+        m_cells[r].SetCell(0, number ? QStringView() : QStringView(text));
+        m_cells[r].SetShowsNumber(number);
+    } else {
+        m_cells[r].SetCell(col, text);
+    }
     if (InBulk()) {
         return;
     }
@@ -126,32 +136,83 @@ void GridModel::SetTextMatrix(int row, int col, const QString& text) {
     }
 }
 
-void GridModel::SetRowTexts(int row, int firstCol, std::span<const QStringView> texts) {
-    if (row < 0 || firstCol < 0 || row >= m_rows || firstCol >= m_cols) {
+void GridModel::RowCellsChanged(int row, int firstCol, int lastCol) {
+    if (InBulk() || lastCol < firstCol) {
         return;
     }
-    texts = texts.first(std::min(texts.size(), static_cast<size_t>(m_cols - firstCol)));
-    const auto r = static_cast<size_t>(row);
-    if (r >= m_cells.size()) {
-        if (std::all_of(texts.begin(), texts.end(), [](QStringView t) { return t.isEmpty(); })) {
-            return;
-        }
-    }
-    RowChanging(row);
-    if (r >= m_cells.size()) {
-        m_cells.resize(r + 1);
-    }
-    m_cells[r].SetCells(firstCol, texts);
-    if (InBulk() || texts.empty()) {
-        return;
-    }
-    const int lastCol = firstCol + static_cast<int>(texts.size()) - 1;
     if (row == 0) {
         Q_EMIT headerDataChanged(Qt::Horizontal, firstCol, lastCol);
     } else {
         Q_EMIT dataChanged(index(row - 1, firstCol), index(row - 1, lastCol),
                            {Qt::DisplayRole, Qt::EditRole});
     }
+}
+
+PackedRow* GridModel::RowToChange(int row, bool anyText) {
+    const auto r = static_cast<size_t>(row);
+    if (r >= m_cells.size() && !anyText) {
+        return nullptr;  // an empty row needs no storage
+    }
+    RowChanging(row);
+    if (r >= m_cells.size()) {
+        m_cells.resize(r + 1);
+    }
+    return &m_cells[r];
+}
+
+void GridModel::SetRowTexts(int row, int firstCol, std::span<const QStringView> texts) {
+    if (row < 0 || firstCol < 0 || row >= m_rows || firstCol >= m_cols) {
+        return;
+    }
+    texts = texts.first(std::min(texts.size(), static_cast<size_t>(m_cols - firstCol)));
+    const bool anyText =
+        std::any_of(texts.begin(), texts.end(), [](QStringView t) { return !t.isEmpty(); });
+    PackedRow* cells = RowToChange(row, anyText);
+    if (!cells) {
+        return;
+    }
+    if (firstCol == 0 && row > 0 && !texts.empty()) {
+        // Column 0 as SetTextMatrix reads it: the row's own number is shown, not stored.
+        const bool number = texts[0] == QString::number(row);
+        cells->SetCells(0, texts);
+        if (number) {
+            cells->SetCell(0, QStringView());
+        }
+        cells->SetShowsNumber(number);
+    } else {
+        cells->SetCells(firstCol, texts);
+    }
+    RowCellsChanged(row, firstCol, firstCol + static_cast<int>(texts.size()) - 1);
+}
+
+void GridModel::SetRowBytes(int row, std::span<const QByteArrayView> cells, bool showNumber) {
+    if (row < 1 || row >= m_rows) {
+        return;
+    }
+    cells = cells.first(std::min(cells.size(), static_cast<size_t>(std::max(m_cols - 1, 0))));
+    const bool anyText = showNumber || std::any_of(cells.begin(), cells.end(),
+                                                   [](QByteArrayView c) { return !c.isEmpty(); });
+    PackedRow* rowCells = RowToChange(row, anyText);
+    if (!rowCells) {
+        return;
+    }
+    rowCells->SetCodePageCells(1, cells, showNumber || rowCells->ShowsNumber());
+    RowCellsChanged(row, showNumber ? 0 : 1, static_cast<int>(cells.size()));
+}
+
+void GridModel::SetRowCells(int row, int firstCol, std::span<const GridCell> cells) {
+    if (row < 0 || firstCol < 1 || row >= m_rows || firstCol >= m_cols) {
+        return;
+    }
+    cells = cells.first(std::min(cells.size(), static_cast<size_t>(m_cols - firstCol)));
+    const bool anyText =
+        std::any_of(cells.begin(), cells.end(), [](const GridCell& c) { return !c.isEmpty(); });
+    PackedRow* rowCells = RowToChange(row, anyText);
+    if (!rowCells) {
+        return;
+    }
+    rowCells->SetCellsFrom(firstCol, cells, rowCells->ShowsNumber());
+    RowCellsChanged(row, firstCol, firstCol + static_cast<int>(cells.size()) - 1);
 }
 
 void GridModel::Clear() {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "grid/GridCell.h"
 #include "grid/GridEditState.h"
 #include "grid/PackedRow.h"
 
@@ -42,17 +43,25 @@ public:
     int Cols() const { return m_cols; }
     void SetCols(int cols);
 
-    // Text of a cell; an empty text outside the grid.
-    QString TextMatrix(int row, int col) const { return CellText(row, col).toString(); }
-    // The same without a copy, for loops over every cell of a large grid; valid until the
-    // grid next changes.
-    QStringView CellText(int row, int col) const;
-    // Sets a cell's text; ignored outside the grid.
+    // Text of a cell, decoded; an empty text outside the grid.
+    QString TextMatrix(int row, int col) const { return Cell(row, col).ToString(); }
+    // The cell as held (code-page bytes for records read from files or the instrument), without
+    // a copy, for loops over every cell of a large grid; valid until the grid next changes.
+    // Column 0 of a data row gives the row's number when it shows one.
+    GridCell Cell(int row, int col) const;
+    // Sets a cell's text; ignored outside the grid. The text of a row's own number in column 0
+    // marks the row as showing its number rather than storing the text.
     void SetTextMatrix(int row, int col, const QString& text);
 
     // Sets the cells of one row from `firstCol` on at once (texts past the last column are
-    // dropped): for loaders, which fill a grid row by row.
+    // dropped): for loaders, which fill a grid row by row. Column 0 is read as SetTextMatrix
+    // reads it.
     void SetRowTexts(int row, int firstCol, std::span<const QStringView> texts);
+    // The same for code-page bytes as a file holds them, from column 1 on; the row shows its
+    // number in column 0 when `showNumber`.
+    void SetRowBytes(int row, std::span<const QByteArrayView> cells, bool showNumber);
+    // The same for cells taken from another grid, from `firstCol` (at least 1) on.
+    void SetRowCells(int row, int firstCol, std::span<const GridCell> cells);
 
     // Empties every cell, titles and row numbers included; the counts stay. Nothing is left
     // unsaved afterwards.
@@ -107,6 +116,11 @@ private:
     void EndBulk();
     // Before row `row` changes: the observer sees it as it is.
     void RowChanging(int row) const;
+    // The row about to change, told to the observer first; null when the row holds nothing and
+    // `anyText` is false, so an all-empty change to an empty row needs no storage.
+    PackedRow* RowToChange(int row, bool anyText);
+    // Tells the views of a change to columns firstCol..lastCol of a row.
+    void RowCellsChanged(int row, int firstCol, int lastCol);
 
     int m_rows = 0;
     int m_cols = 0;

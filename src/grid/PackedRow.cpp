@@ -1,68 +1,147 @@
 #include "grid/PackedRow.h"
 
+#include <QByteArray>
+#include <QString>
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "text/CodePage.h"
 
 namespace {
 
-uint32_t Read32(const char16_t* at) {
-    return static_cast<uint32_t>(at[0]) | (static_cast<uint32_t>(at[1]) << 16);
+// Header: flags (1 byte), cell count (2 bytes, little end first).
+constexpr size_t kHeaderSize = 3;
+constexpr uint8_t kShowsNumber = 0x01;
+constexpr uint8_t kUtf16 = 0x02;
+constexpr int kWidthShift = 2;  // two bits: cell ends of 1, 2 or 4 bytes
+
+int EndWidthFor(size_t textBytes) {
+    return textBytes <= 0xFF ? 1 : textBytes <= 0xFFFF ? 2 : 4;
 }
 
-void Write32(char16_t* at, uint32_t value) {
-    at[0] = static_cast<char16_t>(value & 0xFFFFu);
-    at[1] = static_cast<char16_t>(value >> 16);
+uint8_t WidthCode(int width) {
+    return static_cast<uint8_t>(width == 1 ? 0 : width == 2 ? 1 : 2);
+}
+
+// Whether the code page carries the text unchanged, so the row may keep code-page bytes.
+bool FitsCodePage(QStringView text) {
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        return true;
+    }
+    return CodePage::Decode(CodePage::Encode(text)) == text;
 }
 
 }  // namespace
 
-uint32_t PackedRow::Count() const {
-    return m_block ? Read32(m_block.get()) : 0;
+uint8_t PackedRow::Flags() const {
+    return m_block ? static_cast<uint8_t>(Bytes()[0]) : 0;
 }
 
-uint32_t PackedRow::End(uint32_t col) const {
-    return Read32(m_block.get() + 2 + 2 * col);
+int PackedRow::Count() const {
+    if (!m_block) {
+        return 0;
+    }
+    const auto* at = reinterpret_cast<const unsigned char*>(Bytes()) + 1;
+    return at[0] | (at[1] << 8);
 }
 
-const char16_t* PackedRow::Text() const {
-    return m_block.get() + 2 + 2 * Count();
+int PackedRow::EndWidth() const {
+    switch ((Flags() >> kWidthShift) & 0x3) {
+        case 0:
+            return 1;
+        case 1:
+            return 2;
+        default:
+            return 4;
+    }
+}
+
+size_t PackedRow::End(int col) const {
+    const int width = EndWidth();
+    const auto* at = reinterpret_cast<const unsigned char*>(Bytes()) + kHeaderSize +
+                     static_cast<size_t>(col) * static_cast<size_t>(width);
+    size_t end = 0;
+    for (int i = width - 1; i >= 0; --i) {
+        end = (end << 8) | at[i];
+    }
+    return end;
+}
+
+size_t PackedRow::TextOffset() const {
+    const size_t offset =
+        kHeaderSize + static_cast<size_t>(Count()) * static_cast<size_t>(EndWidth());
+    // UTF-16 texts start on an even byte, so they can be read as char16_t in place.
+    return (Flags() & kUtf16) ? offset + (offset & 1) : offset;
+}
+
+bool PackedRow::ShowsNumber() const {
+    return (Flags() & kShowsNumber) != 0;
+}
+
+void PackedRow::SetShowsNumber(bool shows) {
+    if (shows == ShowsNumber()) {
+        return;
+    }
+    if (!m_block) {
+        Rebuild(0, 0, {}, false, true);
+        return;
+    }
+    const int count = Count();
+    if (!shows && (count == 0 || End(count - 1) == 0)) {
+        m_block.reset();  // nothing else is held
+        return;
+    }
+    auto* flags = reinterpret_cast<unsigned char*>(m_block.get());
+    *flags = static_cast<unsigned char>(shows ? (*flags | kShowsNumber) : (*flags & ~kShowsNumber));
 }
 
 PackedRow PackedRow::Clone() const {
     PackedRow copy;
     if (const size_t bytes = ByteSize(); bytes > 0) {
-        copy.m_block = std::make_unique_for_overwrite<char16_t[]>(bytes / sizeof(char16_t));
-        std::memcpy(copy.m_block.get(), m_block.get(), bytes);
+        const size_t units = (bytes + 1) / 2;
+        copy.m_block = RowBlock::Allocate(units);
+        std::memcpy(copy.m_block.get(), m_block.get(), units * sizeof(char16_t));
     }
     return copy;
 }
 
 size_t PackedRow::ByteSize() const {
-    const uint32_t count = Count();
-    if (count == 0) {
+    if (!m_block) {
         return 0;
     }
-    return (2 + 2 * static_cast<size_t>(count) + End(count - 1)) * sizeof(char16_t);
+    const int count = Count();
+    return TextOffset() + (count == 0 ? 0 : End(count - 1));
 }
 
-QStringView PackedRow::Cell(int col) const {
-    if (col < 0 || static_cast<uint32_t>(col) >= Count()) {
+GridCell PackedRow::Cell(int col) const {
+    if (col < 0 || col >= Count()) {
         return {};
     }
-    const auto c = static_cast<uint32_t>(col);
-    const uint32_t begin = c == 0 ? 0 : End(c - 1);
-    return QStringView(Text() + begin, static_cast<qsizetype>(End(c) - begin));
+    const size_t begin = col == 0 ? 0 : End(col - 1);
+    const size_t end = End(col);
+    const size_t offset = TextOffset();
+    if (Flags() & kUtf16) {
+        return GridCell::FromText(QStringView(m_block.get() + (offset + begin) / 2,
+                                              static_cast<qsizetype>((end - begin) / 2)));
+    }
+    return GridCell::FromCodePage(
+        QByteArrayView(Bytes() + offset + begin, static_cast<qsizetype>(end - begin)));
 }
 
 void PackedRow::SetCell(int col, QStringView text) {
     if (col < 0) {
         return;
     }
-    const int count = static_cast<int>(Count());
+    const int count = Count();
     if (col >= count && text.isEmpty()) {
         return;  // an empty cell beyond the held ones needs no storage
     }
-    Rebuild(std::max(count, col + 1), col, std::span<const QStringView>(&text, 1));
+    const GridCell cell = GridCell::FromText(text);
+    Rebuild(std::max(count, col + 1), col, std::span<const GridCell>(&cell, 1),
+            (Flags() & kUtf16) || !FitsCodePage(text), ShowsNumber());
 }
 
 void PackedRow::SetCells(int firstCol, std::span<const QStringView> texts) {
@@ -73,49 +152,125 @@ void PackedRow::SetCells(int firstCol, std::span<const QStringView> texts) {
     while (last > 0 && texts[static_cast<size_t>(last - 1)].isEmpty()) {
         --last;  // empty cells beyond the held ones need no storage
     }
-    const int count = static_cast<int>(Count());
-    Rebuild(std::max(count, firstCol + last), firstCol, texts);
+    bool asText = (Flags() & kUtf16) != 0;
+    QVarLengthArray<GridCell, 16> cells;
+    for (const QStringView text : texts) {
+        cells.append(GridCell::FromText(text));
+        asText = asText || !FitsCodePage(text);
+    }
+    Rebuild(std::max(Count(), firstCol + last), firstCol, cells, asText, ShowsNumber());
+}
+
+void PackedRow::SetCodePageCells(int firstCol, std::span<const QByteArrayView> bytes,
+                                 bool showsNumber) {
+    if (firstCol < 0) {
+        return;
+    }
+    int last = static_cast<int>(bytes.size());
+    while (last > 0 && bytes[static_cast<size_t>(last - 1)].isEmpty()) {
+        --last;
+    }
+    QVarLengthArray<GridCell, 16> cells;
+    for (const QByteArrayView cell : bytes) {
+        cells.append(GridCell::FromCodePage(cell));
+    }
+    Rebuild(std::max(Count(), firstCol + last), firstCol, cells, (Flags() & kUtf16) != 0,
+            showsNumber);
+}
+
+void PackedRow::SetCellsFrom(int firstCol, std::span<const GridCell> cells, bool showsNumber) {
+    if (firstCol < 0) {
+        return;
+    }
+    int last = static_cast<int>(cells.size());
+    while (last > 0 && cells[static_cast<size_t>(last - 1)].isEmpty()) {
+        --last;
+    }
+    const bool asText = (Flags() & kUtf16) != 0 ||
+                        std::any_of(cells.begin(), cells.end(),
+                                    [](const GridCell& cell) { return !cell.IsCodePage(); });
+    Rebuild(std::max(Count(), firstCol + last), firstCol, cells, asText, showsNumber);
 }
 
 void PackedRow::Truncate(int cols) {
-    if (cols < 0 || static_cast<uint32_t>(cols) >= Count()) {
+    if (cols < 0 || cols >= Count()) {
         return;
     }
-    Rebuild(cols, cols, {});
+    Rebuild(cols, cols, {}, (Flags() & kUtf16) != 0, ShowsNumber());
 }
 
-void PackedRow::Rebuild(int cells, int firstChanged, std::span<const QStringView> changed) {
-    const auto cellText = [&](int col) {
+void PackedRow::Rebuild(int cells, int firstChanged, std::span<const GridCell> changed, bool asText,
+                        bool showsNumber) {
+    cells = std::min(cells, kMaxCells);
+    const auto cellAt = [&](int col) {
         const int i = col - firstChanged;
         return i >= 0 && static_cast<size_t>(i) < changed.size() ? changed[static_cast<size_t>(i)]
                                                                  : Cell(col);
     };
-    qsizetype textUnits = 0;
-    bool anyText = false;
+    // Each cell's text in the row's new form; conversions (rare: a typed text, or a row turning
+    // to UTF-16) keep their results alive here until the block is written.
+    QVarLengthArray<QByteArrayView, 16> bytes;
+    QVarLengthArray<QStringView, 16> texts;
+    std::vector<QByteArray> encoded;
+    std::vector<QString> decoded;
+    size_t total = 0;
     for (int col = 0; col < cells; ++col) {
-        const qsizetype size = cellText(col).size();
-        textUnits += size;
-        anyText = anyText || size > 0;
+        const GridCell cell = cellAt(col);
+        if (asText) {
+            if (cell.IsCodePage()) {
+                QByteArray scratch;
+                decoded.reserve(static_cast<size_t>(cells));
+                decoded.push_back(CodePage::Decode(cell.CodePageBytes(scratch)));
+                texts.append(decoded.back());
+            } else {
+                texts.append(cell.Text());
+            }
+            total += static_cast<size_t>(texts.back().size()) * sizeof(char16_t);
+        } else {
+            if (cell.IsCodePage()) {
+                QByteArray unused;
+                bytes.append(cell.CodePageBytes(unused));
+            } else {
+                encoded.reserve(static_cast<size_t>(cells));
+                encoded.push_back(CodePage::Encode(cell.Text()));
+                bytes.append(encoded.back());
+            }
+            total += static_cast<size_t>(bytes.back().size());
+        }
     }
-    if (!anyText) {
+    if (total == 0 && !showsNumber) {
         m_block.reset();
         return;
     }
-    const auto count = static_cast<uint32_t>(cells);
-    auto block =
-        std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(2 + 2 * count + textUnits));
-    Write32(block.get(), count);
-    char16_t* text = block.get() + 2 + 2 * count;
-    uint32_t end = 0;
-    for (int col = 0; col < cells; ++col) {
-        const QStringView cell = cellText(col);
-        // An empty view may have no data at all, and memcpy wants a real pointer even for 0 bytes.
-        if (!cell.isEmpty()) {
-            std::memcpy(text + end, cell.utf16(),
-                        static_cast<size_t>(cell.size()) * sizeof(char16_t));
-            end += static_cast<uint32_t>(cell.size());
+    const int count = total == 0 ? 0 : cells;
+    const int width = EndWidthFor(total);
+    size_t offset = kHeaderSize + static_cast<size_t>(count) * static_cast<size_t>(width);
+    if (asText) {
+        offset += offset & 1;
+    }
+    RowBlock block = RowBlock::Allocate((offset + total + 1) / 2);
+    auto* out = reinterpret_cast<unsigned char*>(block.get());
+    out[0] = static_cast<unsigned char>((showsNumber ? kShowsNumber : 0) | (asText ? kUtf16 : 0) |
+                                        (WidthCode(width) << kWidthShift));
+    out[1] = static_cast<unsigned char>(count & 0xFF);
+    out[2] = static_cast<unsigned char>(count >> 8);
+    size_t end = 0;
+    for (int col = 0; col < count; ++col) {
+        const size_t size = asText ? static_cast<size_t>(texts[col].size()) * sizeof(char16_t)
+                                   : static_cast<size_t>(bytes[col].size());
+        // An empty view may have no data at all, and memcpy wants a real pointer even for 0
+        // bytes.
+        if (size > 0) {
+            const void* from = asText ? static_cast<const void*>(texts[col].utf16())
+                                      : static_cast<const void*>(bytes[col].data());
+            std::memcpy(out + offset + end, from, size);
+            end += size;
         }
-        Write32(block.get() + 2 + 2 * col, end);
+        unsigned char* at =
+            out + kHeaderSize + static_cast<size_t>(col) * static_cast<size_t>(width);
+        for (int i = 0; i < width; ++i) {
+            at[i] = static_cast<unsigned char>((end >> (8 * i)) & 0xFF);
+        }
     }
     m_block = std::move(block);
 }

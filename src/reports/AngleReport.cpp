@@ -17,7 +17,7 @@ QString Format(const GridModel& grid) {
         }
         out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
         out += u'\t';
-        out += CSpace::TrimTrailing(grid.CellText(row, kCode));
+        out += CSpace::TrimTrailing(QStringView(grid.TextMatrix(row, kCode)));
         out += u'\t';
         out += SurveyCalc::FormatDms(CellNumber(grid.TextMatrix(row, kData1)));
         out += u'\t';

@@ -20,7 +20,7 @@ QString Format(const GridModel& grid) {
         const double distance = CellNumber(grid.TextMatrix(row, kData4));
         out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
         out += u'\t';
-        out += CSpace::TrimTrailing(grid.CellText(row, kCode));
+        out += CSpace::TrimTrailing(QStringView(grid.TextMatrix(row, kCode)));
         out += u'\t';
         out += SurveyCalc::FormatDms(angle);
         out += u'\t';

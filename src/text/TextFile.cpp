@@ -11,7 +11,7 @@ QByteArray ToDiskLineEnds(QByteArrayView text) {
 
 bool LooksLikeText(QByteArrayView content) {
     // The start decides: a binary's header gives it away, and a huge text need not be scanned.
-    const QByteArrayView head = content.first(std::min<qsizetype>(content.size(), 64 * 1024));
+    const QByteArrayView head = content.first(std::min(content.size(), kTextCheckBytes));
     qsizetype controls = 0;
     for (const char c : head) {
         const auto byte = static_cast<unsigned char>(c);

@@ -61,5 +61,7 @@ void ForEachLine(View content, Take&& take) {
 // and programs have them near the start) and few control characters besides the line ends,
 // tabs and the end mark of a raw download.
 bool LooksLikeText(QByteArrayView content);
+// How much of a file's start LooksLikeText looks at.
+inline constexpr qsizetype kTextCheckBytes = 64 * 1024;
 
 }  // namespace TextFile

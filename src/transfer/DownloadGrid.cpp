@@ -8,7 +8,6 @@
 
 #include "grid/GridModel.h"
 #include "text/CSpace.h"
-#include "text/CodePage.h"
 #include "transfer/RawDownloadFile.h"
 #include "transfer/ReceivedText.h"
 
@@ -16,18 +15,27 @@ namespace {
 
 constexpr int kLastFieldColumn = 7;
 
+qsizetype IndexOfComma(QStringView text, qsizetype from = 0) {
+    return text.indexOf(u',', from);
+}
+qsizetype IndexOfComma(QByteArrayView bytes, qsizetype from = 0) {
+    return bytes.indexOf(',', from);
+}
+
 // The record's fields, from column 1 on: the kind letter as it stands, the others trimmed of
 // C-locale white space (a full-width space in a point code is part of the code).
-// Returns how many there are (none without a comma after a first field).
-int SplitRecord(QStringView line, std::array<QStringView, kLastFieldColumn>& fields) {
-    qsizetype comma = line.indexOf(u',');
+// Returns how many there are (none without a comma after a first field). Commas and white space
+// never occur inside a double-byte character, so code-page bytes split as their text would.
+template <typename View>
+int SplitRecord(View line, std::array<View, kLastFieldColumn>& fields) {
+    qsizetype comma = IndexOfComma(line);
     if (comma <= 0) {
         return 0;
     }
     fields[0] = line.first(comma);
     for (int col = 2; col <= kLastFieldColumn; ++col) {
         const qsizetype start = comma + 1;
-        comma = line.indexOf(u',', start);
+        comma = IndexOfComma(line, start);
         if (comma < 0) {
             fields[static_cast<size_t>(col - 1)] = CSpace::Trim(line.sliced(start));
             return col;
@@ -51,11 +59,8 @@ void FillGridFromText(GridModel& grid, QByteArrayView received) {
     const qsizetype endMark = received.indexOf(ReceivedText::kEot);
     const QByteArray fileBytes =
         RawDownloadFile::FileBytes(endMark < 0 ? received : received.first(endMark));
-    // CR, LF and commas are single bytes that never occur inside a double-byte character, so
-    // decoding first and splitting afterwards cuts exactly where the bytes would be cut.
-    const QString text = CodePage::Decode(fileBytes);
-    const QStringView view(text);
-    static constexpr QStringView kLineEnd = u"\r\n";
+    const QByteArrayView view(fileBytes);
+    static constexpr QByteArrayView kLineEnd = "\r\n";
 
     qsizetype lines = 0;
     for (qsizetype p = view.indexOf(kLineEnd); p >= 0; p = view.indexOf(kLineEnd, p + 2)) {
@@ -68,19 +73,16 @@ void FillGridFromText(GridModel& grid, QByteArrayView received) {
     grid.SetRows(rows + 1);
     qsizetype start = 0;
     for (int row = 1; row <= rows; ++row) {
-        // The row number and the record's fields go into the row in one piece.
-        const QString number = QString::number(row);
-        std::array<QStringView, kLastFieldColumn + 1> cells;
-        cells[0] = number;
+        // The row number and the record's fields go into the row in one piece, as the bytes
+        // came: the grid holds code-page bytes.
+        std::array<QByteArrayView, kLastFieldColumn> fields;
         int count = 0;
         const qsizetype end = view.indexOf(kLineEnd, start);
         if (end >= 0) {
-            std::array<QStringView, kLastFieldColumn> fields;
             count = SplitRecord(view.sliced(start, end - start), fields);
-            std::copy_n(fields.begin(), count, cells.begin() + 1);
             start = end + 2;
         }
-        grid.SetRowTexts(
-            row, 0, std::span<const QStringView>(cells.data(), static_cast<size_t>(count + 1)));
+        grid.SetRowBytes(
+            row, std::span<const QByteArrayView>(fields.data(), static_cast<size_t>(count)), true);
     }
 }

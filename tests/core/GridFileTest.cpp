@@ -75,7 +75,7 @@ class ReadGridLineTest : public ::testing::TestWithParam<GridLineCase> {};
 
 TEST_P(ReadGridLineTest, CutsTheLine) {
     const GridLineCase& c = GetParam();
-    const std::optional<Cells> cells = GridFile::ReadGridLine(QString::fromUtf8(c.line));
+    const std::optional<Cells> cells = GridFile::ReadGridLine(c.line);
     ASSERT_EQ(cells.has_value(), c.cells.has_value());
     if (!cells) {
         return;
@@ -84,7 +84,11 @@ TEST_P(ReadGridLineTest, CutsTheLine) {
     while (expected.size() < 7) {
         expected.append(QString());
     }
-    EXPECT_EQ(QStringList(cells->begin(), cells->end()), expected);
+    QStringList cut;
+    for (const QByteArrayView cell : *cells) {
+        cut.append(QString::fromUtf8(cell));
+    }
+    EXPECT_EQ(cut, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -82,7 +82,7 @@ TEST(GridModel, CellsOfARowStayIndependent) {
     EXPECT_EQ(grid.TextMatrix(1, 4), "");
     EXPECT_EQ(grid.TextMatrix(1, 7), "seven");
     EXPECT_EQ(grid.TextMatrix(1, 9), longText);
-    EXPECT_EQ(grid.CellText(1, 3).size(), 0);
+    EXPECT_TRUE(grid.Cell(1, 3).isEmpty());
 
     grid.SetCols(5);
     grid.SetCols(10);

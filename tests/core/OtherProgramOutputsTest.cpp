@@ -321,7 +321,8 @@ class DxfFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(DxfFit, KeepsRewritesOrLeavesOut) {
     PointFields drawn;
-    ASSERT_EQ(Dxf::FitPoint(GetParam().point, drawn), GetParam().fit);
+    const PointFields& point = GetParam().point;
+    ASSERT_EQ(Dxf::FitPoint(point, NumericCoordinates(point), drawn), GetParam().fit);
     if (GetParam().fit == Dxf::Fit::Rewritten) {
         EXPECT_EQ(drawn.number, GetParam().drawn.number);
         EXPECT_EQ(drawn.code, GetParam().drawn.code);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -182,3 +184,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NumberCase>& test) { return test.param.name; });
 
 }  // namespace
+
+// The numbers the walk hands on are bit for bit those its texts read back as: rounding to
+// thousandths, the sign of a negative zero, values past 2^53 thousandths, infinities, and the
+// texts of given points that are not (or not only) numbers.
+TEST(SurveyPointsTest, NumbersAreThoseTheTextsReadAs) {
+    GridModel grid;
+    FillGrid(grid, {
+                       {"C", "ST1", "", "0", "0", "0", "0"},                  //
+                       {"E", "P1", "", "90", "0.0000001", "0", "0.0001"},     // rounds to 0.000
+                       {"E", "P2", "", "90", "180", "0", "0.0004"},           // -0.000
+                       {"E", "P3", "", "90", "0", "0", "0.0005"},             // a tie
+                       {"E", "P4", "", "90", "45", "1.5", "1234.5678"},       //
+                       {"E", "P5", "", "90", "30", "0", "12345678901234.5"},  // past 2^53 / 1000
+                       {"E", "P6", "", "90", "0", "0", "1e308"},              //
+                       {"E", "P7", "", "0", "0", "-1e308", "1e308"},          // infinite height
+                       {"A", "K1", "12.5m", "8", "9"},                        //
+                       {"A", "K2", " 0x1A ", "-0", "1e3"},                    //
+                       {"B", "K3", "", "inf", "1", "2"},                      //
+                       {"C", "ST2", "", "1.25", "2.5", "x"},                  //
+                       {"E", "P8", "", "90", "0", "0", "10"},                 // station not numeric
+                   });
+    SurveyPoints::Walker walker(grid);
+    int points = 0;
+    while (walker.Next()) {
+        const SurveyPoints::Point& p = walker.Current();
+        SCOPED_TRACE(p.fields.number.toStdString());
+        const std::optional<PointCoordinates> read = NumericCoordinates(p.fields);
+        ASSERT_EQ(p.at.has_value(), read.has_value());
+        if (read) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(p.at->x), std::bit_cast<std::uint64_t>(read->x));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(p.at->y), std::bit_cast<std::uint64_t>(read->y));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(p.at->z), std::bit_cast<std::uint64_t>(read->z));
+        }
+        ++points;
+    }
+    EXPECT_EQ(points, 13);
+}

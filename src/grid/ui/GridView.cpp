@@ -103,7 +103,7 @@ bool GridView::HasRecords() const {
     // Stops at the first record: a grid with records has one near the top.
     for (int row = 1; row < m_model.Rows(); ++row) {
         for (int col = 1; col < m_model.Cols(); ++col) {
-            if (!m_model.CellText(row, col).isEmpty()) {
+            if (!m_model.Cell(row, col).isEmpty()) {
                 return true;
             }
         }

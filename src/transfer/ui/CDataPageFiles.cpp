@@ -10,6 +10,8 @@
 #include "platform/Desktop.h"
 #include "settings/RecentFiles.h"
 #include "settings/ui/RecentFolderChoosers.h"
+#include "files/FileResult.h"
+#include "files/LineReader.h"
 #include "text/TextFile.h"
 #include "transfer/ui/CDataPage.h"
 
@@ -45,15 +47,20 @@ bool CDataPage::OpenGridFilePath(const QString& path) {
 }
 
 bool CDataPage::LoadGridFile(const QString& path) {
-    QByteArray content;
-    const FileResult read = TextFileReader::ReadText(path, &content);
-    if (!read.Ok()) {
+    LineReader reader(path);
+    if (const FileResult opened = reader.Open(true); !opened.Ok()) {
+        m_desktop.ShowMessage(FileMessages::For(opened), Desktop::Icon::Exclamation);
+        return false;
+    }
+    // Only now, with the file open and known to be text, may the records on screen go.
+    ClearGrid();
+    GridFile::Load(reader, m_gridModel);
+    if (const FileResult read = reader.Result(); !read.Ok()) {
+        // The lines read so far stay on screen, but as unsaved work, not as the file.
+        m_gridModel.EditState().MarkEdited();
         m_desktop.ShowMessage(FileMessages::For(read), Desktop::Icon::Exclamation);
         return false;
     }
-    // Only now, with the file in hand, may the records on screen go.
-    ClearGrid();
-    GridFile::Load(content, m_gridModel);
     m_gridModel.EditState().MarkSaved();
     m_document.SetPath(path);
     RecentFiles::Add(path);
@@ -84,7 +91,7 @@ void CDataPage::SaveGridFileAs() {
 
 bool CDataPage::WriteGridFile(const QString& path) {
     m_grid->CommitOpenEditor();
-    const FileResult written = TextFileWriter::Write(path, GridFile::Format(m_gridModel));
+    const FileResult written = GridFile::Write(path, m_gridModel);
     if (!written.Ok()) {
         m_desktop.ShowMessage(FileMessages::For(written), Desktop::Icon::Exclamation);
         return false;
