@@ -4,11 +4,10 @@
 #include "cli/CliValues.h"
 #include "convert/GridFile.h"
 #include "files/FileResult.h"
+#include "files/LineReader.h"
 #include "files/TextFileReader.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
-#include "files/FileResult.h"
-#include "files/LineReader.h"
 
 namespace Cli {
 

@@ -7,11 +7,10 @@
 #include "convert/CoordinateReader.h"
 #include "convert/GridFile.h"
 #include "files/FileResult.h"
+#include "files/LineReader.h"
 #include "files/TextFileReader.h"
 #include "files/TextFileWriter.h"
 #include "grid/GridModel.h"
-#include "files/FileResult.h"
-#include "files/LineReader.h"
 
 namespace Cli {
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "convert/CoordinateReader.h"
+#include "files/LineReader.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
-#include "files/LineReader.h"
 #include "text/TextFile.h"
 
 namespace CoordinateImport {

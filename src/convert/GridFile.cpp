@@ -1,8 +1,8 @@
 #include "convert/GridFile.h"
 
-#include "grid/GridModel.h"
 #include "files/LineReader.h"
 #include "files/OutputFile.h"
+#include "grid/GridModel.h"
 #include "text/TextFile.h"
 
 namespace GridFile {

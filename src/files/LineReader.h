@@ -18,8 +18,9 @@ public:
     explicit LineReader(const FilePath& path, qsizetype blockSize = kBlockSize);
 
     // Opens the file (by its name's bytes) and reads its first block, with
-    // TextFileReader::ReadAll's refusals (a folder, a device); when `mustBeText`, also ReadText's (a picture, a program). Nothing else
-    // is read yet, so a caller can refuse the file before it changes anything.
+    // TextFileReader::ReadAll's refusals (a folder, a device); when `mustBeText`, also ReadText's
+    // (a picture, a program). Nothing else is read yet, so a caller can refuse the file before it
+    // changes anything.
     FileResult Open(bool mustBeText);
     // The next line, as a view valid until the next call; false after the last line or on a
     // read error (Result tells which).

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "convert/GridFile.h"
+#include "files/LineReader.h"
 #include "grid/GridHistory.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
 #include "text/CodePage.h"
-#include "files/LineReader.h"
 
 namespace {
 

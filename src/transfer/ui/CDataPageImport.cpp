@@ -5,10 +5,9 @@
 #include "convert/CoordinateImport.h"
 #include "convert/ui/CInputTypeDlg.h"
 #include "files/FileResult.h"
+#include "files/LineReader.h"
 #include "files/TextFileReader.h"
 #include "platform/Desktop.h"
-#include "files/FileResult.h"
-#include "files/LineReader.h"
 #include "text/TextFile.h"
 #include "transfer/ui/CDataPage.h"
 
