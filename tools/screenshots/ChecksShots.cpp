@@ -1,7 +1,6 @@
 // The Checks panel under the data page with one finding chosen, the Plan tab with the points
 // that have findings ringed, and the checks report as a PDF (its first page is drawn from it by
 // pdftoppm).
-#include <QApplication>
 #include <QDir>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ShotSupport.h"
 #include "app/CMainFrame.h"
 #include "app/MainView.h"
 #include "checks/render/ChecksPdf.h"
@@ -20,12 +20,6 @@
 #include "transfer/ui/CDataPage.h"
 
 namespace {
-
-void SetRow(GridModel& grid, int row, const QStringList& cells) {
-    for (int c = 0; c < cells.size(); ++c) {
-        grid.SetTextMatrix(row, c + 1, cells[c]);
-    }
-}
 
 // Two set-ups; the backsight of the second does not close by 34 mm, P17 was measured from both
 // stations 45 mm apart, an instrument height of 15 m was typed for 1.5 m, one distance is zero.
@@ -65,14 +59,6 @@ void FillFaultySurvey(GridModel& grid) {
     SetRow(grid, row++, {"A", "CP1", "4985.120", "3061.440", "100.010"});
 }
 
-bool Grab(QWidget& widget, const QString& folder, const QString& name) {
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
 }  // namespace
 
 bool SaveChecksShots(CMainFrame& frame, const QString& folder) {
@@ -92,11 +78,11 @@ bool SaveChecksShots(CMainFrame& frame, const QString& folder) {
             break;
         }
     }
-    bool ok = Grab(frame, folder, QStringLiteral("checks-panel"));
+    bool ok = SaveShot(frame, folder, QStringLiteral("checks-panel"));
     view->TabControl()->setCurrentIndex(2);
     view->Plan()->Model();
     view->Plan()->Canvas()->Fit();
-    ok &= Grab(frame, folder, QStringLiteral("checks-plan"));
+    ok &= SaveShot(frame, folder, QStringLiteral("checks-plan"));
 
     const QString pdf = QDir(folder).filePath(QStringLiteral("checks-report.pdf"));
     const bool written = ChecksPdf::Write(pdf, checks->Report()).Ok();

@@ -1,14 +1,12 @@
 // The "Diagnose" dialog over a made-up machine with the troubles users meet most: an FTDI adapter
 // that brltty's rule claims, ModemManager probing it, a user added to dialout who has not logged
 // in again, and a last download that came in garbled.
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cstdio>
-
+#include "ShotSupport.h"
 #include "diag/SystemView.h"
 #include "diag/ui/DiagnosisDlg.h"
 #include "platform/Desktop.h"
@@ -88,10 +86,5 @@ bool SaveDiagnosisShots(const QString& folder) {
     DiagnosisDlg dialog(desktop, request, nullptr,
                         std::make_shared<const MadeUpMachine>(root.path()));
     dialog.resize(900, 620);
-    dialog.show();
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(QStringLiteral("diagnosis-dialog.png"));
-    const bool ok = dialog.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
+    return SaveShot(dialog, folder, QStringLiteral("diagnosis-dialog"));
 }

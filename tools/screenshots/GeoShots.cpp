@@ -1,16 +1,13 @@
 // The project's coordinate system: the setting tab with a system chosen, the chooser, and the
 // Plan tab showing the cursor's longitude and latitude. The settings go to a file of their own
 // for these shots, so the user's stay as they were.
-#include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
-
+#include "ShotSupport.h"
 #include "app/CMainFrame.h"
 #include "app/MainView.h"
 #include "geo/ProjectSystem.h"
@@ -24,15 +21,6 @@
 #include "transfer/ui/CDataPage.h"
 
 namespace {
-
-bool GrabShown(QWidget& widget, const QString& folder, const QString& name) {
-    widget.show();
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
 
 // A station in UTM zone 33N (near Graz) with a few points around it.
 void FillUtmSurvey(GridModel& grid) {
@@ -69,7 +57,7 @@ bool SaveGeoShots(CMainFrame& frame, Desktop& desktop, const QString& folder) {
 
     CComSettingPage settingPage(desktop);
     settingPage.resize(760, 560);
-    bool ok = GrabShown(settingPage, folder, QStringLiteral("coordinate-system-setting"));
+    bool ok = SaveShot(settingPage, folder, QStringLiteral("coordinate-system-setting"));
     settingPage.close();
 
     CoordinateSystemDlg chooser(*Geo::FindEpsg(32633).system);
@@ -80,7 +68,7 @@ bool SaveGeoShots(CMainFrame& frame, Desktop& desktop, const QString& folder) {
             chooser.Table()->selectRow(row);
         }
     }
-    ok &= GrabShown(chooser, folder, QStringLiteral("coordinate-system-chooser"));
+    ok &= SaveShot(chooser, folder, QStringLiteral("coordinate-system-chooser"));
     chooser.close();
 
     MainView* view = frame.View();
@@ -93,7 +81,7 @@ bool SaveGeoShots(CMainFrame& frame, Desktop& desktop, const QString& folder) {
     PlanCanvas* canvas = plan->Canvas();
     canvas->Fit();
     QTest::mouseMove(canvas, QPoint(canvas->width() / 3, canvas->height() / 3));
-    ok &= GrabShown(frame, folder, QStringLiteral("coordinate-system-plan"));
+    ok &= SaveShot(frame, folder, QStringLiteral("coordinate-system-plan"));
 
     if (previous.isEmpty()) {
         qunsetenv("VELLCOMM_CONFIG");

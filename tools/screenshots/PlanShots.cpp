@@ -1,6 +1,5 @@
 // The Plan tab with a small survey (a point hovered, one selected), with 100,000 points, and
 // with line work from the code table (its grid also written out, for the CAD rendering).
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -8,10 +7,11 @@
 #include <QTest>
 
 #include <cmath>
-#include <cstdio>
 
+#include "ShotSupport.h"
 #include "app/CMainFrame.h"
 #include "app/MainView.h"
+#include "checks/ui/ChecksPanel.h"
 #include "convert/GridFile.h"
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
@@ -24,12 +24,6 @@
 #include "transfer/ui/CDataPage.h"
 
 namespace {
-
-void SetRow(GridModel& grid, int row, const QStringList& cells) {
-    for (int c = 0; c < cells.size(); ++c) {
-        grid.SetTextMatrix(row, c + 1, cells[c]);
-    }
-}
 
 // Two set-ups of a small topographic survey: each station sights the other, then measures the
 // points around it; two control points as coordinate records, one record without coordinates.
@@ -119,14 +113,6 @@ void FillLineWorkSurvey(GridModel& grid) {
     }
 }
 
-bool Grab(QWidget& widget, const QString& folder, const QString& name) {
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
 }  // namespace
 
 bool SavePlanShots(CMainFrame& frame, const QString& folder) {
@@ -140,6 +126,8 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder) {
     auto* codes = plan->findChild<QCheckBox*>(QStringLiteral("codesCheck"));
     codes->setChecked(false);
     FillSmallSurvey(grid);
+    // The checks panel shows the survey's findings, not the wait before the first run.
+    frame.Checks()->RunNow();
     const PlanModel& model = plan->Model();
     PlanCanvas* canvas = plan->Canvas();
     canvas->Fit();
@@ -148,10 +136,11 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder) {
     view->DataPage()->GridWidget()->setCurrentIndex(grid.index(row205 - 1, 1));
     const int hovered = model.PointAtRow(2 + 8);
     QTest::mouseMove(canvas, canvas->PointPosition(hovered).toPoint());
-    bool ok = Grab(frame, folder, QStringLiteral("plan-small-survey"));
+    bool ok = SaveShot(frame, folder, QStringLiteral("plan-small-survey"));
 
     codes->setChecked(true);
     FillLineWorkSurvey(grid);
+    frame.Checks()->RunNow();
     plan->Model();
     canvas->Fit();
     // The line work stands out without the lines to the station.
@@ -159,7 +148,7 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder) {
     stationLines->setChecked(false);
     view->DataPage()->GridWidget()->clearSelection();
     QTest::mouseMove(canvas, QPoint(2, 2));
-    ok &= Grab(frame, folder, QStringLiteral("plan-line-work"));
+    ok &= SaveShot(frame, folder, QStringLiteral("plan-line-work"));
     QFile survey(QDir(folder).filePath(QStringLiteral("line-work-survey.txt")));
     ok &= survey.open(QIODevice::WriteOnly) &&
           survey.write(TextFile::ToDiskLineEnds(CodePage::Encode(GridFile::Format(grid)))) > 0;
@@ -170,6 +159,6 @@ bool SavePlanShots(CMainFrame& frame, const QString& folder) {
     FillLargeSurvey(grid, 100000);
     plan->Model();
     canvas->Fit();
-    ok &= Grab(frame, folder, QStringLiteral("plan-100k-points"));
+    ok &= SaveShot(frame, folder, QStringLiteral("plan-100k-points"));
     return ok;
 }

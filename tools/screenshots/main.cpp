@@ -11,6 +11,7 @@
 
 #include <cstdio>
 
+#include "ShotSupport.h"
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/MainView.h"
@@ -22,15 +23,6 @@
 #include "transfer/ui/CDataPage.h"
 
 namespace {
-
-bool Save(QWidget& widget, const QString& folder, const QString& name) {
-    widget.show();
-    QApplication::processEvents();
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool ok = widget.grab().save(path);
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
 
 // Real message boxes and questions; the file chooser answers with a fixed file, and the
 // desktop pretends to open what it is given.
@@ -120,7 +112,7 @@ bool SaveEverydayShots(const QString& folder) {
     });
     page->ExportCoordinates();
     QApplication::processEvents();
-    ok &= Save(frame, folder, QStringLiteral("export-status"));
+    ok &= SaveShot(frame, folder, QStringLiteral("export-status"));
     return ok;
 }
 
@@ -145,30 +137,30 @@ int main(int argc, char* argv[]) {
 
     QtDesktop desktop;
     CMainFrame frame(desktop);
-    bool ok = Save(frame, folder, QStringLiteral("main-data-page"));
+    bool ok = SaveShot(frame, folder, QStringLiteral("main-data-page"));
     frame.View()->TabControl()->setCurrentIndex(1);
-    ok &= Save(frame, folder, QStringLiteral("main-setting-page"));
+    ok &= SaveShot(frame, folder, QStringLiteral("main-setting-page"));
     // The Plan tab before anything is in the grid: it says what to do.
     frame.View()->TabControl()->setCurrentIndex(2);
-    ok &= Save(frame, folder, QStringLiteral("plan-empty"));
+    ok &= SaveShot(frame, folder, QStringLiteral("plan-empty"));
     ok &= SavePlanShots(frame, folder);
     ok &= SaveChecksShots(frame, folder);
 
     CComSetDlg commSet(desktop);
-    ok &= Save(commSet, folder, QStringLiteral("comm-set"));
+    ok &= SaveShot(commSet, folder, QStringLiteral("comm-set"));
     commSet.close();
 
     // The setting page alone, at the size it has in the window.
     CComSettingPage settingPage(desktop);
     settingPage.resize(760, 520);
-    ok &= Save(settingPage, folder, QStringLiteral("com-setting-page"));
+    ok &= SaveShot(settingPage, folder, QStringLiteral("com-setting-page"));
 
     CCodeTableDlg codes(desktop, QCoreApplication::applicationDirPath());
     codes.resize(720, 520);
-    ok &= Save(codes, folder, QStringLiteral("code-table-dialog"));
+    ok &= SaveShot(codes, folder, QStringLiteral("code-table-dialog"));
 
     CAboutDlg about;
-    ok &= Save(about, folder, QStringLiteral("about"));
+    ok &= SaveShot(about, folder, QStringLiteral("about"));
     ok &= SaveEverydayShots(folder);
     ok &= SaveDiagnosisShots(folder);
     ok &= SaveGeoShots(frame, desktop, folder);
