@@ -65,23 +65,31 @@ double SignedArea(const std::vector<Geo::LonLat>& ring) {
 
 }  // namespace
 
-void AppendLine(RecordBuffer& out, const QString& code, const QString& layer, bool closed,
-                const std::vector<Geo::LonLat>& vertices, bool first, LineEnds ends) {
+void AppendLineStart(RecordBuffer& out, bool closed, bool first, LineEnds ends) {
     if (!first) {
         AppendText(out, ",\n", ends);
     }
     out += R"({"type":"Feature","geometry":{"type":")";
     out += closed ? R"(Polygon","coordinates":[[)" : R"(LineString","coordinates":[)";
-    const bool reversed = closed && SignedArea(vertices) < 0;
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        AppendPosition(out, vertices[reversed ? vertices.size() - 1 - i : i]);
+}
+
+bool WrittenBackwards(const std::vector<Geo::LonLat>& vertices, bool closed) {
+    // A closed ring runs counter-clockwise: one drawn the other way is written backwards.
+    return closed && SignedArea(vertices) < 0;
+}
+
+void AppendLineVertex(RecordBuffer& out, const Geo::LonLat& at, size_t i) {
+    if (i > 0) {
+        out += ',';
     }
+    AppendPosition(out, at);
+}
+
+void AppendLineEnd(RecordBuffer& out, const QString& code, const QString& layer, bool closed,
+                   const Geo::LonLat& start) {
     if (closed) {
         out += ',';
-        AppendPosition(out, vertices[reversed ? vertices.size() - 1 : 0]);
+        AppendPosition(out, start);
         out += ']';
     }
     out += R"(]},"properties":{"code":)";
@@ -89,6 +97,17 @@ void AppendLine(RecordBuffer& out, const QString& code, const QString& layer, bo
     out += R"(,"layer":)";
     AppendUtf8String(out, layer.toStdString());
     out += "}}";
+}
+
+void AppendLine(RecordBuffer& out, const QString& code, const QString& layer, bool closed,
+                const std::vector<Geo::LonLat>& vertices, bool first, LineEnds ends) {
+    AppendLineStart(out, closed, first, ends);
+    const bool backwards = WrittenBackwards(vertices, closed);
+    const size_t last = vertices.size() - 1;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        AppendLineVertex(out, vertices[backwards ? last - i : i], i);
+    }
+    AppendLineEnd(out, code, layer, closed, vertices[backwards ? last : 0]);
 }
 
 void AppendFeature(RecordBuffer& out, const SurveyPoints::Point& point, const Geo::LonLat& at,
