@@ -1,12 +1,73 @@
 #include "convert/GeoJson.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
 #include "text/CodePage.h"
 
 namespace GeoJson {
+
+namespace {
+
+// Below this, |value| * 10^8 fits 63 bits, and so the integer part printed below.
+constexpr double kQuickDegrees = 9.0e10;
+
+// |value| * 10^8 rounded to nearest, ties to even, exactly: the value is m * 2^e with a 53-bit
+// m, and m * 10^8 fits 80 bits.
+std::uint64_t RoundedHundredMillionths(double magnitude) {
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int exponentField = static_cast<int>(bits >> 52) & 0x7FF;
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // subnormal
+    if (exponentField != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = exponentField - 1075;
+    }
+    using Wide = unsigned __int128;
+    const Wide product = static_cast<Wide>(mantissa) * 100000000U;
+    if (exponent >= 0) {
+        return static_cast<std::uint64_t>(product << exponent);  // kQuickDegrees bounds it
+    }
+    const int shift = -exponent;
+    if (shift >= 127) {
+        return 0;  // the product is below 2^80, far below half of 2^shift
+    }
+    const Wide whole = product >> shift;
+    const Wide rest = product & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    const bool up = rest > half || (rest == half && (whole & 1) != 0);
+    return static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+}
+
+}  // namespace
+
+void AppendDegrees(RecordBuffer& out, double degrees) {
+    char text[400];
+    char* at = text;
+    if (std::fabs(degrees) < kQuickDegrees) {  // false for NaN
+        // What to_chars(fixed, 8) writes, in integers: about a third of its time, and two
+        // numbers a point.
+        const std::uint64_t scaled = RoundedHundredMillionths(std::fabs(degrees));
+        if (std::signbit(degrees)) {
+            *at++ = '-';
+        }
+        at = std::to_chars(at, std::end(text), scaled / 100000000U).ptr;
+        *at++ = '.';
+        auto fraction = static_cast<std::uint32_t>(scaled % 100000000U);
+        for (int i = 7; i >= 0; --i) {
+            at[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        at += 8;
+    } else {
+        at = std::to_chars(text, std::end(text), degrees, std::chars_format::fixed, 8).ptr;
+    }
+    out.append(text, static_cast<size_t>(at - text));
+}
 
 void AppendHeader(RecordBuffer& out, LineEnds ends) {
     AppendText(out,
@@ -16,13 +77,6 @@ void AppendHeader(RecordBuffer& out, LineEnds ends) {
 }
 
 namespace {
-
-// Degrees with eight decimals: a millimetre on the ground, as the coordinates were measured.
-void AppendDegrees(RecordBuffer& out, double degrees) {
-    char text[32];
-    const char* end = std::to_chars(text, std::end(text), degrees, std::chars_format::fixed, 8).ptr;
-    out.append(text, static_cast<size_t>(end - text));
-}
 
 void AppendPosition(RecordBuffer& out, const Geo::LonLat& at) {
     out += '[';

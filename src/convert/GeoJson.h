@@ -34,6 +34,10 @@ void AppendLineEnd(RecordBuffer& out, const QString& code, const QString& layer,
 // Closes the collection; `empty` when no feature was written.
 void AppendTrailer(RecordBuffer& out, bool empty, LineEnds ends);
 
+// Degrees with eight decimals (about a millimetre on the ground), exactly as
+// std::to_chars(fixed, 8) writes them.
+void AppendDegrees(RecordBuffer& out, double degrees);
+
 // Appends code-page bytes as a JSON string, quotes included, in UTF-8.
 void AppendString(RecordBuffer& out, QByteArrayView codePageText);
 
