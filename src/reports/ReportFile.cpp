@@ -11,7 +11,7 @@ namespace ReportFile {
 namespace {
 
 // Pieces of this size go to the file: few writes, and never the whole report in memory.
-constexpr size_t kChunkBytes = 256 * 1024;
+constexpr size_t kChunkBytes = size_t{256} * 1024;
 
 bool Run(const GridModel& grid, RowLine rowLine, LineEnds ends,
          const std::function<bool(QByteArrayView)>& sink) {

@@ -117,11 +117,14 @@ TEST_F(GisLineWork, GeoJsonGatheringItsLinesInItsWalkWritesTheSameBytes) {
 // A line far longer than one piece of the file (20,000 vertices, about 800 KB) goes out in
 // pieces and reads as the line written whole.
 TEST_F(GisLineWork, ALongLineGoesOutInPiecesAsOneLine) {
+    constexpr int kVertices = 20000;
     std::vector<std::string> norths;
-    for (int i = 0; i < 20000; ++i) {
+    norths.reserve(kVertices);
+    for (int i = 0; i < kVertices; ++i) {
         norths.push_back(std::to_string(5500000 + i));
     }
     std::vector<GridRows::Cells> rows;
+    rows.reserve(norths.size());
     for (const std::string& north : norths) {
         rows.push_back({"B", "F", "FENCE", north.c_str(), "500000.5", "100"});
     }
