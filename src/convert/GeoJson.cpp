@@ -1,5 +1,6 @@
 #include "convert/GeoJson.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -91,6 +92,15 @@ void AppendPosition(RecordBuffer& out, const Geo::LonLat& at) {
 // UTF-8 text as a JSON string, quotes included.
 void AppendUtf8String(RecordBuffer& out, std::string_view utf8) {
     out += '"';
+    const auto plain = [](char c) {
+        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+    };
+    // Names and codes rarely hold anything to escape: such a text goes in at once.
+    if (std::all_of(utf8.begin(), utf8.end(), plain)) {
+        out += utf8;
+        out += '"';
+        return;
+    }
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
@@ -189,6 +199,13 @@ void AppendTrailer(RecordBuffer& out, bool empty, LineEnds ends) {
 }
 
 void AppendString(RecordBuffer& out, QByteArrayView codePageText) {
+    // ASCII is the same bytes in UTF-8: no conversion, no copy.
+    if (std::all_of(codePageText.begin(), codePageText.end(),
+                    [](char c) { return (c & 0x80) == 0; })) {
+        AppendUtf8String(
+            out, std::string_view(codePageText.data(), static_cast<size_t>(codePageText.size())));
+        return;
+    }
     thread_local std::string utf8;
     utf8.clear();
     CodePage::AppendUtf8(codePageText, utf8);
