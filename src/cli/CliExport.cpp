@@ -130,7 +130,11 @@ int RunExport(const Arguments& args) {
     } else {
         CoordinateExport::Options options{*layout, FieldSeparator(separator)};
         options.system = *system.system;
-        if (GisLines::CarriedBy(*layout)) {
+        // GeoJSON gathers its lines during its own walk; the GIS files take them beforehand.
+        GisLines::Collector lines(codes.table);
+        if (*layout == PointLayout::GeoJson) {
+            options.lineCollector = &lines;
+        } else if (GisLines::CarriedBy(*layout)) {
             options.lines = GisLines::Of(grid, codes.table);
         }
         result = CoordinateExport::WriteFile(grid, options, outputPath);

@@ -4,7 +4,6 @@
 #include "cli/CliFiles.h"
 #include "cli/CliOutput.h"
 #include "files/FileResult.h"
-#include "files/TextFileWriter.h"
 #include "grid/GridModel.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
@@ -27,15 +26,14 @@ int RunReport(const Arguments& args) {
     if (!ReadGridFile(inputPath, grid)) {
         return kFailure;
     }
-    const QString report =
-        kind == QLatin1String("da") ? DistanceAngleReport::Format(grid) : AngleReport::Format(grid);
-
-    const FileResult written = TextFileWriter::Write(outputPath, report);
-    if (!written.Ok()) {
-        PrintError(FileMessages::For(written));
+    const ReportFile::Written written = kind == QLatin1String("da")
+                                            ? DistanceAngleReport::WriteFile(grid, outputPath)
+                                            : AngleReport::WriteFile(grid, outputPath);
+    if (!written.file.Ok()) {
+        PrintError(FileMessages::For(written.file));
         return kFailure;
     }
-    PrintOut(QStringLiteral("%1 records written to %2").arg(report.count(u'\n')).arg(outputPath));
+    PrintOut(QStringLiteral("%1 records written to %2").arg(written.lines).arg(outputPath));
     return kSuccess;
 }
 

@@ -2,14 +2,14 @@
 
 #include <QHash>
 
-#include "codes/PointCode.h"
+#include <utility>
 
 namespace LineWork {
 
 namespace {
 
 // A line is kept when it has two points or more; a closed one needs three to enclose anything.
-void Finish(Line& line) {
+void FinishLine(Line& line) {
     if (line.vertices.size() < 3) {
         line.closed = false;
     }
@@ -17,15 +17,54 @@ void Finish(Line& line) {
 
 }  // namespace
 
+void Builder::Add(const PointCode& code, const PointCoordinates& at, int index) {
+    if (code.line == LineKind::None) {
+        return;
+    }
+    auto open = m_openLines.find(code.lineName);
+    if (code.start && open != m_openLines.end()) {
+        FinishLine(m_result.lines[open->second]);
+        m_openLines.erase(open);
+        open = m_openLines.end();
+    }
+    if (open == m_openLines.end()) {
+        Line line;
+        line.code = code.style->code;
+        line.name = code.code;
+        line.layer = code.layer;
+        line.colour = code.colour;
+        line.closed = code.line == LineKind::Closed;
+        open = m_openLines.emplace(code.lineName, m_result.lines.size()).first;
+        m_result.lines.push_back(std::move(line));
+    }
+    Line& line = m_result.lines[open->second];
+    line.points.push_back(index);
+    line.vertices.push_back(at);
+    if (code.close || code.end) {
+        line.closed = line.closed || code.close;
+        FinishLine(line);
+        m_openLines.erase(open);
+    }
+}
+
+Result Builder::Finish() {
+    for (const auto& [name, open] : m_openLines) {
+        FinishLine(m_result.lines[open]);
+    }
+    m_openLines.clear();
+    std::erase_if(m_result.lines, [](const Line& line) { return line.vertices.size() < 2; });
+    return std::move(m_result);
+}
+
 Result Build(const std::vector<InputPoint>& points, const CodeTable& table) {
-    Result result;
     // Surveys repeat a few codes many times: each distinct cell is read once.
     QHash<QString, PointCode> readCells;
-    QHash<QString, size_t> openLines;  // line name to its index in result.lines
+    Builder builder;
+    int leftOut = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         const InputPoint& point = points[i];
         if (!point.at) {
-            ++result.leftOut;
+            ++leftOut;
             continue;
         }
         if (point.station) {
@@ -35,39 +74,10 @@ Result Build(const std::vector<InputPoint>& points, const CodeTable& table) {
         if (cell == readCells.constEnd()) {
             cell = readCells.insert(point.code, ReadPointCode(point.code, table));
         }
-        const PointCode& code = *cell;
-        if (code.line == LineKind::None) {
-            continue;
-        }
-        auto open = openLines.find(code.lineName);
-        if (code.start && open != openLines.end()) {
-            Finish(result.lines[*open]);
-            openLines.erase(open);
-            open = openLines.end();
-        }
-        if (open == openLines.end()) {
-            Line line;
-            line.code = code.style->code;
-            line.name = code.code;
-            line.layer = code.layer;
-            line.colour = code.colour;
-            line.closed = code.line == LineKind::Closed;
-            open = openLines.insert(code.lineName, result.lines.size());
-            result.lines.push_back(std::move(line));
-        }
-        Line& line = result.lines[*open];
-        line.points.push_back(static_cast<int>(i));
-        line.vertices.push_back(*point.at);
-        if (code.close || code.end) {
-            line.closed = line.closed || code.close;
-            Finish(line);
-            openLines.erase(open);
-        }
+        builder.Add(*cell, *point.at, static_cast<int>(i));
     }
-    for (const size_t open : openLines) {
-        Finish(result.lines[open]);
-    }
-    std::erase_if(result.lines, [](const Line& line) { return line.vertices.size() < 2; });
+    Result result = builder.Finish();
+    result.leftOut = leftOut;
     return result;
 }
 

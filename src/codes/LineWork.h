@@ -5,7 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include <string_view>
+#include <unordered_map>
+
 #include "codes/CodeTable.h"
+#include "codes/PointCode.h"
 #include "convert/PointCoordinates.h"
 
 // Line work: the points of line codes joined in the order they were recorded, one line per code
@@ -42,5 +46,29 @@ struct Result {
 // closed closes all its lines. A line of one point is no line; a closed line of two points is an
 // open one.
 Result Build(const std::vector<InputPoint>& points, const CodeTable& table);
+
+// The same rules fed one point at a time, for a walk that keeps no list of its points: each
+// point with numeric coordinates that is not a station, its code cell already read. Build is
+// this over its input.
+class Builder {
+public:
+    // `index` is what the line's `points` record for the point.
+    void Add(const PointCode& code, const PointCoordinates& at, int index);
+    // The lines, once every point was added (leftOut is the caller's to count).
+    Result Finish();
+
+private:
+    // The standard library's hash: Qt's seeded one leaves the vector registers in a state that
+    // slows the maths after it (PROJ's above all) several times over, once a point.
+    struct NameHash {
+        size_t operator()(const QString& name) const {
+            return std::hash<std::u16string_view>()(std::u16string_view(
+                reinterpret_cast<const char16_t*>(name.utf16()), static_cast<size_t>(name.size())));
+        }
+    };
+
+    Result m_result;
+    std::unordered_map<QString, size_t, NameHash> m_openLines;  // line name to its line's index
+};
 
 }  // namespace LineWork

@@ -42,6 +42,7 @@ public:
           m_written(options.written.isValid() ? options.written : QDateTime::currentDateTime()),
           m_system(options.system),
           m_lines(options.lines),
+          m_lineCollector(options.layout == PointLayout::GeoJson ? options.lineCollector : nullptr),
           m_ends(ends),
           m_sink(std::move(sink)) {
         if (m_layout == PointLayout::GeoJson) {
@@ -59,9 +60,12 @@ public:
             }
         }
         if (m_layout == PointLayout::GeoJson) {
-            for (const LineFeature& line : m_lines) {
-                AppendLine(line);
-                if (static_cast<qsizetype>(m_out.size()) >= kChunkBytes && !Flush()) {
+            if (m_lineCollector != nullptr) {
+                m_collected = m_lineCollector->TakeLines();
+            }
+            for (const LineFeature& line : m_lineCollector != nullptr ? m_collected : m_lines) {
+                if (!AppendLine(line) ||
+                    (static_cast<qsizetype>(m_out.size()) >= kChunkBytes && !Flush())) {
                     return false;
                 }
             }
@@ -117,6 +121,9 @@ private:
     }
 
     void AppendPoint(const SurveyPoints::Point& point) {
+        if (m_lineCollector != nullptr) {
+            m_lineCollector->Take(point);
+        }
         if (!point.HasTruePosition() && !WritesAnyText()) {
             LeaveOut(point);
             return;
@@ -191,20 +198,32 @@ private:
         ++m_records;
     }
 
-    // A line goes whole or not at all: one vertex PROJ cannot place leaves the line out.
-    void AppendLine(const LineFeature& line) {
+    // A line goes whole or not at all: one vertex PROJ cannot place leaves the line out. A long
+    // line goes to the file in pieces, as the points do.
+    bool AppendLine(const LineFeature& line) {
         m_lonLats.clear();
+        m_lonLats.reserve(line.vertices.size());
         for (const PointCoordinates& at : line.vertices) {
             Geo::LonLat lonLat;
             if (!m_toWgs84->ToLonLat(at.x, at.y, at.z, lonLat)) {
                 ++m_linesOutside;
-                return;
+                return true;
             }
             m_lonLats.push_back(lonLat);
         }
-        GeoJson::AppendLine(m_out, line.code, line.layer, line.closed, m_lonLats,
-                            m_records + m_linesWritten == 0, m_ends);
+        GeoJson::AppendLineStart(m_out, line.closed, m_records + m_linesWritten == 0, m_ends);
+        const bool backwards = GeoJson::WrittenBackwards(m_lonLats, line.closed);
+        const size_t last = m_lonLats.size() - 1;
+        for (size_t i = 0; i < m_lonLats.size(); ++i) {
+            GeoJson::AppendLineVertex(m_out, m_lonLats[backwards ? last - i : i], i);
+            if (static_cast<qsizetype>(m_out.size()) >= kChunkBytes && !Flush()) {
+                return false;
+            }
+        }
+        GeoJson::AppendLineEnd(m_out, line.code, line.layer, line.closed,
+                               m_lonLats[backwards ? last : 0]);
         ++m_linesWritten;
+        return true;
     }
 
     void LeaveOut(const SurveyPoints::Point& point) {
@@ -226,6 +245,8 @@ private:
     const QDateTime m_written;
     const Geo::CoordinateSystem m_system;
     const std::vector<LineFeature>& m_lines;
+    LineCollector* const m_lineCollector;
+    std::vector<LineFeature> m_collected;
     std::vector<Geo::LonLat> m_lonLats;
     int m_linesWritten = 0;
     int m_linesOutside = 0;

@@ -35,6 +35,17 @@ struct LineFeature {
     std::vector<PointCoordinates> vertices;  // north, east, height, in order
 };
 
+// Gathers the line work from the points as the GeoJSON export walks them, so that one walk over
+// the grid gives both; the callers that know the code table implement it.
+class LineCollector {
+public:
+    virtual ~LineCollector() = default;
+    // Every point of the walk, in order, whatever the export does with it.
+    virtual void Take(const SurveyPoints::Point& point) = 0;
+    // The lines, once every point was taken.
+    virtual std::vector<LineFeature> TakeLines() = 0;
+};
+
 struct Options {
     PointLayout layout = PointLayout::PtXYZCode;
     QString separator = QStringLiteral(",");  // the coordinate layouts only
@@ -45,6 +56,8 @@ struct Options {
     Geo::CoordinateSystem system{};
     // The line work, written after the points by GeoJSON, GeoPackage and KML; none by default.
     std::vector<LineFeature> lines{};
+    // For GeoJSON, in place of `lines`: the line work gathered during the export's own walk.
+    LineCollector* lineCollector = nullptr;
 };
 
 // A point an output left out: its grid row and point number (code-page bytes).

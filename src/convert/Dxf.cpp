@@ -1,5 +1,6 @@
 #include "convert/Dxf.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -24,7 +25,7 @@ bool IsPlainDecimal(const QByteArray& text) {
 }
 
 bool HasLineBreak(const QByteArray& text) {
-    return text.contains('\n') || text.contains('\r');
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; });
 }
 
 // The shortest decimal text that reads back as `value`.
@@ -75,18 +76,22 @@ void AppendPointEntities(RecordBuffer& out, const PointFields& point, const Poin
     // Entity types in upper case: the exact readers (LibreCAD, QCAD) skip any other spelling.
     static const RecordFormat kEntityGroup(
         "CIRCLE\n8\nNOKTA\n10\n%s\n20\n%s\n30\n%s\n40\n1\n0\n"
-        "TEXT\n8\nNOKTA_NO\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n0\n0\n"
-        "TEXT\n8\nNOKTA_KOT\n10\n%.3f\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n45\n0\n");
+        "TEXT\n8\nNOKTA_NO\n10\n%s\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n0\n0\n"
+        "TEXT\n8\nNOKTA_KOT\n10\n%s\n20\n%.3f\n30\n%s\n40\n1\n1\n%s\n50\n45\n0\n");
     const double x = at.x;
-    const double y = at.y;
+    // Both labels stand at Y + 1: written once, copied twice.
+    thread_local RecordBuffer labelsEast;
+    labelsEast.clear();
+    AppendFixed3(labelsEast, at.y + 1);
+    const QByteArrayView east(labelsEast.data(), static_cast<qsizetype>(labelsEast.size()));
     char numberRoom[10];
     char heightRoom[10];
     const QByteArrayView numberLabel = SurveyCalc::PadLeft10(point.number, numberRoom);
     const QByteArrayView heightLabel = SurveyCalc::PadLeft10(point.z, heightRoom);
     kEntityGroup.Append(out,
-                        {point.y, point.x, point.z,            // circle
-                         y + 1, x - 1, point.z, numberLabel,   // point number
-                         y + 1, x + 1, point.z, heightLabel},  // height
+                        {point.y, point.x, point.z,           // circle
+                         east, x - 1, point.z, numberLabel,   // point number
+                         east, x + 1, point.z, heightLabel},  // height
                         ends);
 }
 

@@ -23,8 +23,20 @@ void AppendFeature(RecordBuffer& out, const SurveyPoints::Point& point, const Ge
 // starts and runs counter-clockwise, as RFC 7946 asks), with the properties "code" and "layer".
 void AppendLine(RecordBuffer& out, const QString& code, const QString& layer, bool closed,
                 const std::vector<Geo::LonLat>& vertices, bool first, LineEnds ends);
+// The same in pieces, so that a line of many vertices can go out in pieces too: the opening,
+// every vertex (backwards when WrittenBackwards says so), then the closing (`start` is the first
+// vertex as written, repeated to close a Polygon).
+void AppendLineStart(RecordBuffer& out, bool closed, bool first, LineEnds ends);
+bool WrittenBackwards(const std::vector<Geo::LonLat>& vertices, bool closed);
+void AppendLineVertex(RecordBuffer& out, const Geo::LonLat& at, size_t i);
+void AppendLineEnd(RecordBuffer& out, const QString& code, const QString& layer, bool closed,
+                   const Geo::LonLat& start);
 // Closes the collection; `empty` when no feature was written.
 void AppendTrailer(RecordBuffer& out, bool empty, LineEnds ends);
+
+// Degrees with eight decimals (about a millimetre on the ground), exactly as
+// std::to_chars(fixed, 8) writes them.
+void AppendDegrees(RecordBuffer& out, double degrees);
 
 // Appends code-page bytes as a JSON string, quotes included, in UTF-8.
 void AppendString(RecordBuffer& out, QByteArrayView codePageText);

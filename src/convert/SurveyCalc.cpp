@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -100,13 +101,43 @@ double VerticalPart(double distance, double degrees) {
     return std::cos(DegToRad(degrees)) * distance;
 }
 
-QString FormatDms(double degrees) {
+namespace {
+
+struct Dms {
+    int d = 0;
+    int m = 0;
+    int s = 0;
+};
+
+Dms DmsParts(double degrees) {
     const int d = TruncToInt(degrees);
     const int m = TruncToInt((degrees - d) * kSixty);
     const double totalMinutes = degrees * kSixty;
     const int s = TruncToInt((totalMinutes - TruncToInt(totalMinutes)) * kSixty);
-    return QString::number(d) + QChar(CodePage::kDegreeSign) + QString::number(m) +
-           QChar(CodePage::kMinuteSign) + QString::number(s) + QChar(CodePage::kSecondSign);
+    return {d, m, s};
+}
+
+void AppendInt(RecordBuffer& out, int value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, std::end(digits), value).ptr);
+}
+
+}  // namespace
+
+QString FormatDms(double degrees) {
+    const Dms dms = DmsParts(degrees);
+    return QString::number(dms.d) + QChar(CodePage::kDegreeSign) + QString::number(dms.m) +
+           QChar(CodePage::kMinuteSign) + QString::number(dms.s) + QChar(CodePage::kSecondSign);
+}
+
+void AppendDms(RecordBuffer& out, double degrees) {
+    const Dms dms = DmsParts(degrees);
+    AppendInt(out, dms.d);
+    out += "\xA1\xE3";
+    AppendInt(out, dms.m);
+    out += "\xA1\xE4";
+    AppendInt(out, dms.s);
+    out += "\xA1\xE5";
 }
 
 QByteArrayView PadLeft10(QByteArrayView text, char (&room)[10]) {

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "convert/RecordFormat.h"
+
 // The numeric helpers shared by the coordinate export and the distance/angle reports. Angles
 // are decimal degrees; the order of operations is fixed so results match to the last bit.
 namespace SurveyCalc {
@@ -19,6 +21,8 @@ double VerticalPart(double distance, double degrees);
 // "D°M′S″" with each part truncated toward zero on its own (no rounding, no carry); a
 // negative angle carries its sign in every part.
 QString FormatDms(double degrees);
+// The same text appended as code-page bytes (the signs are A1 E3, A1 E4 and A1 E5).
+void AppendDms(RecordBuffer& out, double degrees);
 // The code-page text right-aligned in ten bytes (a double-byte character counts two);
 // longer texts are returned unchanged. A short text is padded in `room`, so a drawing of
 // many points allocates nothing per label.

@@ -101,7 +101,12 @@ double Walker::Number(int row, int col) {
 // The point number of a row; an empty one is the number of points before it.
 double Walker::Number(int row, int col, bool& whole) {
     const QByteArrayView bytes = Bytes(row, col);
-    whole = WholeCellNumber(bytes).has_value();
+    // A whole number reads as CellNumber reads it: one reading of the cell for nearly every row.
+    if (const std::optional<double> value = WholeCellNumber(bytes)) {
+        whole = true;
+        return *value;
+    }
+    whole = false;
     return CellNumber(bytes);
 }
 

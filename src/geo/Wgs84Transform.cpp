@@ -2,7 +2,34 @@
 
 #include <cmath>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace Geo {
+
+namespace {
+
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void ClearUpperVectorHalves() {
+    _mm256_zeroupper();
+}
+#endif
+
+// Code that leaves the upper halves of the AVX registers in use (Qt's seeded hash does, and
+// nothing after it clears them) makes PROJ's SSE maths up to six times slower on the processors
+// that track those halves: a million points took 1.1 s instead of 0.17 s. Clearing them before
+// each call costs a cycle.
+void PrepareForProj() {
+#if defined(__x86_64__)
+    static const bool hasAvx = __builtin_cpu_supports("avx");
+    if (hasAvx) {
+        ClearUpperVectorHalves();
+    }
+#endif
+}
+
+}  // namespace
 
 Wgs84Transform::Wgs84Transform(const CoordinateSystem& system) : m_context(MakeProjContext()) {
     if (system.IsLocal()) {
@@ -28,6 +55,7 @@ bool Wgs84Transform::ToLonLat(double north, double east, double height, LonLat& 
     if (!m_transform) {
         return false;
     }
+    PrepareForProj();
     const PJ_COORD in = proj_coord(east, north, height, 0);
     const PJ_COORD result = proj_trans(m_transform.get(), PJ_FWD, in);
     const double lon = result.xyzt.x;

@@ -4,30 +4,39 @@
 #include "grid/GridModel.h"
 #include "reports/ReportFields.h"
 #include "text/CSpace.h"
+#include "text/CodePage.h"
 
 namespace AngleReport {
 
-QString Format(const GridModel& grid) {
+namespace {
+
+bool AppendRow(ReportFields::RowCells& cells, int row, int written, RecordBuffer& out,
+               LineEnds ends) {
     enum Column { kMark = 1, kPoint, kCode, kData1, kData2, kData3 };
-    QString out;
-    int written = 0;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (!ReportFields::HasMark(grid.TextMatrix(row, kMark), 'D')) {
-            continue;
-        }
-        out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
-        out += u'\t';
-        out += CSpace::TrimTrailing(QStringView(grid.TextMatrix(row, kCode)));
-        out += u'\t';
-        out += SurveyCalc::FormatDms(CellNumber(grid.TextMatrix(row, kData1)));
-        out += u'\t';
-        out += SurveyCalc::FormatDms(CellNumber(grid.TextMatrix(row, kData2)));
-        out += u'\t';
-        out += grid.TextMatrix(row, kData3);
-        out += u'\n';
-        ++written;
+    if (!ReportFields::HasMark(cells.At(row, kMark), 'D')) {
+        return false;
     }
-    return out;
+    ReportFields::AppendPointNumber(out, cells.At(row, kPoint), written, ends);
+    out += '\t';
+    AppendText(out, CSpace::TrimTrailing(cells.At(row, kCode)), ends);
+    out += '\t';
+    SurveyCalc::AppendDms(out, CellNumber(cells.At(row, kData1)));
+    out += '\t';
+    SurveyCalc::AppendDms(out, CellNumber(cells.At(row, kData2)));
+    out += '\t';
+    AppendText(out, cells.At(row, kData3), ends);
+    AppendText(out, "\n", ends);
+    return true;
+}
+
+}  // namespace
+
+QString Format(const GridModel& grid) {
+    return CodePage::Decode(ReportFile::Format(grid, &AppendRow, LineEnds::Memory));
+}
+
+ReportFile::Written WriteFile(const GridModel& grid, const FilePath& path) {
+    return ReportFile::Write(grid, &AppendRow, path);
 }
 
 }  // namespace AngleReport

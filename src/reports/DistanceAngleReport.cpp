@@ -4,35 +4,44 @@
 #include "grid/GridModel.h"
 #include "reports/ReportFields.h"
 #include "text/CSpace.h"
+#include "text/CodePage.h"
 
 namespace DistanceAngleReport {
 
-QString Format(const GridModel& grid) {
+namespace {
+
+bool AppendRow(ReportFields::RowCells& cells, int row, int written, RecordBuffer& out,
+               LineEnds ends) {
     enum Column { kMark = 1, kPoint, kCode, kData1, kData2, kData3, kData4 };
-    QString out;
-    int written = 0;
-    for (int row = 1; row < grid.Rows(); ++row) {
-        if (!ReportFields::HasMark(grid.TextMatrix(row, kMark), 'E')) {
-            continue;
-        }
-        const double zenith = CellNumber(grid.TextMatrix(row, kData1));
-        const double angle = CellNumber(grid.TextMatrix(row, kData2));
-        const double distance = CellNumber(grid.TextMatrix(row, kData4));
-        out += ReportFields::PointNumber(grid.TextMatrix(row, kPoint), written);
-        out += u'\t';
-        out += CSpace::TrimTrailing(QStringView(grid.TextMatrix(row, kCode)));
-        out += u'\t';
-        out += SurveyCalc::FormatDms(angle);
-        out += u'\t';
-        out += ReportFields::Fixed3(SurveyCalc::HorizontalPart(distance, zenith));
-        out += u'\t';
-        out += ReportFields::Fixed3(SurveyCalc::VerticalPart(distance, zenith));
-        out += u'\t';
-        out += grid.TextMatrix(row, kData3);
-        out += u'\n';
-        ++written;
+    if (!ReportFields::HasMark(cells.At(row, kMark), 'E')) {
+        return false;
     }
-    return out;
+    const double zenith = CellNumber(cells.At(row, kData1));
+    const double angle = CellNumber(cells.At(row, kData2));
+    const double distance = CellNumber(cells.At(row, kData4));
+    ReportFields::AppendPointNumber(out, cells.At(row, kPoint), written, ends);
+    out += '\t';
+    AppendText(out, CSpace::TrimTrailing(cells.At(row, kCode)), ends);
+    out += '\t';
+    SurveyCalc::AppendDms(out, angle);
+    out += '\t';
+    AppendFixed3(out, SurveyCalc::HorizontalPart(distance, zenith));
+    out += '\t';
+    AppendFixed3(out, SurveyCalc::VerticalPart(distance, zenith));
+    out += '\t';
+    AppendText(out, cells.At(row, kData3), ends);
+    AppendText(out, "\n", ends);
+    return true;
+}
+
+}  // namespace
+
+QString Format(const GridModel& grid) {
+    return CodePage::Decode(ReportFile::Format(grid, &AppendRow, LineEnds::Memory));
+}
+
+ReportFile::Written WriteFile(const GridModel& grid, const FilePath& path) {
+    return ReportFile::Write(grid, &AppendRow, path);
 }
 
 }  // namespace DistanceAngleReport

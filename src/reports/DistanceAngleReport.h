@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "reports/ReportFile.h"
+
 class GridModel;
 
 // The D&A report: one tab-separated line per measurement row (mark "E" or "e"), in grid order:
@@ -11,5 +13,8 @@ namespace DistanceAngleReport {
 
 // The report text with LF line ends; written as code-page bytes with CR LF.
 QString Format(const GridModel& grid);
+
+// Writes the report to the file, streamed from the grid's bytes.
+ReportFile::Written WriteFile(const GridModel& grid, const FilePath& path);
 
 }  // namespace DistanceAngleReport

@@ -1,29 +1,36 @@
 #include "reports/ReportFields.h"
 
-#include "convert/RecordFormat.h"
+#include <charconv>
+#include <iterator>
+
+#include "grid/GridModel.h"
 #include "text/CSpace.h"
 
 namespace ReportFields {
 
-bool HasMark(const QString& markCell, char upper) {
-    const QStringView trimmed = CSpace::TrimLeading(QStringView(markCell));
+QByteArrayView RowCells::At(int row, int col) {
+    return m_grid.Cell(row, col).CodePageBytes(m_scratch);
+}
+
+bool HasMark(QByteArrayView markCell, char upper) {
+    // A stray byte or double-byte character is never one of the ASCII marks, so the bytes tell
+    // what the decoded text would.
+    const QByteArrayView trimmed = CSpace::TrimLeading(markCell);
     if (trimmed.size() != 1) {
         return false;
     }
-    const QChar mark = trimmed.front();
-    return mark == QLatin1Char(upper) || mark == QChar(QLatin1Char(upper)).toLower();
+    const char mark = trimmed.front();
+    return mark == upper || mark == upper - 'A' + 'a';
 }
 
-QString PointNumber(const QString& cell, int recordsWritten) {
-    const QStringView trimmed = CSpace::TrimTrailing(QStringView(cell));
-    return trimmed.isEmpty() ? QString::number(recordsWritten) : trimmed.toString();
-}
-
-QString Fixed3(double value) {
-    // The same "%.3f" as the coordinate files, whatever locale the desktop set.
-    RecordBuffer text;
-    AppendFixed3(text, value);
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+void AppendPointNumber(RecordBuffer& out, QByteArrayView cell, int recordsWritten, LineEnds ends) {
+    const QByteArrayView trimmed = CSpace::TrimTrailing(cell);
+    if (trimmed.isEmpty()) {
+        char digits[16];
+        out.append(digits, std::to_chars(digits, std::end(digits), recordsWritten).ptr);
+        return;
+    }
+    AppendText(out, trimmed, ends);
 }
 
 }  // namespace ReportFields

@@ -10,11 +10,15 @@
 #include <ogrsf_frmts.h>
 
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "codes/CodeTableFile.h"
 #include "codes/GisLines.h"
 #include "convert/CoordinateExport.h"
+#include "convert/GeoJson.h"
+#include "geo/Wgs84Transform.h"
 #include "grid/GridModel.h"
 #include "support/GridRows.h"
 #include "support/TestDirs.h"
@@ -96,6 +100,50 @@ TEST_F(GisLineWork, GeoJsonWithoutLinesIsAsBefore) {
     EXPECT_TRUE(points.endsWith("\r\n]}\r\n"));
     EXPECT_TRUE(withLines.startsWith(points.chopped(6)));
     EXPECT_EQ(QJsonDocument::fromJson(points)["features"].toArray().size(), 7);
+}
+
+// The command line and the data page let the export gather its lines during its own walk: the
+// same bytes as lines made beforehand.
+TEST_F(GisLineWork, GeoJsonGatheringItsLinesInItsWalkWritesTheSameBytes) {
+    m_options.layout = PointLayout::GeoJson;
+    const QByteArray beforehand = CoordinateExport::Format(m_grid, m_options);
+    const CodeTableFile::Loaded codes = CodeTableFile::Load({});
+    GisLines::Collector collector(codes.table);
+    m_options.lines.clear();
+    m_options.lineCollector = &collector;
+    EXPECT_EQ(CoordinateExport::Format(m_grid, m_options), beforehand);
+}
+
+// A line far longer than one piece of the file (20,000 vertices, about 800 KB) goes out in
+// pieces and reads as the line written whole.
+TEST_F(GisLineWork, ALongLineGoesOutInPiecesAsOneLine) {
+    constexpr int kVertices = 20000;
+    std::vector<std::string> norths;
+    norths.reserve(kVertices);
+    for (int i = 0; i < kVertices; ++i) {
+        norths.push_back(std::to_string(5500000 + i));
+    }
+    std::vector<GridRows::Cells> rows;
+    rows.reserve(norths.size());
+    for (const std::string& north : norths) {
+        rows.push_back({"B", "F", "FENCE", north.c_str(), "500000.5", "100"});
+    }
+    GridRows::Fill(m_grid, rows);
+    m_options.layout = PointLayout::GeoJson;
+    m_options.lines.clear();
+    const QByteArray points = CoordinateExport::Format(m_grid, m_options);
+    m_options.lines = GisLines::Of(m_grid, CodeTableFile::Load({}).table);
+    const QByteArray file = CoordinateExport::Format(m_grid, m_options);
+
+    const Geo::Wgs84Transform toWgs84(kUtm33);
+    std::vector<Geo::LonLat> vertices(norths.size());
+    for (size_t i = 0; i < norths.size(); ++i) {
+        ASSERT_TRUE(toWgs84.ToLonLat(std::stod(norths[i]), 500000.5, 100, vertices[i]));
+    }
+    RecordBuffer line;
+    GeoJson::AppendLine(line, "FENCE", "FENCE", false, vertices, false, LineEnds::Disk);
+    ASSERT_TRUE(points.endsWith("\r\n]}\r\n"));
+    EXPECT_EQ(file, points.chopped(6) + QByteArray::fromStdString(line) + "\r\n]}\r\n");
 }
 
 TEST_F(GisLineWork, GeoPackageAndKmlHaveALinesLayer) {

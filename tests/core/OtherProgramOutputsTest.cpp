@@ -9,6 +9,10 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+#include <random>
 #include <vector>
 
 #include "convert/CoordinateExport.h"
@@ -150,6 +154,32 @@ TEST_F(OtherProgramOutputs, GeoJsonIsAFeatureCollectionOfPoints) {
     EXPECT_EQ(measured.value("properties").toObject().value("kind").toString(), "measured");
     EXPECT_EQ(features[1].toObject().value("properties").toObject().value("code").toString(),
               "FENCE, \"OLD\"");
+}
+
+// GeoJSON's degrees are written without to_chars but must read exactly as it writes them: random
+// degrees, values halfway between two texts (a few binary places: ties go to the even digit),
+// the sign of a negative zero and of a value that rounds to zero, and values past the quick path.
+TEST(GeoJsonDegrees, WrittenAsToCharsWritesThem) {
+    std::vector<double> values = {0.0,     -0.0,        1e-9,   -1e-9,     0.000000005,
+                                  -4e-9,   179.9999999, 180.0,  -180.0,    90.0,
+                                  1e-300,  4.9e-324,    9.0e10, -9.0e10,   8.99999e10,
+                                  1.25e12, 1e300,       2.5e-9, 0.00390625};
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> degrees(-180.0, 180.0);
+    std::uniform_int_distribution<int> steps(-(1 << 20), 1 << 20);
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(degrees(random));
+        // k / 2^n: exact ties at the ninth decimal and beyond for n of 9 and more.
+        values.push_back(std::ldexp(steps(random), -(9 + i % 14)));
+    }
+    for (const double value : values) {
+        RecordBuffer written;
+        GeoJson::AppendDegrees(written, value);
+        char expected[400];
+        const char* end =
+            std::to_chars(expected, std::end(expected), value, std::chars_format::fixed, 8).ptr;
+        ASSERT_EQ(written, std::string(static_cast<const char*>(expected), end)) << value;
+    }
 }
 
 TEST_F(OtherProgramOutputs, LandXmlIsWellFormedWithOneCgPointPerPoint) {

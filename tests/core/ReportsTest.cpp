@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <array>
+
 #include "grid/GridLayout.h"
 #include "grid/GridModel.h"
 #include "reports/AngleReport.h"
 #include "reports/DistanceAngleReport.h"
+#include "support/TestDirs.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 
@@ -86,6 +91,51 @@ TEST(Reports, NearlyRightAnglesKeepTheCLibrarySpelling) {
     EXPECT_EQ(DistanceAngleReport::Format(grid),
               QStringLiteral("P\t\t0°0′0″\t100.000\t0.000\t\n"
                              "Q\t\t0°0′0″\t100.000\t-0.000\t\n"));
+}
+
+// The reports stream from the grid's bytes to the file in pieces: a grid whose report takes
+// several pieces, with stray bytes (kept as they are) and a row held as UTF-16 (its text the code
+// page cannot express written as '?', as the text's encoding always did), gives the file the text
+// describes, and the count of its lines.
+TEST(Reports, WrittenFilesHoldTheTextAcrossPieces) {
+    GridModel grid;
+    GridLayout::ResetGrid(grid);
+    constexpr int kRows = 60000;  // 30,000 lines of about 40 bytes each: several pieces
+    grid.SetRows(kRows + 2);
+    for (int row = 1; row <= kRows; ++row) {
+        const QByteArray number = "P" + QByteArray::number(row);
+        const std::array<QByteArrayView, 7> cells{row % 2 ? "E" : "D", number,   "\x81TREE ", "60",
+                                                  "45.5125",           "x\xFFy", "100"};
+        grid.SetRowBytes(row, cells, true);
+    }
+    for (int col = 1; col <= 7; ++col) {
+        grid.SetTextMatrix(kRows + 1, col,
+                           QStringList{"e", "", "\U0001F600", "90", "0", "", "1"}.at(col - 1));
+    }
+    ScopedCurrentDir dir;
+    struct Case {
+        const char* name;
+        QString (*format)(const GridModel&);
+        ReportFile::Written (*write)(const GridModel&, const FilePath&);
+        QByteArray lastLine;
+    };
+    for (const Case& c : {Case{"da", &DistanceAngleReport::Format, &DistanceAngleReport::WriteFile,
+                               "30000\t?\t0" DEG "0" MIN "0" SEC "\t1.000\t0.000\t\r\n"},
+                          Case{"angle", &AngleReport::Format, &AngleReport::WriteFile,
+                               "P60000\t\x81TREE\t60" DEG "0" MIN "0" SEC "\t45" DEG "30" MIN
+                               "45" SEC "\tx\xFFy\r\n"}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.FilePath(c.name);
+        const ReportFile::Written written = c.write(grid, path);
+        ASSERT_TRUE(written.file.Ok());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes, TextFile::ToDiskLineEnds(CodePage::Encode(c.format(grid))));
+        EXPECT_EQ(written.lines, bytes.count('\n'));
+        EXPECT_GT(bytes.size(), 3 * 256 * 1024);
+        EXPECT_TRUE(bytes.endsWith(c.lastLine)) << bytes.right(60).toStdString();
+    }
 }
 
 }  // namespace

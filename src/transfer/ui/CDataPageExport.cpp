@@ -44,7 +44,11 @@ void CDataPage::ExportCoordinates() {
         if (system.Ok()) {
             options.system = *system.system;
         }
-        if (GisLines::CarriedBy(layout)) {
+        // GeoJSON gathers its lines during its own walk; the GIS files take them beforehand.
+        GisLines::Collector lines(codes.table);
+        if (layout == PointLayout::GeoJson) {
+            options.lineCollector = &lines;
+        } else if (GisLines::CarriedBy(layout)) {
             options.lines = GisLines::Of(m_gridModel, codes.table);
         }
         result = CoordinateExport::WriteFile(m_gridModel, options, dialog.Path());

@@ -1,7 +1,6 @@
 // The data page's distance/angle and angle reports (context menu "D&A Export", "Angle Export").
 #include "captions/InterfaceTexts.h"
 #include "files/FileResult.h"
-#include "files/TextFileWriter.h"
 #include "grid/GridModel.h"
 #include "platform/Desktop.h"
 #include "reports/AngleReport.h"
@@ -11,11 +10,10 @@
 
 namespace {
 
-using ReportFormat = QString (*)(const GridModel&);
+using ReportWrite = ReportFile::Written (*)(const GridModel&, const FilePath&);
 
 // Asks for the target and writes the report; the written file's path, or an empty text.
-QString WriteReport(Desktop& desktop, const GridModel& grid, ReportFormat format,
-                    qsizetype* lines) {
+QString WriteReport(Desktop& desktop, const GridModel& grid, ReportWrite write, qsizetype* lines) {
     Desktop::FileDialogRequest request;
     request.filters = QStringLiteral("*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|");
     request.promptOverwrite = true;
@@ -24,13 +22,13 @@ QString WriteReport(Desktop& desktop, const GridModel& grid, ReportFormat format
     if (path.isEmpty()) {
         return {};
     }
-    const QString text = format(grid);
-    const FileResult written = TextFileWriter::Write(path, text);
-    if (!written.Ok()) {
-        desktop.ShowMessage(FileMessages::For(written), Desktop::Icon::Exclamation);
+    // Streamed from the grid to the file: a large grid's report never sits in memory whole.
+    const ReportFile::Written written = write(grid, path);
+    if (!written.file.Ok()) {
+        desktop.ShowMessage(FileMessages::For(written.file), Desktop::Icon::Exclamation);
         return {};  // nothing complete to show
     }
-    *lines = text.count(u'\n') + (text.isEmpty() || text.endsWith(u'\n') ? 0 : 1);
+    *lines = written.lines;
     return path;
 }
 
@@ -38,7 +36,8 @@ QString WriteReport(Desktop& desktop, const GridModel& grid, ReportFormat format
 
 void CDataPage::ExportDistanceAngle() {
     qsizetype lines = 0;
-    const QString path = WriteReport(m_desktop, m_gridModel, &DistanceAngleReport::Format, &lines);
+    const QString path =
+        WriteReport(m_desktop, m_gridModel, &DistanceAngleReport::WriteFile, &lines);
     if (!path.isEmpty()) {
         ReportFileWritten(LookupText(Texts::kStatusLinesWritten).arg(lines).arg(path), path);
     }
@@ -46,7 +45,7 @@ void CDataPage::ExportDistanceAngle() {
 
 void CDataPage::ExportAngles() {
     qsizetype lines = 0;
-    const QString path = WriteReport(m_desktop, m_gridModel, &AngleReport::Format, &lines);
+    const QString path = WriteReport(m_desktop, m_gridModel, &AngleReport::WriteFile, &lines);
     if (!path.isEmpty()) {
         ReportFileWritten(LookupText(Texts::kStatusLinesWritten).arg(lines).arg(path), path);
     }
