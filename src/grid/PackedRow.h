@@ -55,6 +55,8 @@ private:
     // as it reaches), the others keep theirs; UTF-16 when `asText`, code-page bytes otherwise.
     void Rebuild(int cells, int firstChanged, std::span<const GridCell> changed, bool asText,
                  bool showsNumber);
+    // Writes the block of an empty row from code-page cells starting at `firstCol`.
+    void WriteCodePage(int firstCol, std::span<const QByteArrayView> bytes, bool showsNumber);
 
     // char16_t so that a UTF-16 row's texts are properly aligned; the header is read as bytes.
     RowBlock m_block;
