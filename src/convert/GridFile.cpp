@@ -98,12 +98,13 @@ FileResult Write(const QString& path, const GridModel& grid) {
 }
 
 std::optional<GridCells> ReadGridLine(QByteArrayView line) {
-    const qsizetype space = line.indexOf(' ');
     const qsizetype comma = line.indexOf(',');
     if (comma < 0) {
         return std::nullopt;  // without a comma there are no cells, spaces or not
     }
-    const qsizetype firstEnd = (space < 0 || comma < space) ? comma : space;
+    // The first cell ends at a space before the first comma; spaces after it are the cells'.
+    const qsizetype space = line.first(comma).indexOf(' ');
+    const qsizetype firstEnd = space < 0 ? comma : space;
 
     GridCells cells;
     cells[0] = line.first(firstEnd);

@@ -85,6 +85,9 @@ void Assign(QByteArray& out, QByteArrayView bytes) {
 }  // namespace
 
 QByteArrayView Walker::Bytes(int row, int col) {
+    if (m_rowHeld && col >= 1 && static_cast<size_t>(col) <= m_rowCells.size()) {
+        return m_rowCells[static_cast<size_t>(col - 1)];
+    }
     return m_grid.Cell(row, col).CodePageBytes(m_scratch);
 }
 
@@ -137,6 +140,8 @@ PointCoordinates Walker::TakePosition(int row, int firstCol) {
 // Takes the row's point; false when the row is skipped.
 bool Walker::TakeRow(int row) {
     PointFields& fields = m_point.fields;
+    // The row's cells in one reading; Bytes takes them from here.
+    m_rowHeld = m_grid.CodePageCells(row, 1, m_rowCells);
     const RowKind kind = KindOf(Bytes(row, 1));
     switch (kind) {
         case RowKind::Skip:

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <optional>
 
 #include "convert/PointCoordinates.h"
@@ -92,6 +93,9 @@ private:
     int m_nextRow = 1;
     Point m_point;
     QByteArray m_scratch;
+    // The current row's cells 1..7 when it holds code-page bytes (nearly every row does).
+    std::array<QByteArrayView, 7> m_rowCells;
+    bool m_rowHeld = false;
     RecordBuffer m_number;
     int m_stationRow = -1;
     // Before any station the origin stands in, as the coordinate export has always done.

@@ -60,7 +60,10 @@ int PackedRow::EndWidth() const {
 }
 
 size_t PackedRow::End(int col) const {
-    const int width = EndWidth();
+    return End(col, EndWidth());
+}
+
+size_t PackedRow::End(int col, int width) const {
     const auto* at = reinterpret_cast<const unsigned char*>(Bytes()) + kHeaderSize +
                      static_cast<size_t>(col) * static_cast<size_t>(width);
     size_t end = 0;
@@ -129,6 +132,26 @@ GridCell PackedRow::Cell(int col) const {
     }
     return GridCell::FromCodePage(
         QByteArrayView(Bytes() + offset + begin, static_cast<qsizetype>(end - begin)));
+}
+
+bool PackedRow::CodePageCells(int firstCol, std::span<QByteArrayView> out) const {
+    const uint8_t flags = Flags();
+    if (flags & kUtf16) {
+        return false;
+    }
+    const int count = Count();
+    const int width = EndWidth();
+    const char* const texts = m_block ? Bytes() + TextOffset() : nullptr;
+    for (size_t k = 0; k < out.size(); ++k) {
+        const int col = firstCol + static_cast<int>(k);
+        if (col < 0 || col >= count) {
+            out[k] = {};
+            continue;
+        }
+        const size_t begin = col == 0 ? 0 : End(col - 1, width);
+        out[k] = QByteArrayView(texts + begin, static_cast<qsizetype>(End(col, width) - begin));
+    }
+    return true;
 }
 
 void PackedRow::SetCell(int col, QStringView text) {

@@ -89,7 +89,7 @@ void PlanModel::Load(const GridModel& grid) {
         const auto [minNorth, maxNorth] = std::minmax_element(m_north.begin(), m_north.end());
         m_extent = {*minEast, *maxEast, *minNorth, *maxNorth};
     }
-    m_index.Build(m_east, m_north, m_extent);
+    m_indexBuilt = false;
 
     auto rank = [](SurveyPoints::Kind kind) {
         switch (kind) {
@@ -111,6 +111,14 @@ void PlanModel::Load(const GridModel& grid) {
             }
         }
     }
+}
+
+const SpatialIndex& PlanModel::Index() const {
+    if (!m_indexBuilt) {
+        m_index.Build(m_east, m_north, m_extent);
+        m_indexBuilt = true;
+    }
+    return m_index;
 }
 
 int PlanModel::PointAtRow(int row) const {
