@@ -99,11 +99,11 @@ double Walker::Number(int row, int col) {
     return CellNumber(Bytes(row, col));
 }
 
-// The point number of a row; an empty one is the number of points before it.
 double Walker::Number(int row, int col, bool& whole) {
     return CellNumber(Bytes(row, col), whole);
 }
 
+// The point number of a row; an empty one is the number of points before it.
 void Walker::EncodePointNumber(int row) {
     if (!m_texts) {
         m_point.numberedByCount = CSpace::TrimTrailing(Bytes(row, 2)).isEmpty();

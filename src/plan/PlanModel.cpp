@@ -135,10 +135,15 @@ PointFields PlanModel::Texts(int i) const {
 }
 
 void PlanModel::EncodeCell(int row, int col, Trim trim, QByteArray& out) const {
-    const QString text = m_grid->TextMatrix(row, col);
-    CodePage::EncodeInto(trim == Trim::Leading ? CSpace::TrimLeading(QStringView(text))
-                                               : CSpace::TrimTrailing(QStringView(text)),
-                         out);
+    // The cell's bytes as the walker reads them, with no decoding and encoding again.
+    QByteArray scratch;
+    const QByteArrayView bytes = m_grid->Cell(row, col).CodePageBytes(scratch);
+    const QByteArrayView kept =
+        trim == Trim::Leading ? CSpace::TrimLeading(bytes) : CSpace::TrimTrailing(bytes);
+    out.resize(kept.size());
+    if (!kept.isEmpty()) {
+        std::memcpy(out.data(), kept.data(), static_cast<size_t>(kept.size()));
+    }
 }
 
 // The same texts as the walker gives (SurveyPoints::Walker): the point number trimmed at its
