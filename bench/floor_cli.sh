@@ -4,10 +4,12 @@
 # line, write as many bytes as the command wrote), interleaved, best of three by CPU time, and
 # prints each command's CPU time, the floor's, their ratio and both peak resident sizes.
 # Needs a build with -DVELLCOMM_BUILD_BENCH=ON (for build/vellcomm-floor).
-# Usage: bench/floor_cli.sh [build-dir] [rows]
+# Usage: bench/floor_cli.sh [build-dir] [rows] [pattern]; a pattern (grep -E) runs only the
+# commands whose names match it, e.g. "plan" or "export --layout [56]".
 source "$(dirname "$0")/cli_common.sh"
 floor=$(realpath "$build/vellcomm-floor")
 rows=${2:-1000000}
+only=${3:-}
 
 survey_grid "$rows" "$work/survey.raw"
 awk -v n="$rows" 'BEGIN { for (i = 1; i <= n; i++)
@@ -31,6 +33,7 @@ printf '%-30s %9s %9s %7s %12s %12s\n' command "CPU s" "floor s" ratio "peak KiB
 compare() {
     local name=$1 input=$2 output=$3
     shift 3
+    if [ -n "$only" ] && ! grep -qE -- "$only" <<< "$name"; then return; fi
     "$@" > /dev/null 2>&1 || { printf '%-30s failed: %s\n' "$name" "$*"; return; }
     local bytes best_cpu="" best_rss="" floor_cpu="" floor_rss=""
     bytes=$(stat -c %s "$output")

@@ -1,5 +1,7 @@
 #include "convert/GridFile.h"
 
+#include <algorithm>
+
 #include "files/LineReader.h"
 #include "files/OutputFile.h"
 #include "grid/GridModel.h"
@@ -98,24 +100,26 @@ FileResult Write(const QString& path, const GridModel& grid) {
 }
 
 std::optional<GridCells> ReadGridLine(QByteArrayView line) {
-    const qsizetype space = line.indexOf(' ');
-    const qsizetype comma = line.indexOf(',');
-    if (comma < 0) {
+    // Lines are short: a plain scan beats a library call per cell.
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char* const comma = std::find(begin, end, ',');
+    if (comma == end) {
         return std::nullopt;  // without a comma there are no cells, spaces or not
     }
-    const qsizetype firstEnd = (space < 0 || comma < space) ? comma : space;
+    // The first cell ends at a space before the first comma; spaces after it are the cells'.
+    const char* const firstEnd = std::find(begin, comma, ' ');
 
     GridCells cells;
-    cells[0] = line.first(firstEnd);
-    QByteArrayView rest = line.sliced(firstEnd + 1);
+    cells[0] = QByteArrayView(begin, firstEnd);
+    const char* rest = firstEnd + 1;
     for (size_t col = 1; col < cells.size(); ++col) {
-        const qsizetype next = rest.indexOf(',');
-        if (next < 0) {
-            cells[col] = rest;
+        const char* const next = std::find(rest, end, ',');
+        cells[col] = QByteArrayView(rest, next);
+        if (next == end) {
             break;
         }
-        cells[col] = rest.first(next);
-        rest = rest.sliced(next + 1);
+        rest = next + 1;
     }
     return cells;
 }

@@ -101,6 +101,14 @@ double VerticalPart(double distance, double degrees) {
     return std::cos(DegToRad(degrees)) * distance;
 }
 
+SlopeParts SplitSlope(double distance, double degrees) {
+    // One angle in one variable: the compiler takes sine and cosine in one sincos call, which
+    // gives the very bits that sin and cos give.
+    const double radians = DegToRad(degrees);
+    const double h = std::sin(radians) * distance;
+    return {h < 0 ? h * -1.0 : h, std::cos(radians) * distance};
+}
+
 namespace {
 
 struct Dms {
@@ -162,6 +170,15 @@ double CellNumber(const QString& text) {
 double CellNumber(QByteArrayView bytes) {
     double value = 0;
     ReadNumber(bytes.data(), bytes.data() + bytes.size(), value);
+    return value;
+}
+
+double CellNumber(QByteArrayView bytes, bool& whole) {
+    double value = 0;
+    const char* const end = bytes.data() + bytes.size();
+    const char* const read = ReadNumber(bytes.data(), end, value);
+    whole = read != bytes.data() && std::isfinite(value) &&
+            CSpace::TrimLeading(QByteArrayView(read, end)).isEmpty();
     return value;
 }
 

@@ -18,6 +18,12 @@ double DegToRad(double degrees);
 double HorizontalPart(double distance, double degrees);
 // d * cos(a), sign kept: the height difference along the line of sight.
 double VerticalPart(double distance, double degrees);
+// Both parts from one angle, each to the last bit what the two functions above give.
+struct SlopeParts {
+    double horizontal = 0;
+    double vertical = 0;
+};
+SlopeParts SplitSlope(double distance, double degrees);
 // "D°M′S″" with each part truncated toward zero on its own (no rounding, no carry); a
 // negative angle carries its sign in every part.
 QString FormatDms(double degrees);
@@ -38,6 +44,9 @@ double CellNumber(QByteArrayView bytes);
 inline double CellNumber(const QByteArray& bytes) {
     return CellNumber(QByteArrayView(bytes));
 }
+// The same, and whether the whole cell is that one finite number (what WholeCellNumber tells),
+// from a single reading of the text.
+double CellNumber(QByteArrayView bytes, bool& whole);
 
 // A cell that holds a number and nothing else: all of it, white space at either end aside, reads
 // as one finite number the way strtod reads it ("12.5m", "abc", "", "inf" and "nan" are none).

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "convert/SurveyCalc.h"
 #include "grid/GridModel.h"
@@ -55,7 +56,8 @@ const char* KindName(Kind kind) {
     return "";
 }
 
-Walker::Walker(const GridModel& grid) : m_grid(grid) {}
+Walker::Walker(const GridModel& grid, Fields fields)
+    : m_grid(grid), m_texts(fields == Fields::Texts) {}
 
 bool Walker::Next() {
     const int rows = m_grid.Rows();
@@ -83,11 +85,10 @@ void Assign(QByteArray& out, QByteArrayView bytes) {
 }  // namespace
 
 QByteArrayView Walker::Bytes(int row, int col) {
+    if (m_rowHeld && col >= 1 && static_cast<size_t>(col) <= m_rowCells.size()) {
+        return m_rowCells[static_cast<size_t>(col - 1)];
+    }
     return m_grid.Cell(row, col).CodePageBytes(m_scratch);
-}
-
-void Walker::EncodeLeading(int row, int col, QByteArray& out) {
-    Assign(out, CSpace::TrimLeading(Bytes(row, col)));
 }
 
 void Walker::EncodeTrailing(int row, int col, QByteArray& out) {
@@ -98,60 +99,75 @@ double Walker::Number(int row, int col) {
     return CellNumber(Bytes(row, col));
 }
 
-// The point number of a row; an empty one is the number of points before it.
 double Walker::Number(int row, int col, bool& whole) {
-    const QByteArrayView bytes = Bytes(row, col);
-    // A whole number reads as CellNumber reads it: one reading of the cell for nearly every row.
-    if (const std::optional<double> value = WholeCellNumber(bytes)) {
-        whole = true;
-        return *value;
-    }
-    whole = false;
-    return CellNumber(bytes);
+    return CellNumber(Bytes(row, col), whole);
 }
 
+// The point number of a row; an empty one is the number of points before it.
 void Walker::EncodePointNumber(int row) {
+    if (!m_texts) {
+        m_point.numberedByCount = CSpace::TrimTrailing(Bytes(row, 2)).isEmpty();
+        return;
+    }
     EncodeTrailing(row, 2, m_point.fields.number);
-    if (m_point.fields.number.isEmpty()) {
+    m_point.numberedByCount = m_point.fields.number.isEmpty();
+    if (m_point.numberedByCount) {
         m_point.fields.number.setNum(m_point.recordNumber);
     }
+}
+
+// Each cell is read once, for its text (at its start trimmed) and its number. Returns what
+// CellNumber reads from each, which a station whose texts are not all numbers stands at.
+PointCoordinates Walker::TakePosition(int row, int firstCol) {
+    QByteArray* const texts[] = {&m_point.fields.x, &m_point.fields.y, &m_point.fields.z};
+    double* const numbers[] = {&m_point.numbers.x, &m_point.numbers.y, &m_point.numbers.z};
+    double loose[3] = {};
+    bool all = true;
+    for (int k = 0; k < 3; ++k) {
+        const QByteArrayView bytes = Bytes(row, firstCol + k);
+        if (m_texts) {
+            Assign(*texts[k], CSpace::TrimLeading(bytes));
+        }
+        bool whole = false;
+        loose[k] = CellNumber(bytes, whole);
+        *numbers[k] = whole ? loose[k] : std::numeric_limits<double>::quiet_NaN();
+        all = all && whole;
+    }
+    m_point.at = all ? std::optional<PointCoordinates>(m_point.numbers) : std::nullopt;
+    return {loose[0], loose[1], loose[2]};
 }
 
 // Takes the row's point; false when the row is skipped.
 bool Walker::TakeRow(int row) {
     PointFields& fields = m_point.fields;
+    // The row's cells in one reading; Bytes takes them from here.
+    m_rowHeld = m_grid.CodePageCells(row, 1, m_rowCells);
     const RowKind kind = KindOf(Bytes(row, 1));
     switch (kind) {
         case RowKind::Skip:
             return false;
         case RowKind::Station:
-        case RowKind::BPoint:
+        case RowKind::BPoint: {
             EncodePointNumber(row);
-            EncodeTrailing(row, 3, fields.code);
-            EncodeLeading(row, 4, fields.x);
-            EncodeLeading(row, 5, fields.y);
-            EncodeLeading(row, 6, fields.z);
+            if (m_texts) {
+                EncodeTrailing(row, 3, fields.code);
+            }
+            const PointCoordinates loose = TakePosition(row, 4);
             if (kind == RowKind::Station) {
-                TakeStation(row);
-                m_point.at = m_stationNumeric ? std::optional<PointCoordinates>(PointCoordinates{
-                                                    m_stationX, m_stationY, m_stationZ})
-                                              : std::nullopt;
+                TakeStation(row, loose);
                 m_point.kind = Kind::Station;
                 m_point.stationRow = row;
             } else {
                 m_point.kind = Kind::Backsight;
                 m_point.stationRow = -1;
-                m_point.at = NumericCoordinates(fields);
             }
             m_point.madeUp = MadeUp::No;
             break;
+        }
         case RowKind::APoint:
             EncodePointNumber(row);
             fields.code.resize(0);
-            EncodeLeading(row, 3, fields.x);
-            EncodeLeading(row, 4, fields.y);
-            EncodeLeading(row, 5, fields.z);
-            m_point.at = NumericCoordinates(fields);
+            TakePosition(row, 3);
             m_point.kind = Kind::Coordinate;
             m_point.stationRow = -1;
             m_point.madeUp = MadeUp::No;
@@ -166,22 +182,14 @@ bool Walker::TakeRow(int row) {
     return true;
 }
 
-// The station's texts are read as numbers once here; every measurement up to the next station
-// would read the same numbers from them.
-void Walker::TakeStation(int row) {
+// The station's numbers are kept; every measurement up to the next station is reduced from
+// them. Texts that are not all numbers make its points' positions made up.
+void Walker::TakeStation(int row, const PointCoordinates& loose) {
     m_stationRow = row;
-    // A whole number reads as CellNumber reads it; only a text that is not one needs CellNumber.
-    const auto read = [](const QByteArray& text, bool& numeric) {
-        if (const std::optional<double> whole = WholeCellNumber(text)) {
-            return *whole;
-        }
-        numeric = false;
-        return CellNumber(text);
-    };
-    m_stationNumeric = true;
-    m_stationX = read(m_point.fields.x, m_stationNumeric);
-    m_stationY = read(m_point.fields.y, m_stationNumeric);
-    m_stationZ = read(m_point.fields.z, m_stationNumeric);
+    m_stationNumeric = m_point.at.has_value();
+    m_stationX = loose.x;
+    m_stationY = loose.y;
+    m_stationZ = loose.z;
     m_instrumentHeight = Number(row, 7);
 }
 
@@ -195,19 +203,26 @@ void Walker::Reduce(int row) {
     const double direction = Number(row, 5, directionWhole);
     const double targetHeight = Number(row, 6);
     const double slope = Number(row, 7, slopeWhole);
-    const double horizontal = SurveyCalc::HorizontalPart(slope, zenith);
-    const double x = (std::cos(SurveyCalc::DegToRad(direction)) * horizontal) + m_stationX;
-    const double y = (std::sin(SurveyCalc::DegToRad(direction)) * horizontal) + m_stationY;
-    const double z = ((m_stationZ + m_instrumentHeight) - targetHeight) +
-                     SurveyCalc::VerticalPart(slope, zenith);
+    const SurveyCalc::SlopeParts parts = SurveyCalc::SplitSlope(slope, zenith);
+    // One angle in one variable: sine and cosine come from one sincos call, to the same bits.
+    const double bearing = SurveyCalc::DegToRad(direction);
+    const double x = (std::cos(bearing) * parts.horizontal) + m_stationX;
+    const double y = (std::sin(bearing) * parts.horizontal) + m_stationY;
+    const double z = ((m_stationZ + m_instrumentHeight) - targetHeight) + parts.vertical;
     EncodePointNumber(row);
-    EncodeTrailing(row, 3, m_point.fields.code);
-    SetFixed3(m_point.fields.x, x);
-    SetFixed3(m_point.fields.y, y);
-    SetFixed3(m_point.fields.z, z);
+    if (m_texts) {
+        EncodeTrailing(row, 3, m_point.fields.code);
+        SetFixed3(m_point.fields.x, x);
+        SetFixed3(m_point.fields.y, y);
+        SetFixed3(m_point.fields.z, z);
+    }
     // The texts read back as the values rounded to thousandths; inf and nan read as no number.
+    const auto readBack = [](double value) {
+        return std::isfinite(value) ? Fixed3Value(value) : std::numeric_limits<double>::quiet_NaN();
+    };
+    m_point.numbers = {readBack(x), readBack(y), readBack(z)};
     if (std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
-        m_point.at = PointCoordinates{Fixed3Value(x), Fixed3Value(y), Fixed3Value(z)};
+        m_point.at = m_point.numbers;
     } else {
         m_point.at.reset();
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <array>
 #include <optional>
 
 #include "convert/PointCoordinates.h"
@@ -42,6 +43,11 @@ struct Point {
     // X, Y and Z as numbers, exactly what NumericCoordinates(fields) gives, but taken from the
     // numbers the walk read or computed: the outputs need not read the texts back.
     std::optional<PointCoordinates> at;
+    // X, Y and Z each on its own, NaN where it is not a number (WholeCellNumber): a plan places
+    // a point by X and Y whether Z is a number or not. `at` is these when none is NaN.
+    PointCoordinates numbers;
+    // Whether the point number cell is empty, so that the number is the count of points before.
+    bool numberedByCount = false;
     // The coordinate layouts write a made-up position as they always have; every output that
     // needs a true position (GIS, DXF, the plan) leaves the point out.
     MadeUp madeUp = MadeUp::No;
@@ -57,7 +63,11 @@ const char* KindName(Kind kind);
 // allocation per point.
 class Walker {
 public:
-    explicit Walker(const GridModel& grid);
+    // What a walk gives besides the numbers: the texts too, or only the numbers (the point's
+    // `fields` stay empty), for a reader that needs no text of every point.
+    enum class Fields { Texts, NumbersOnly };
+
+    explicit Walker(const GridModel& grid, Fields fields = Fields::Texts);
 
     // Moves to the next point; false when no row is left.
     bool Next();
@@ -66,21 +76,26 @@ public:
 private:
     // The cell's code-page bytes, valid until the next call.
     QByteArrayView Bytes(int row, int col);
-    void EncodeLeading(int row, int col, QByteArray& out);
     void EncodeTrailing(int row, int col, QByteArray& out);
     double Number(int row, int col);
     // The same, and whether the whole cell is one number.
     double Number(int row, int col, bool& whole);
     void EncodePointNumber(int row);
+    // The position of a station, B or A row from its X, Y and Z cells (`firstCol` is X's).
+    PointCoordinates TakePosition(int row, int firstCol);
     bool TakeRow(int row);
-    void TakeStation(int row);
+    void TakeStation(int row, const PointCoordinates& loose);
     void Reduce(int row);
     void SetFixed3(QByteArray& field, double value);
 
     const GridModel& m_grid;
+    const bool m_texts;
     int m_nextRow = 1;
     Point m_point;
     QByteArray m_scratch;
+    // The current row's cells 1..7 when it holds code-page bytes (nearly every row does).
+    std::array<QByteArrayView, 7> m_rowCells;
+    bool m_rowHeld = false;
     RecordBuffer m_number;
     int m_stationRow = -1;
     // Before any station the origin stands in, as the coordinate export has always done.

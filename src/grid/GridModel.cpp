@@ -90,6 +90,25 @@ void GridModel::SetCols(int cols) {
     }
 }
 
+bool GridModel::CodePageCells(int row, int firstCol, std::span<QByteArrayView> out) const {
+    if (firstCol < 1) {
+        return false;  // column 0's row number is no stored text
+    }
+    const auto r = static_cast<size_t>(row);
+    if (row < 0 || row >= m_rows || r >= m_cells.size()) {
+        std::fill(out.begin(), out.end(), QByteArrayView());
+        return true;
+    }
+    if (!m_cells[r].CodePageCells(firstCol, out)) {
+        return false;
+    }
+    // Columns past the grid's own show nothing, whatever the row holds.
+    for (size_t k = static_cast<size_t>(std::max(m_cols - firstCol, 0)); k < out.size(); ++k) {
+        out[k] = {};
+    }
+    return true;
+}
+
 GridCell GridModel::Cell(int row, int col) const {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) {
         return {};

@@ -49,6 +49,10 @@ public:
     // a copy, for loops over every cell of a large grid; valid until the grid next changes.
     // Column 0 of a data row gives the row's number when it shows one.
     GridCell Cell(int row, int col) const;
+    // The code-page bytes of cells `firstCol`.. of a row into `out` in one reading, for walks
+    // over every row: what Cell gives, empty views outside the grid. False, with nothing
+    // filled, for a row held as UTF-16 or a `firstCol` below 1: read those cell by cell.
+    bool CodePageCells(int row, int firstCol, std::span<QByteArrayView> out) const;
     // Sets a cell's text; ignored outside the grid. The text of a row's own number in column 0
     // marks the row as showing its number rather than storing the text.
     void SetTextMatrix(int row, int col, const QString& text);

@@ -60,7 +60,10 @@ int PackedRow::EndWidth() const {
 }
 
 size_t PackedRow::End(int col) const {
-    const int width = EndWidth();
+    return End(col, EndWidth());
+}
+
+size_t PackedRow::End(int col, int width) const {
     const auto* at = reinterpret_cast<const unsigned char*>(Bytes()) + kHeaderSize +
                      static_cast<size_t>(col) * static_cast<size_t>(width);
     size_t end = 0;
@@ -131,6 +134,26 @@ GridCell PackedRow::Cell(int col) const {
         QByteArrayView(Bytes() + offset + begin, static_cast<qsizetype>(end - begin)));
 }
 
+bool PackedRow::CodePageCells(int firstCol, std::span<QByteArrayView> out) const {
+    const uint8_t flags = Flags();
+    if (flags & kUtf16) {
+        return false;
+    }
+    const int count = Count();
+    const int width = EndWidth();
+    const char* const texts = m_block ? Bytes() + TextOffset() : nullptr;
+    for (size_t k = 0; k < out.size(); ++k) {
+        const int col = firstCol + static_cast<int>(k);
+        if (col < 0 || col >= count) {
+            out[k] = {};
+            continue;
+        }
+        const size_t begin = col == 0 ? 0 : End(col - 1, width);
+        out[k] = QByteArrayView(texts + begin, static_cast<qsizetype>(End(col, width) - begin));
+    }
+    return true;
+}
+
 void PackedRow::SetCell(int col, QStringView text) {
     if (col < 0) {
         return;
@@ -170,12 +193,56 @@ void PackedRow::SetCodePageCells(int firstCol, std::span<const QByteArrayView> b
     while (last > 0 && bytes[static_cast<size_t>(last - 1)].isEmpty()) {
         --last;
     }
+    if (!m_block) {
+        WriteCodePage(firstCol, bytes.first(static_cast<size_t>(last)), showsNumber);
+        return;
+    }
     QVarLengthArray<GridCell, 16> cells;
     for (const QByteArrayView cell : bytes) {
         cells.append(GridCell::FromCodePage(cell));
     }
     Rebuild(std::max(Count(), firstCol + last), firstCol, cells, (Flags() & kUtf16) != 0,
             showsNumber);
+}
+
+// The block of a row that held nothing, written straight from the bytes: the same block as
+// Rebuild writes, without its pass over the row's old cells (a loader fills a million rows so).
+void PackedRow::WriteCodePage(int firstCol, std::span<const QByteArrayView> bytes,
+                              bool showsNumber) {
+    const int cells = std::min(firstCol + static_cast<int>(bytes.size()), kMaxCells);
+    bytes = bytes.first(static_cast<size_t>(std::max(cells - firstCol, 0)));
+    size_t total = 0;
+    for (const QByteArrayView cell : bytes) {
+        total += static_cast<size_t>(cell.size());
+    }
+    if (total == 0 && !showsNumber) {
+        return;
+    }
+    const int count = total == 0 ? 0 : cells;
+    const int width = EndWidthFor(total);
+    const size_t offset = kHeaderSize + static_cast<size_t>(count) * static_cast<size_t>(width);
+    m_block = RowBlock::Allocate((offset + total + 1) / 2);
+    auto* out = reinterpret_cast<unsigned char*>(m_block.get());
+    out[0] = static_cast<unsigned char>((showsNumber ? kShowsNumber : 0) |
+                                        (WidthCode(width) << kWidthShift));
+    out[1] = static_cast<unsigned char>(count & 0xFF);
+    out[2] = static_cast<unsigned char>(count >> 8);
+    size_t end = 0;
+    for (int col = 0; col < count; ++col) {
+        if (col >= firstCol) {
+            const QByteArrayView cell = bytes[static_cast<size_t>(col - firstCol)];
+            // An empty view may have no data at all, and memcpy wants a real pointer.
+            if (!cell.isEmpty()) {
+                std::memcpy(out + offset + end, cell.data(), static_cast<size_t>(cell.size()));
+                end += static_cast<size_t>(cell.size());
+            }
+        }
+        unsigned char* at =
+            out + kHeaderSize + static_cast<size_t>(col) * static_cast<size_t>(width);
+        for (int i = 0; i < width; ++i) {
+            at[i] = static_cast<unsigned char>((end >> (8 * i)) & 0xFF);
+        }
+    }
 }
 
 void PackedRow::SetCellsFrom(int firstCol, std::span<const GridCell> cells, bool showsNumber) {

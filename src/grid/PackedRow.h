@@ -22,6 +22,9 @@ public:
     // The cell's text; empty for a cell the row does not hold. Valid until the row changes.
     // Column 0's row number is not a cell's text: see ShowsNumber.
     GridCell Cell(int col) const;
+    // The code-page bytes of cells `firstCol`.. into `out` from one reading of the header (empty
+    // views past the held cells); false, with nothing filled, for a row held as UTF-16.
+    bool CodePageCells(int firstCol, std::span<QByteArrayView> out) const;
     // Whether column 0 shows the row's number (which the grid writes from the row's index).
     bool ShowsNumber() const;
     void SetShowsNumber(bool shows);
@@ -49,12 +52,15 @@ private:
     int Count() const;
     int EndWidth() const;
     size_t End(int col) const;
+    size_t End(int col, int width) const;
     size_t TextOffset() const;
     const char* Bytes() const { return reinterpret_cast<const char*>(m_block.get()); }
     // Rebuilds the block with `cells` cells: those from `firstChanged` on take `changed` (as far
     // as it reaches), the others keep theirs; UTF-16 when `asText`, code-page bytes otherwise.
     void Rebuild(int cells, int firstChanged, std::span<const GridCell> changed, bool asText,
                  bool showsNumber);
+    // Writes the block of an empty row from code-page cells starting at `firstCol`.
+    void WriteCodePage(int firstCol, std::span<const QByteArrayView> bytes, bool showsNumber);
 
     // char16_t so that a UTF-16 row's texts are properly aligned; the header is read as bytes.
     RowBlock m_block;

@@ -107,6 +107,13 @@ std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& vie
         const double numberWidth = options.textWidth(number.text);
         number.box =
             QRectF(number.anchor.x(), number.anchor.y() - options.ascent, numberWidth, lineHeight);
+        const bool hasNumber = !number.text.isEmpty();
+        // The turned height's box is much larger than its text near the symbol, so it is only
+        // kept off other labels; the number is kept off symbols too. A number with no room
+        // needs no height measured: among many points most have none.
+        if (hasNumber && !taken.Free(number.box, i, true)) {
+            continue;
+        }
 
         PlacedLabel height{i, CodePage::Decode(texts.z), p + QPointF(offset, -offset), true, {}};
         const double w = options.textWidth(height.text);
@@ -119,12 +126,8 @@ std::vector<PlacedLabel> PlaceLabels(const PlanModel& model, const PlanView& vie
         if (!number.box.intersects(screen) && !height.box.intersects(screen)) {
             continue;  // zoomed in so far that the labels lie off the screen
         }
-        const bool hasNumber = !number.text.isEmpty();
         const bool hasHeight = !height.text.isEmpty();
-        // The turned height's box is much larger than its text near the symbol, so it is only
-        // kept off other labels; the number is kept off symbols too.
-        if ((hasNumber && !taken.Free(number.box, i, true)) ||
-            (hasHeight && !taken.Free(height.box, i, false))) {
+        if (hasHeight && !taken.Free(height.box, i, false)) {
             continue;
         }
         if (hasNumber) {

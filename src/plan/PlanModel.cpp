@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,14 +17,6 @@
 #include "text/CodePage.h"
 
 namespace {
-
-// Whether the walker numbered the point by the count of points before it, as it does when the
-// point number is empty (a cell holding those very digits reads the same either way).
-bool NumberedByCount(const SurveyPoints::Point& p) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, p.recordNumber - 1).ptr;
-    return QByteArrayView(digits, end - digits) == QByteArrayView(p.fields.number);
-}
 
 void SetFixed3(QByteArray& field, double value, RecordBuffer& scratch) {
     scratch.clear();
@@ -56,14 +47,16 @@ void PlanModel::Load(const GridModel& grid) {
     m_north.reserve(m_pointOfRow.size());
     m_height.reserve(m_pointOfRow.size());
 
-    SurveyPoints::Walker walker(grid);
+    // The walk's numbers only: the texts are read from the grid for the few points drawn with
+    // a label.
+    SurveyPoints::Walker walker(grid, SurveyPoints::Walker::Fields::NumbersOnly);
     while (walker.Next()) {
         const SurveyPoints::Point& p = walker.Current();
-        const std::optional<double> north = WholeCellNumber(p.fields.x);
-        const std::optional<double> east = WholeCellNumber(p.fields.y);
+        const double north = p.numbers.x;
+        const double east = p.numbers.y;
         // A made-up position (a station without coordinates, readings that are not numbers) is
         // no place to draw a point.
-        if (!p.HasTruePosition() || !north || !east) {
+        if (!p.HasTruePosition() || std::isnan(north) || std::isnan(east)) {
             ++m_leftOut;
             continue;
         }
@@ -77,16 +70,16 @@ void PlanModel::Load(const GridModel& grid) {
                 point.station = m_pointOfRow[static_cast<size_t>(p.stationRow)];
             }
             // Its "%.3f" text reads back as the same number and writes again as the same text.
-            height = WholeCellNumber(p.fields.z).value_or(height);
+            height = p.numbers.z;
         }
         const int index = static_cast<int>(m_points.size());
-        if (NumberedByCount(p)) {
+        if (p.numberedByCount) {
             m_countBefore.insert(index, p.recordNumber - 1);
         }
         m_pointOfRow[static_cast<size_t>(p.row)] = index;
         m_points.push_back(point);
-        m_east.push_back(*east);
-        m_north.push_back(*north);
+        m_east.push_back(east);
+        m_north.push_back(north);
         m_height.push_back(height);
     }
 
@@ -96,7 +89,7 @@ void PlanModel::Load(const GridModel& grid) {
         const auto [minNorth, maxNorth] = std::minmax_element(m_north.begin(), m_north.end());
         m_extent = {*minEast, *maxEast, *minNorth, *maxNorth};
     }
-    m_index.Build(m_east, m_north, m_extent);
+    m_indexBuilt = false;
 
     auto rank = [](SurveyPoints::Kind kind) {
         switch (kind) {
@@ -120,6 +113,14 @@ void PlanModel::Load(const GridModel& grid) {
     }
 }
 
+const SpatialIndex& PlanModel::Index() const {
+    if (!m_indexBuilt) {
+        m_index.Build(m_east, m_north, m_extent);
+        m_indexBuilt = true;
+    }
+    return m_index;
+}
+
 int PlanModel::PointAtRow(int row) const {
     if (row < 0 || row >= static_cast<int>(m_pointOfRow.size())) {
         return -1;
@@ -134,10 +135,15 @@ PointFields PlanModel::Texts(int i) const {
 }
 
 void PlanModel::EncodeCell(int row, int col, Trim trim, QByteArray& out) const {
-    const QString text = m_grid->TextMatrix(row, col);
-    CodePage::EncodeInto(trim == Trim::Leading ? CSpace::TrimLeading(QStringView(text))
-                                               : CSpace::TrimTrailing(QStringView(text)),
-                         out);
+    // The cell's bytes as the walker reads them, with no decoding and encoding again.
+    QByteArray scratch;
+    const QByteArrayView bytes = m_grid->Cell(row, col).CodePageBytes(scratch);
+    const QByteArrayView kept =
+        trim == Trim::Leading ? CSpace::TrimLeading(bytes) : CSpace::TrimTrailing(bytes);
+    out.resize(kept.size());
+    if (!kept.isEmpty()) {
+        std::memcpy(out.data(), kept.data(), static_cast<size_t>(kept.size()));
+    }
 }
 
 // The same texts as the walker gives (SurveyPoints::Walker): the point number trimmed at its

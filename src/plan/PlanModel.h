@@ -61,7 +61,9 @@ public:
     int LeftOut() const { return m_leftOut; }
     // The extent of all points; all zero when there are none.
     const PlanExtent& Extent() const { return m_extent; }
-    const SpatialIndex& Index() const { return m_index; }
+    // Built on first use: a picture drawn once (the CLI) never asks for it. Not for use from
+    // two threads at once.
+    const SpatialIndex& Index() const;
 
     // The point drawn for a grid row, or -1.
     int PointAtRow(int row) const;
@@ -94,7 +96,8 @@ private:
     std::vector<int> m_pointOfRow;
     std::vector<int> m_drawOrder;
     PlanExtent m_extent;
-    SpatialIndex m_index;
+    mutable SpatialIndex m_index;
+    mutable bool m_indexBuilt = false;
     int m_leftOut = 0;
     bool m_coded = false;
     std::vector<int> m_styleOf;

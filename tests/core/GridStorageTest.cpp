@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
 #include <ostream>
 #include <vector>
 
@@ -182,6 +183,38 @@ TEST(GridStorageEdits, RowNumbersAreShownAsTheyWereGiven) {
     grid.SetTextMatrix(2, 0, QString());
     EXPECT_EQ(grid.TextMatrix(2, 0), "");
     EXPECT_EQ(grid.TextMatrix(2, 1), "A");
+}
+
+// A walk reads each row's cells in one go: the same bytes as cell by cell, for short and long
+// cells, empty cells and rows, rows past the held ones and columns past the grid's; a row held
+// as UTF-16 is left to be read cell by cell.
+TEST(GridStorageEdits, RowCellsReadInOneGoAreTheCells) {
+    GridModel grid;
+    GridLayout::ClearAndReset(grid);
+    GridFile::Load("E,1,,90\r\nA," + QByteArray(300, 'p') + ",z\r\n,,,,,,,,,x\r\nB,2,3\r\n", grid);
+    grid.SetTextMatrix(4, 2, QStringLiteral("\U0001F333"));  // no GBK: the row turns to UTF-16
+    grid.SetTextMatrix(2, 9, QStringLiteral("end"));
+    grid.SetRows(7);
+    std::array<QByteArrayView, 12> cells;
+    QByteArray scratch;
+    for (int row = 0; row <= 7; ++row) {
+        for (const int firstCol : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " from column " << firstCol);
+            const bool held = grid.CodePageCells(row, firstCol, cells);
+            EXPECT_EQ(held, row != 4);
+            if (!held) {
+                continue;
+            }
+            for (size_t k = 0; k < cells.size(); ++k) {
+                const int col = firstCol + static_cast<int>(k);
+                EXPECT_EQ(cells[k], grid.Cell(row, col).CodePageBytes(scratch)) << "column " << col;
+            }
+        }
+    }
+    EXPECT_TRUE(grid.CodePageCells(2, 9, cells));
+    EXPECT_EQ(cells[0], "end");  // column 9 is the grid's last
+    EXPECT_EQ(cells[1], QByteArrayView());
+    EXPECT_FALSE(grid.CodePageCells(1, 0, cells));  // column 0 holds the row's number, not bytes
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -88,8 +89,12 @@ TEST(PlanModel, TextsAreTheWalkersTexts) {
                        {"E", "", "", "90", "270", "1.6", "2"},    // measured, empty number
                        {"A", "K3", " 60.50 ", "300", " 9.000 "},  //
                    });
+    // Bytes that are no GBK, as a file may hold them, come back as held.
+    const QByteArrayView notGbk[] = {"B", "\xFF\x80 ", "\x81", "1", "2", "3"};
+    grid.SetRows(std::max(grid.Rows(), 8));
+    grid.SetRowBytes(7, notGbk, true);
     const PlanModel model(grid);
-    ASSERT_EQ(model.Count(), 6);
+    ASSERT_EQ(model.Count(), 7);
     SurveyPoints::Walker walker(grid);
     int walked = 0;
     while (walker.Next()) {
@@ -103,8 +108,9 @@ TEST(PlanModel, TextsAreTheWalkersTexts) {
         EXPECT_EQ(texts.z, p.fields.z);
         ++walked;
     }
-    EXPECT_EQ(walked, 6);
+    EXPECT_EQ(walked, 7);
     EXPECT_EQ(model.Texts(1).number, "1");
+    EXPECT_EQ(model.Texts(model.PointAtRow(7)).number, "\xFF\x80");
 }
 
 // The codes come from the grid's cells: a FENCE line joins the fence points whose height is a

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -170,7 +171,13 @@ void PrintTo(const NumberCase& c, std::ostream* os) {
 class WholeCellNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(WholeCellNumberTest, ReadsOnlyWholeFiniteNumbers) {
-    EXPECT_EQ(WholeCellNumber(QByteArrayView(GetParam().text)), GetParam().value);
+    const QByteArrayView text(GetParam().text);
+    EXPECT_EQ(WholeCellNumber(text), GetParam().value);
+    // One reading for both answers: CellNumber's number, and whether it is the whole cell.
+    bool whole = false;
+    const double value = CellNumber(text, whole);
+    EXPECT_EQ(whole, GetParam().value.has_value());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(CellNumber(text)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,7 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"Word", "abc", {}}, NumberCase{"Empty", "", {}},
                       NumberCase{"Blank", "   ", {}}, NumberCase{"Inf", "inf", {}},
                       NumberCase{"NaN", "nan", {}}, NumberCase{"Overflow", "1e999", {}},
-                      NumberCase{"TwoNumbers", "1 2", {}}, NumberCase{"DecimalComma", "1,5", {}}),
+                      NumberCase{"TwoNumbers", "1 2", {}}, NumberCase{"DecimalComma", "1,5", {}},
+                      NumberCase{"Hex", " 0x1A\t", 26.0}, NumberCase{"HexWithoutDigits", "0x", {}},
+                      NumberCase{"Plus", "+5", 5.0}, NumberCase{"SignAlone", "-", {}},
+                      NumberCase{"Underflow", "1e-999", 0.0}),
     [](const ::testing::TestParamInfo<NumberCase>& test) { return test.param.name; });
 
 }  // namespace
@@ -204,20 +214,56 @@ TEST(SurveyPointsTest, NumbersAreThoseTheTextsReadAs) {
                        {"B", "K3", "", "inf", "1", "2"},                      //
                        {"C", "ST2", "", "1.25", "2.5", "x"},                  //
                        {"E", "P8", "", "90", "0", "0", "10"},                 // station not numeric
+                       {"C", "ST3", "", "10", "20", "30", "1.5"},             //
+                       {"E", "", "", "90", "0", "0", "10"},                   // unnamed
+                       {"E", "P9", "", "0", "0", "-1e308", "1e308"},          // X, Y, no Z
+                       {"B", "  ", "", "1", "2", "3m"},                       // unnamed, no Z
                    });
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    // Each number on its own: what its text reads as, NaN for none.
+    const auto each = [](const QByteArray& text) {
+        return WholeCellNumber(text).value_or(std::numeric_limits<double>::quiet_NaN());
+    };
     SurveyPoints::Walker walker(grid);
+    // A walk for the numbers alone gives the very same numbers, and no texts.
+    SurveyPoints::Walker numbersOnly(grid, SurveyPoints::Walker::Fields::NumbersOnly);
     int points = 0;
     while (walker.Next()) {
         const SurveyPoints::Point& p = walker.Current();
-        SCOPED_TRACE(p.fields.number.toStdString());
+        SCOPED_TRACE(p.row);
         const std::optional<PointCoordinates> read = NumericCoordinates(p.fields);
         ASSERT_EQ(p.at.has_value(), read.has_value());
         if (read) {
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(p.at->x), std::bit_cast<std::uint64_t>(read->x));
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(p.at->y), std::bit_cast<std::uint64_t>(read->y));
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(p.at->z), std::bit_cast<std::uint64_t>(read->z));
+            EXPECT_EQ(bits(p.at->x), bits(read->x));
+            EXPECT_EQ(bits(p.at->y), bits(read->y));
+            EXPECT_EQ(bits(p.at->z), bits(read->z));
         }
+        EXPECT_EQ(bits(p.numbers.x), bits(each(p.fields.x)));
+        EXPECT_EQ(bits(p.numbers.y), bits(each(p.fields.y)));
+        EXPECT_EQ(bits(p.numbers.z), bits(each(p.fields.z)));
+        EXPECT_EQ(p.numberedByCount, p.row == 15 || p.row == 17);
+
+        ASSERT_TRUE(numbersOnly.Next());
+        const SurveyPoints::Point& n = numbersOnly.Current();
+        EXPECT_EQ(n.kind, p.kind);
+        EXPECT_EQ(n.row, p.row);
+        EXPECT_EQ(n.stationRow, p.stationRow);
+        EXPECT_EQ(n.recordNumber, p.recordNumber);
+        EXPECT_EQ(n.madeUp, p.madeUp);
+        EXPECT_EQ(n.numberedByCount, p.numberedByCount);
+        ASSERT_EQ(n.at.has_value(), p.at.has_value());
+        if (p.at) {
+            EXPECT_EQ(bits(n.at->x), bits(p.at->x));
+            EXPECT_EQ(bits(n.at->y), bits(p.at->y));
+            EXPECT_EQ(bits(n.at->z), bits(p.at->z));
+        }
+        EXPECT_EQ(bits(n.numbers.x), bits(p.numbers.x));
+        EXPECT_EQ(bits(n.numbers.y), bits(p.numbers.y));
+        EXPECT_EQ(bits(n.numbers.z), bits(p.numbers.z));
+        EXPECT_TRUE(n.fields.number.isEmpty() && n.fields.code.isEmpty() && n.fields.x.isEmpty() &&
+                    n.fields.y.isEmpty() && n.fields.z.isEmpty());
         ++points;
     }
-    EXPECT_EQ(points, 13);
+    EXPECT_FALSE(numbersOnly.Next());
+    EXPECT_EQ(points, 17);
 }
