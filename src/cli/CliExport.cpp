@@ -159,6 +159,10 @@ int RunExport(const Arguments& args) {
     if (!cut.isEmpty()) {
         PrintOut(cut);
     }
+    const QString linesFile = CoordinateExport::LinesFileMessage(result, *layout);
+    if (!linesFile.isEmpty()) {
+        PrintOut(linesFile);
+    }
     return kSuccess;
 }
 

@@ -6,7 +6,7 @@ namespace GisLines {
 
 bool CarriedBy(PointLayout layout) {
     return layout == PointLayout::GeoJson || layout == PointLayout::GeoPackage ||
-           layout == PointLayout::Kml;
+           layout == PointLayout::Shapefile || layout == PointLayout::Kml;
 }
 
 void Collector::Take(const SurveyPoints::Point& point) {

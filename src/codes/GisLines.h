@@ -16,7 +16,7 @@ class GridModel;
 // The line work of the grid's points, drawn by a code table, as the GIS outputs take it.
 namespace GisLines {
 
-// GeoJSON, GeoPackage and KML carry line work; a Shapefile's set has one layer, of points.
+// GeoJSON, GeoPackage, KML and Shapefile (in a set of its own beside the points) carry line work.
 bool CarriedBy(PointLayout layout);
 
 // Builds the lines from the points of a walk as they pass, keeping only the lines themselves:

@@ -406,4 +406,14 @@ QString CutTextsMessage(const Result& result) {
         .arg(result.cutTexts == 1 ? QStringLiteral("point") : QStringLiteral("points"));
 }
 
+QString LinesFileMessage(const Result& result, PointLayout layout) {
+    if (layout != PointLayout::Shapefile || result.lines == 0) {
+        return {};
+    }
+    return QStringLiteral("%1: %2 %3 of line work")
+        .arg(Geo::GisFileWriter::LinesPath(Geo::GisFormat::Shapefile, result.file.path))
+        .arg(result.lines)
+        .arg(result.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+}
+
 }  // namespace CoordinateExport

@@ -112,4 +112,8 @@ QString LeftOutMessage(const Result& result);
 // How many points had a name or code cut to the format's limit; empty when none had.
 QString CutTextsMessage(const Result& result);
 
+// Where a Shapefile's line work went (its own set beside the points'); empty for the other
+// layouts and when there was none.
+QString LinesFileMessage(const Result& result, PointLayout layout);
+
 }  // namespace CoordinateExport

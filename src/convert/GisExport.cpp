@@ -63,28 +63,25 @@ CoordinateExport::Result WriteFile(const GridModel& grid, const CoordinateExport
                 return result;
         }
     }
-    // A Shapefile's set holds one layer of points: the line work goes to the other two.
-    if (options.layout != PointLayout::Shapefile) {
-        Geo::GisLine gisLine;
-        for (const CoordinateExport::LineFeature& line : options.lines) {
-            gisLine.code = line.code.toStdString();
-            gisLine.layer = line.layer.toStdString();
-            gisLine.closed = line.closed;
-            gisLine.vertices.clear();
-            for (const PointCoordinates& at : line.vertices) {
-                gisLine.vertices.push_back({at.x, at.y, at.z});
-            }
-            switch (writer.AddLine(gisLine)) {
-                case Geo::GisFileWriter::Added::Written:
-                    ++result.lines;
-                    break;
-                case Geo::GisFileWriter::Added::Outside:
-                    ++result.linesOutside;
-                    break;
-                case Geo::GisFileWriter::Added::Failed:
-                    result.file = writer.Finish();
-                    return result;
-            }
+    Geo::GisLine gisLine;
+    for (const CoordinateExport::LineFeature& line : options.lines) {
+        gisLine.code = line.code.toStdString();
+        gisLine.layer = line.layer.toStdString();
+        gisLine.closed = line.closed;
+        gisLine.vertices.clear();
+        for (const PointCoordinates& at : line.vertices) {
+            gisLine.vertices.push_back({at.x, at.y, at.z});
+        }
+        switch (writer.AddLine(gisLine)) {
+            case Geo::GisFileWriter::Added::Written:
+                ++result.lines;
+                break;
+            case Geo::GisFileWriter::Added::Outside:
+                ++result.linesOutside;
+                break;
+            case Geo::GisFileWriter::Added::Failed:
+                result.file = writer.Finish();
+                return result;
         }
     }
     result.file = writer.Finish();

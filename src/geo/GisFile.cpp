@@ -8,6 +8,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,26 @@ const char* DriverName(GisFormat format) {
 // Longitude and latitude first, as GIS programs give points, whatever the system's axis order.
 void UseGisAxisOrder(OGRSpatialReference& srs) {
     srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+}
+
+// A Shapefile's name without its .shp: its companions and its line set are named after it.
+QByteArray ShapefileBase(const FilePath& name) {
+    const QByteArray& whole = name.Bytes();
+    const qsizetype dot = whole.lastIndexOf('.');
+    return dot > 0 ? whole.first(dot) : whole;
+}
+
+constexpr char kLinesSuffix[] = "_lines";
+
+// Closes a dataset, flushing its last pages: false when GDAL reported a failure there.
+bool CloseDataset(GDALDataset*& dataset) {
+    if (dataset == nullptr) {
+        return true;
+    }
+    CPLErrorReset();
+    GDALClose(dataset);
+    dataset = nullptr;
+    return CPLGetLastErrorType() != CE_Failure && CPLGetLastErrorType() != CE_Fatal;
 }
 
 }  // namespace
@@ -101,6 +122,7 @@ GisFileWriter::~GisFileWriter() {
     if (m_feature != nullptr) {
         OGRFeature::DestroyFeature(m_feature);
     }
+    CloseDataset(m_linesDataset);
     if (m_dataset != nullptr) {
         GDALClose(m_dataset);
     }
@@ -113,12 +135,23 @@ FileResult GisFileWriter::Failed(FileResult::Status status, const QString& reaso
         OGRFeature::DestroyFeature(m_feature);
         m_feature = nullptr;
     }
+    CloseDataset(m_linesDataset);
     if (m_dataset != nullptr) {
         GDALClose(m_dataset);
         m_dataset = nullptr;
     }
     m_staging.reset();
     return {status, m_target, reason};
+}
+
+QString GisFileWriter::LinesPath(GisFormat format, const QString& target) {
+    if (format != GisFormat::Shapefile) {
+        return {};
+    }
+    const FilePath path = FilePath(GisTargetPath(format, target)).Absolute();
+    return path.Parent()
+        .Join(FilePath::FromBytes(ShapefileBase(path.FileName()) + kLinesSuffix + ".shp"))
+        .ToQString();
 }
 
 FileResult GisFileWriter::Open(const QString& path) {
@@ -201,9 +234,7 @@ bool GisFileWriter::CreateLayer() {
         options.SetNameValue("ENCODING", "UTF-8");
         options.SetNameValue("RESIZE", "YES");  // the text fields shrink to their longest value
         // The file's own bytes, so the companion files GDAL names after the layer match it.
-        const QByteArray name = m_staged.FileName().Bytes();
-        const qsizetype dot = name.lastIndexOf('.');
-        layerName = (dot > 0 ? name.first(dot) : name).toStdString();
+        layerName = ShapefileBase(m_staged.FileName()).toStdString();
     }
     m_layer = m_dataset->CreateLayer(layerName.c_str(), withSrs ? &srs : nullptr, wkbPoint25D,
                                      options.List());
@@ -275,13 +306,34 @@ bool GisFileWriter::CreateLinesLayer() {
     if (geoPackage && m_dataset->CommitTransaction() != OGRERR_NONE) {
         return false;
     }
-    // Line strings and polygons together, with heights.
-    m_lines = m_dataset->CreateLayer("lines", withSrs ? &srs : nullptr, wkbSetZ(wkbUnknown));
+    const bool shapefile = m_format == GisFormat::Shapefile;
+    if (shapefile) {
+        // A set of its own beside the points' set, of line strings only (closed ones end where
+        // they start), in the same system.
+        const QByteArray base = ShapefileBase(m_staged.FileName()) + kLinesSuffix;
+        const FilePath path = m_staging->Path().Join(FilePath::FromBytes(base + ".shp"));
+        m_linesDataset =
+            m_dataset->GetDriver()->Create(path.Native(), 0, 0, 0, GDT_Unknown, nullptr);
+        if (m_linesDataset == nullptr) {
+            return false;
+        }
+        CPLStringList options;
+        options.SetNameValue("ENCODING", "UTF-8");
+        options.SetNameValue("RESIZE", "YES");
+        m_lines = m_linesDataset->CreateLayer(base.constData(), withSrs ? &srs : nullptr,
+                                              wkbLineString25D, options.List());
+    } else {
+        // Line strings and polygons together, with heights.
+        m_lines = m_dataset->CreateLayer("lines", withSrs ? &srs : nullptr, wkbSetZ(wkbUnknown));
+    }
     if (m_lines == nullptr) {
         return false;
     }
     for (const char* name : {"code", "layer"}) {
         OGRFieldDefn field(name, OFTString);
+        if (shapefile) {
+            field.SetWidth(kShapefileTextBytes);
+        }
         if (m_lines->CreateField(&field) != OGRERR_NONE) {
             return false;
         }
@@ -294,12 +346,6 @@ GisFileWriter::Added GisFileWriter::AddLine(const GisLine& line) {
         return Added::Failed;
     }
     CPLErrorReset();
-    if (m_format == GisFormat::Shapefile) {
-        m_failure = QStringLiteral("A Shapefile holds no line work.");
-        OGRFeature::DestroyFeature(m_feature);
-        m_feature = nullptr;
-        return Added::Failed;
-    }
     if (m_lines == nullptr && !CreateLinesLayer()) {
         m_failure = GdalReason();
         OGRFeature::DestroyFeature(m_feature);
@@ -318,10 +364,22 @@ GisFileWriter::Added GisFileWriter::AddLine(const GisLine& line) {
             path.addPoint(vertex.east, vertex.north, vertex.height);
         }
     }
+    const bool shapefile = m_format == GisFormat::Shapefile;
+    if (shapefile &&
+        (line.code.size() > kShapefileTextBytes || line.layer.size() > kShapefileTextBytes)) {
+        ++m_cutTexts;
+    }
     std::unique_ptr<OGRFeature> feature(OGRFeature::CreateFeature(m_lines->GetLayerDefn()));
     feature->SetField("code", line.code.c_str());
     feature->SetField("layer", line.layer.c_str());
-    if (line.closed) {
+    if (line.closed && shapefile) {
+        if (path.getNumPoints() > 0) {
+            OGRPoint first;
+            path.getPoint(0, &first);
+            path.addPoint(&first);
+        }
+        feature->SetGeometry(&path);
+    } else if (line.closed) {
         auto* ring = new OGRLinearRing();
         ring->addSubLineString(&path);
         ring->closeRings();
@@ -354,10 +412,7 @@ FileResult GisFileWriter::Finish() {
     OGRFeature::DestroyFeature(m_feature);
     m_feature = nullptr;
     // Closing flushes the last pages; GDAL reports a failure there as an error, not a result.
-    CPLErrorReset();
-    GDALClose(m_dataset);
-    m_dataset = nullptr;
-    if (CPLGetLastErrorType() == CE_Failure || CPLGetLastErrorType() == CE_Fatal) {
+    if (!CloseDataset(m_linesDataset) || !CloseDataset(m_dataset)) {
         return Failed(FileResult::Status::WriteFailed, GdalReason());
     }
     QString reason;
@@ -374,19 +429,22 @@ bool GisFileWriter::MoveIntoPlace(QString& reason) {
     const FilePath targetName = target.FileName();
     const QList<FilePath> made = FileSystem::FilesIn(m_staging->Path());
     if (m_format == GisFormat::Shapefile) {
-        const QByteArray& whole = targetName.Bytes();
-        const qsizetype dot = whole.lastIndexOf('.');
-        const QByteArray base = dot > 0 ? whole.first(dot) : whole;
-        for (const char* part : kShapefileParts) {
-            const FilePath name = FilePath::FromBytes(base + part);
-            if (!made.contains(name)) {
-                FileSystem::Remove(folder.Join(name));
+        const QByteArray base = ShapefileBase(targetName);
+        for (const QByteArray& set : {base, base + kLinesSuffix}) {
+            for (const char* part : kShapefileParts) {
+                const FilePath name = FilePath::FromBytes(set + part);
+                if (!made.contains(name)) {
+                    FileSystem::Remove(folder.Join(name));
+                }
             }
         }
     }
-    // The main file last, so a Shapefile's .shp appears only with its companions beside it.
+    // Each .shp after its companions and the main file last, so a Shapefile's .shp appears only
+    // with its companions beside it.
     QList<FilePath> order = made;
     order.removeAll(targetName);
+    std::stable_partition(order.begin(), order.end(),
+                          [](const FilePath& name) { return !name.Bytes().endsWith(".shp"); });
     order.append(targetName);
     for (const FilePath& name : order) {
         if (std::rename(m_staging->Path().Join(name).Native(), folder.Join(name).Native()) != 0) {

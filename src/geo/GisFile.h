@@ -17,9 +17,10 @@ class OGRSpatialReference;
 
 // The files GIS programs open, written by GDAL: a GeoPackage, a Shapefile (its .shp, .shx,
 // .dbf, .prj and .cpg) or KML. Each holds one layer of points with the fields name, code, kind,
-// x (north), y (east) and z. GeoPackage and Shapefile keep the project's coordinates in its
-// system (a GeoPackage of the local grid says "Undefined Cartesian SRS"; a Shapefile has no
-// .prj); KML holds WGS 84 longitude and latitude, so it needs a system.
+// x (north), y (east) and z; line work goes to a second layer (a Shapefile set holds one
+// geometry, so there a second set NAME_lines.shp beside it). GeoPackage and Shapefile keep the
+// project's coordinates in its system (a GeoPackage of the local grid says "Undefined Cartesian
+// SRS"; a Shapefile has no .prj); KML holds WGS 84 longitude and latitude, so it needs a system.
 //
 // The file is made in a temporary folder beside the target and takes the target's name only when
 // GDAL has written and closed it: a failure never leaves half a file under that name.
@@ -50,7 +51,7 @@ struct GisPoint {
 };
 
 // One line of the line work: texts in UTF-8, vertices in order (a closed line is written as a
-// polygon, its ring back to the first vertex).
+// polygon, its ring back to the first vertex; in a Shapefile as a line back to its first vertex).
 struct GisLine {
     struct Vertex {
         double north = 0;
@@ -80,17 +81,21 @@ public:
     Added Add(const GisPoint& point);
 
     // A line, after all the points: the first one makes a second layer "lines" (fields code and
-    // layer; line strings and polygons) in the points' spatial reference. Not for a Shapefile,
-    // whose set holds one layer of one geometry: Failed there. Outside: a vertex has no place
-    // in WGS 84 (KML), the line is not written.
+    // layer; line strings and polygons) in the points' spatial reference; for a Shapefile a set
+    // of its own, NAME_lines.shp, of line strings (see LinesPath). Outside: a vertex has no
+    // place in WGS 84 (KML), the line is not written.
     Added AddLine(const GisLine& line);
 
     // Closes the file and puts it under the target name; after a failure (here or in Add) the
     // target keeps what it held and the temporary folder is removed.
     FileResult Finish();
 
-    // Points whose name or code was cut to the format's limit (Shapefile: 254 bytes).
+    // Points and lines whose texts were cut to the format's limit (Shapefile: 254 bytes).
     int CutTexts() const { return m_cutTexts; }
+
+    // Where a Shapefile's line work goes: NAME_lines.shp beside NAME.shp (empty for the other
+    // formats). A set written without lines removes an earlier one, so the two always match.
+    static QString LinesPath(GisFormat format, const QString& target);
 
 private:
     FileResult Failed(FileResult::Status status, const QString& reason);
@@ -108,6 +113,8 @@ private:
     OGRLayer* m_layer = nullptr;
     OGRFeature* m_feature = nullptr;
     OGRLayer* m_lines = nullptr;
+    GDALDataset* m_linesDataset =
+        nullptr;  // a Shapefile's line set; else the lines are in m_dataset
     // The fields' places in the layer (KML keeps "name" as the placemark's name, not a field).
     int m_fields[6] = {};
     struct Transform;

@@ -1,7 +1,8 @@
 // The line work in the GIS outputs: a coded survey (a fence, a building drawn clockwise) written
-// as GeoJSON, parsed back with Qt, and as GeoPackage and KML, read back with GDAL.
+// as GeoJSON, parsed back with Qt, and as GeoPackage, KML and Shapefile, read back with GDAL.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -219,12 +220,53 @@ TEST_F(GisLineWork, ALineThroughAPointOutsideTheSystemIsLeftOutAndSaid) {
     }
 }
 
-TEST_F(GisLineWork, AShapefileKeepsItsOneLayerOfPoints) {
+// A Shapefile set holds one geometry: the line work is a second set beside the points', of line
+// strings, the building's closed back to its first corner. An export without lines removes an
+// earlier line set, so the two sets never disagree.
+TEST_F(GisLineWork, AShapefileHasItsLineWorkInASetBesideIt) {
     const CoordinateExport::Result result = Export(PointLayout::Shapefile, "site.shp");
     ASSERT_TRUE(result.Ok()) << result.file.reason.toStdString();
     EXPECT_EQ(result.records, 7);
-    EXPECT_EQ(result.lines, 0);
-    EXPECT_FALSE(GisLines::CarriedBy(PointLayout::Shapefile));
+    EXPECT_EQ(result.lines, 2);
+    const QString linesPath = m_dir.FilePath("site_lines.shp");
+    EXPECT_EQ(CoordinateExport::LinesFileMessage(result, PointLayout::Shapefile),
+              linesPath + ": 2 lines of line work");
+    EXPECT_TRUE(CoordinateExport::LinesFileMessage(result, PointLayout::GeoPackage).isEmpty());
+    GDALAllRegister();
+    {
+        const Dataset file(
+            GDALDataset::Open(linesPath.toUtf8().constData(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+        ASSERT_TRUE(file);
+        OGRLayer* lines = file->GetLayer(0);
+        ASSERT_EQ(lines->GetFeatureCount(), 2);
+        EXPECT_EQ(lines->GetGeomType(), wkbLineString25D);
+        ASSERT_NE(lines->GetSpatialRef(), nullptr);
+        EXPECT_STREQ(lines->GetSpatialRef()->GetAuthorityCode(nullptr), "32633");
+        std::unique_ptr<OGRFeature> fence(lines->GetNextFeature());
+        ASSERT_TRUE(fence);
+        EXPECT_STREQ(fence->GetFieldAsString("code"), "FENCE");
+        const OGRLineString* path = fence->GetGeometryRef()->toLineString();
+        ASSERT_EQ(path->getNumPoints(), 3);
+        EXPECT_DOUBLE_EQ(path->getX(2), 500005);
+        EXPECT_DOUBLE_EQ(path->getY(2), 5500020);
+        EXPECT_DOUBLE_EQ(path->getZ(1), 100.5);
+        std::unique_ptr<OGRFeature> building(lines->GetNextFeature());
+        ASSERT_TRUE(building);
+        EXPECT_STREQ(building->GetFieldAsString("layer"), "BUILDING");
+        const OGRLineString* ring = building->GetGeometryRef()->toLineString();
+        ASSERT_EQ(ring->getNumPoints(), 4);
+        EXPECT_TRUE(ring->get_IsClosed());
+    }
+
+    m_options.lines.clear();
+    const CoordinateExport::Result points = Export(PointLayout::Shapefile, "site.shp");
+    ASSERT_TRUE(points.Ok()) << points.file.reason.toStdString();
+    EXPECT_EQ(points.lines, 0);
+    EXPECT_TRUE(CoordinateExport::LinesFileMessage(points, PointLayout::Shapefile).isEmpty());
+    for (const char* part : {"site_lines.shp", "site_lines.shx", "site_lines.dbf"}) {
+        EXPECT_FALSE(QFileInfo::exists(m_dir.FilePath(part))) << part;
+    }
+    EXPECT_TRUE(QFileInfo::exists(m_dir.FilePath("site.shp")));
 }
 
 }  // namespace

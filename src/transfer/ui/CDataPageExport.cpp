@@ -66,6 +66,10 @@ void CDataPage::ExportCoordinates() {
     if (!cut.isEmpty()) {
         m_desktop.ShowMessage(cut, Desktop::Icon::Information);
     }
+    const QString linesFile = CoordinateExport::LinesFileMessage(result, layout);
+    if (!linesFile.isEmpty()) {
+        m_desktop.ShowMessage(linesFile, Desktop::Icon::Information);
+    }
     // A Shapefile gets its .shp when the name had none.
     const QString written = result.file.path.isEmpty() ? dialog.Path() : result.file.path;
     QString summary = LookupText(Texts::kStatusPointsWritten).arg(result.records).arg(written);
