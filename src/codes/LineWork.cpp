@@ -10,7 +10,7 @@ namespace {
 
 // A line is kept when it has two points or more; a closed one needs three to enclose anything.
 void FinishLine(Line& line) {
-    if (line.vertices.size() < 3) {
+    if (line.points.size() < 3) {
         line.closed = false;
     }
 }
@@ -18,6 +18,14 @@ void FinishLine(Line& line) {
 }  // namespace
 
 void Builder::Add(const PointCode& code, const PointCoordinates& at, int index) {
+    Add(code, &at, index);
+}
+
+void Builder::Add(const PointCode& code, int index) {
+    Add(code, nullptr, index);
+}
+
+void Builder::Add(const PointCode& code, const PointCoordinates* at, int index) {
     if (code.line == LineKind::None) {
         return;
     }
@@ -39,7 +47,9 @@ void Builder::Add(const PointCode& code, const PointCoordinates& at, int index) 
     }
     Line& line = m_result.lines[open->second];
     line.points.push_back(index);
-    line.vertices.push_back(at);
+    if (at != nullptr) {
+        line.vertices.push_back(*at);
+    }
     if (code.close || code.end) {
         line.closed = line.closed || code.close;
         FinishLine(line);
@@ -52,7 +62,7 @@ Result Builder::Finish() {
         FinishLine(m_result.lines[open]);
     }
     m_openLines.clear();
-    std::erase_if(m_result.lines, [](const Line& line) { return line.vertices.size() < 2; });
+    std::erase_if(m_result.lines, [](const Line& line) { return line.points.size() < 2; });
     return std::move(m_result);
 }
 

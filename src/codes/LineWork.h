@@ -32,7 +32,7 @@ struct Line {
     int colour = 7;
     bool closed = false;
     std::vector<int> points;                 // indices into the input, in order
-    std::vector<PointCoordinates> vertices;  // their coordinates
+    std::vector<PointCoordinates> vertices;  // their coordinates (none from Add without them)
 };
 
 struct Result {
@@ -54,10 +54,15 @@ class Builder {
 public:
     // `index` is what the line's `points` record for the point.
     void Add(const PointCode& code, const PointCoordinates& at, int index);
+    // The same for a caller that keeps the points' positions itself, by `index`: the lines'
+    // `vertices` stay empty.
+    void Add(const PointCode& code, int index);
     // The lines, once every point was added (leftOut is the caller's to count).
     Result Finish();
 
 private:
+    void Add(const PointCode& code, const PointCoordinates* at, int index);
+
     // The standard library's hash: Qt's seeded one leaves the vector registers in a state that
     // slows the maths after it (PROJ's above all) several times over, once a point.
     struct NameHash {

@@ -3,6 +3,7 @@
 #include <QFileDevice>
 #include <QIODevice>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -61,11 +62,14 @@ public:
         }
         if (m_layout == PointLayout::GeoJson) {
             if (m_lineCollector != nullptr) {
-                m_collected = m_lineCollector->TakeLines();
+                for (const CollectedLine& line : m_lineCollector->TakeLines()) {
+                    if (!AppendLine(line) || !FlushWhenFull()) {
+                        return false;
+                    }
+                }
             }
-            for (const LineFeature& line : m_lineCollector != nullptr ? m_collected : m_lines) {
-                if (!AppendLine(line) ||
-                    (static_cast<qsizetype>(m_out.size()) >= kChunkBytes && !Flush())) {
+            for (const LineFeature& line : m_lines) {
+                if (!AppendLine(line) || !FlushWhenFull()) {
                     return false;
                 }
             }
@@ -121,8 +125,9 @@ private:
     }
 
     void AppendPoint(const SurveyPoints::Point& point) {
-        if (m_lineCollector != nullptr) {
-            m_lineCollector->Take(point);
+        if (m_layout == PointLayout::GeoJson) {
+            AppendGeoJsonPoint(point);
+            return;
         }
         if (!point.HasTruePosition() && !WritesAnyText()) {
             LeaveOut(point);
@@ -142,7 +147,6 @@ private:
                         return;
                 }
                 return;
-            case PointLayout::GeoJson:
             case PointLayout::LandXml:
             case PointLayout::Csv:
                 AppendNumericPoint(point);
@@ -182,15 +186,7 @@ private:
             LeaveOut(point);
             return;
         }
-        if (m_layout == PointLayout::GeoJson) {
-            Geo::LonLat lonLat;
-            if (!m_toWgs84->ToLonLat(at->x, at->y, at->z, lonLat)) {
-                ++m_tally.outsideSystem;
-                LeaveOut(point);
-                return;
-            }
-            GeoJson::AppendFeature(m_out, point, lonLat, m_records == 0, m_ends);
-        } else if (m_layout == PointLayout::LandXml) {
+        if (m_layout == PointLayout::LandXml) {
             LandXml::AppendPoint(m_out, point, *at, m_ends);
         } else {
             PointsCsv::AppendRow(m_out, point, *at, m_ends);
@@ -198,8 +194,28 @@ private:
         ++m_records;
     }
 
-    // A line goes whole or not at all: one vertex PROJ cannot place leaves the line out. A long
-    // line goes to the file in pieces, as the points do.
+    // The point placed in WGS 84 once, for its feature and for the line work gathered in the
+    // walk.
+    void AppendGeoJsonPoint(const SurveyPoints::Point& point) {
+        const std::optional<PointCoordinates>& at = point.at;
+        Geo::LonLat lonLat;
+        const bool placed =
+            point.HasTruePosition() && at && m_toWgs84->ToLonLat(at->x, at->y, at->z, lonLat);
+        if (m_lineCollector != nullptr) {
+            m_lineCollector->Take(point, placed ? &lonLat : nullptr);
+        }
+        if (!placed) {
+            if (point.HasTruePosition() && at) {
+                ++m_tally.outsideSystem;
+            }
+            LeaveOut(point);
+            return;
+        }
+        GeoJson::AppendFeature(m_out, point, lonLat, m_records == 0, m_ends);
+        ++m_records;
+    }
+
+    // A line goes whole or not at all: one vertex PROJ cannot place leaves the line out.
     bool AppendLine(const LineFeature& line) {
         m_lonLats.clear();
         m_lonLats.reserve(line.vertices.size());
@@ -211,20 +227,42 @@ private:
             }
             m_lonLats.push_back(lonLat);
         }
-        GeoJson::AppendLineStart(m_out, line.closed, m_records + m_linesWritten == 0, m_ends);
-        const bool backwards = GeoJson::WrittenBackwards(m_lonLats, line.closed);
-        const size_t last = m_lonLats.size() - 1;
-        for (size_t i = 0; i < m_lonLats.size(); ++i) {
-            GeoJson::AppendLineVertex(m_out, m_lonLats[backwards ? last - i : i], i);
-            if (static_cast<qsizetype>(m_out.size()) >= kChunkBytes && !Flush()) {
+        return AppendPlacedLine(line.code, line.layer, line.closed, m_lonLats.size(),
+                                [this](size_t i) -> const Geo::LonLat& { return m_lonLats[i]; });
+    }
+
+    bool AppendLine(const CollectedLine& line) {
+        const auto vertex = [this, &line](size_t i) -> const Geo::LonLat& {
+            return m_lineCollector->Vertex(line.vertices[i]);
+        };
+        for (size_t i = 0; i < line.vertices.size(); ++i) {
+            if (std::isnan(vertex(i).lon)) {
+                ++m_linesOutside;
+                return true;
+            }
+        }
+        return AppendPlacedLine(line.code, line.layer, line.closed, line.vertices.size(), vertex);
+    }
+
+    // A long line goes to the file in pieces, as the points do.
+    template <typename VertexAt>
+    bool AppendPlacedLine(const QString& code, const QString& layer, bool closed, size_t count,
+                          VertexAt vertex) {
+        GeoJson::AppendLineStart(m_out, closed, m_records + m_linesWritten == 0, m_ends);
+        const bool backwards = GeoJson::WrittenBackwards(count, closed, vertex);
+        const size_t last = count - 1;
+        for (size_t i = 0; i < count; ++i) {
+            GeoJson::AppendLineVertex(m_out, vertex(backwards ? last - i : i), i);
+            if (!FlushWhenFull()) {
                 return false;
             }
         }
-        GeoJson::AppendLineEnd(m_out, line.code, line.layer, line.closed,
-                               m_lonLats[backwards ? last : 0]);
+        GeoJson::AppendLineEnd(m_out, code, layer, closed, vertex(backwards ? last : 0));
         ++m_linesWritten;
         return true;
     }
+
+    bool FlushWhenFull() { return static_cast<qsizetype>(m_out.size()) < kChunkBytes || Flush(); }
 
     void LeaveOut(const SurveyPoints::Point& point) {
         NoteLeftOut(m_tally, point.row, point.fields.number, point.madeUp);
@@ -246,7 +284,6 @@ private:
     const Geo::CoordinateSystem m_system;
     const std::vector<LineFeature>& m_lines;
     LineCollector* const m_lineCollector;
-    std::vector<LineFeature> m_collected;
     std::vector<Geo::LonLat> m_lonLats;
     int m_linesWritten = 0;
     int m_linesOutside = 0;

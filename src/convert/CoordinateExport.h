@@ -12,6 +12,7 @@
 #include "convert/SurveyPoints.h"
 #include "files/FileResult.h"
 #include "geo/CoordinateSystem.h"
+#include "geo/Wgs84Transform.h"
 
 class GridModel;
 class QIODevice;
@@ -35,15 +36,28 @@ struct LineFeature {
     std::vector<PointCoordinates> vertices;  // north, east, height, in order
 };
 
+// A line gathered during the GeoJSON export's walk: its vertices are the collector's (Vertex),
+// placed in WGS 84 as the export placed the points.
+struct CollectedLine {
+    QString code;   // the line's own code ("FENCE2")
+    QString layer;  // its code's layer
+    bool closed = false;
+    std::vector<int> vertices;  // in order
+};
+
 // Gathers the line work from the points as the GeoJSON export walks them, so that one walk over
-// the grid gives both; the callers that know the code table implement it.
+// the grid gives both and each point is placed in WGS 84 once; the callers that know the code
+// table implement it.
 class LineCollector {
 public:
     virtual ~LineCollector() = default;
-    // Every point of the walk, in order, whatever the export does with it.
-    virtual void Take(const SurveyPoints::Point& point) = 0;
+    // Every point of the walk, in order, whatever the export does with it, and where the export
+    // placed it: none when the point has no true position or PROJ could not place it.
+    virtual void Take(const SurveyPoints::Point& point, const Geo::LonLat* placed) = 0;
     // The lines, once every point was taken.
-    virtual std::vector<LineFeature> TakeLines() = 0;
+    virtual std::vector<CollectedLine> TakeLines() = 0;
+    // A vertex of the lines; its longitude is NaN where PROJ could not place the point.
+    virtual const Geo::LonLat& Vertex(int vertex) const = 0;
 };
 
 struct Options {

@@ -118,15 +118,6 @@ void AppendUtf8String(RecordBuffer& out, std::string_view utf8) {
     out += '"';
 }
 
-// Twice the signed area in degrees: positive for a counter-clockwise ring.
-double SignedArea(const std::vector<Geo::LonLat>& ring) {
-    double sum = 0;
-    for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        sum += (ring[j].lon - ring[i].lon) * (ring[j].lat + ring[i].lat);
-    }
-    return sum;
-}
-
 }  // namespace
 
 void AppendLineStart(RecordBuffer& out, bool closed, bool first, LineEnds ends) {
@@ -139,7 +130,8 @@ void AppendLineStart(RecordBuffer& out, bool closed, bool first, LineEnds ends) 
 
 bool WrittenBackwards(const std::vector<Geo::LonLat>& vertices, bool closed) {
     // A closed ring runs counter-clockwise: one drawn the other way is written backwards.
-    return closed && SignedArea(vertices) < 0;
+    return WrittenBackwards(vertices.size(), closed,
+                            [&vertices](size_t i) -> const Geo::LonLat& { return vertices[i]; });
 }
 
 void AppendLineVertex(RecordBuffer& out, const Geo::LonLat& at, size_t i) {

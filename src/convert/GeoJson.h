@@ -28,6 +28,9 @@ void AppendLine(RecordBuffer& out, const QString& code, const QString& layer, bo
 // vertex as written, repeated to close a Polygon).
 void AppendLineStart(RecordBuffer& out, bool closed, bool first, LineEnds ends);
 bool WrittenBackwards(const std::vector<Geo::LonLat>& vertices, bool closed);
+// The same for vertices kept elsewhere: `vertex(i)` gives the i-th of `count`.
+template <typename VertexAt>
+bool WrittenBackwards(size_t count, bool closed, VertexAt vertex);
 void AppendLineVertex(RecordBuffer& out, const Geo::LonLat& at, size_t i);
 void AppendLineEnd(RecordBuffer& out, const QString& code, const QString& layer, bool closed,
                    const Geo::LonLat& start);
@@ -40,5 +43,20 @@ void AppendDegrees(RecordBuffer& out, double degrees);
 
 // Appends code-page bytes as a JSON string, quotes included, in UTF-8.
 void AppendString(RecordBuffer& out, QByteArrayView codePageText);
+
+template <typename VertexAt>
+bool WrittenBackwards(size_t count, bool closed, VertexAt vertex) {
+    if (!closed) {
+        return false;
+    }
+    // Twice the signed area in degrees: negative for a ring drawn clockwise.
+    double sum = 0;
+    for (size_t i = 0, j = count - 1; i < count; j = i++) {
+        const Geo::LonLat& a = vertex(j);
+        const Geo::LonLat& b = vertex(i);
+        sum += (a.lon - b.lon) * (a.lat + b.lat);
+    }
+    return sum < 0;
+}
 
 }  // namespace GeoJson

@@ -200,17 +200,27 @@ TEST_F(GisLineWork, GeoPackageAndKmlHaveALinesLayer) {
 }
 
 // A fence through a point PROJ cannot place: the point and the whole line are left out, and the
-// message says both.
+// message says both, whether the lines were made beforehand or gathered in the export's walk.
 TEST_F(GisLineWork, ALineThroughAPointOutsideTheSystemIsLeftOutAndSaid) {
     GridRows::Fill(m_grid, {{"B", "P1", "FENCE", "5500000", "500000", "100"},
                             {"B", "FAR", "FENCE", "1e12", "1e12", "100"},
                             {"B", "P3", "FENCE", "5500020", "500005", "101"}});
-    m_options.lines = GisLines::Of(m_grid, CodeTableFile::Load({}).table);
-    ASSERT_EQ(m_options.lines.size(), 1u);
-    for (const auto& [layout, name] :
-         {std::pair{PointLayout::GeoJson, "far.geojson"}, std::pair{PointLayout::Kml, "far.kml"}}) {
-        SCOPED_TRACE(name);
-        const CoordinateExport::Result result = Export(layout, name);
+    const CodeTableFile::Loaded codes = CodeTableFile::Load({});
+    const std::vector<CoordinateExport::LineFeature> lines = GisLines::Of(m_grid, codes.table);
+    ASSERT_EQ(lines.size(), 1u);
+    struct Case {
+        PointLayout layout;
+        const char* name;
+        bool gathered;
+    };
+    for (const Case& c : {Case{PointLayout::GeoJson, "far.geojson", false},
+                          Case{PointLayout::GeoJson, "gathered.geojson", true},
+                          Case{PointLayout::Kml, "far.kml", false}}) {
+        SCOPED_TRACE(c.name);
+        GisLines::Collector collector(codes.table);
+        m_options.lines = c.gathered ? std::vector<CoordinateExport::LineFeature>{} : lines;
+        m_options.lineCollector = c.gathered ? &collector : nullptr;
+        const CoordinateExport::Result result = Export(c.layout, c.name);
         ASSERT_TRUE(result.Ok()) << result.file.reason.toStdString();
         EXPECT_EQ(result.records, 2);
         EXPECT_EQ(result.lines, 0);
