@@ -11,7 +11,9 @@ if ((${#patterns[@]} == 0)); then
     patterns=("^$PWD/(src|tests|tools|bench)/")
 fi
 # Only our findings are shown: the counts of those suppressed in system headers are noise.
-run-clang-tidy-14 -p build -quiet -j "${TIDY_JOBS:-2}" "${patterns[@]}" 2>&1 |
+# The compile commands are GCC's: clang passes over the GCC-only warning options among them.
+run-clang-tidy-14 -p build -quiet -j "${TIDY_JOBS:-2}" -extra-arg=-Wno-unknown-warning-option \
+    "${patterns[@]}" 2>&1 |
     { grep -v -E '^[0-9]+ warnings? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter' ||
         true; }
 echo "clang-tidy: no findings"

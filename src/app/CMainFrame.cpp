@@ -170,7 +170,7 @@ void CMainFrame::FillRecentFilesMenu() {
         return;
     }
     for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString path = files.at(i);
+        const QString& path = files.at(i);
         // "&1 name  (folder)": names alone may repeat across folders.
         const auto escaped = [](QString text) { return text.replace(u'&', QStringLiteral("&&")); };
         const QString text =

@@ -48,7 +48,7 @@ QString FileForLanguages(const QString& translationsDir, const QStringList& uiLa
 
 QString Choose(const QString& currentDir, const QString& translationsDir,
                const QStringList& uiLanguages) {
-    const QString local = currentDir + QStringLiteral("/COM_LANGUAGE.ini");
+    QString local = currentDir + QStringLiteral("/COM_LANGUAGE.ini");
     if (FileSystem::Exists(local)) {
         return local;
     }

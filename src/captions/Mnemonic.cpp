@@ -22,7 +22,7 @@ QString WithMnemonic(const QString& caption, QString& taken) {
 }
 
 QString WithMnemonic(const QString& caption, const QString& fallback, QString& taken) {
-    const QString marked = WithMnemonic(caption, taken);
+    QString marked = WithMnemonic(caption, taken);
     if (marked != caption || caption.contains(u'&') || caption.isEmpty()) {
         return marked;
     }

@@ -327,6 +327,7 @@ private:
 
     static std::vector<int> RowsOf(const std::vector<const Placed*>& points) {
         std::vector<int> rows;
+        rows.reserve(points.size());
         for (const Placed* p : points) {
             rows.push_back(p->row);
         }

@@ -49,9 +49,7 @@ QByteArray ForTerminal(const QString& message, bool terminal) {
     shown.reserve(text.size());
     for (const QChar c : text) {
         const char16_t code = c.unicode();
-        if (code == u'\n' || code == u'\t') {
-            shown += c;
-        } else if (code < 0x20) {
+        if (code < 0x20 && code != u'\n' && code != u'\t') {
             shown += u'^';
             shown += QChar(code + 0x40);
         } else if (code == 0x7F) {

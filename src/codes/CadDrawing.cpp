@@ -16,7 +16,7 @@ namespace CadDrawing {
 
 namespace {
 
-constexpr qsizetype kChunkBytes = 256 * 1024;
+constexpr qsizetype kChunkBytes = qsizetype{256} * 1024;
 constexpr double s = kSymbolSize;
 
 const char* BlockName(PointSymbol symbol) {

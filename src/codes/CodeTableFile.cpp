@@ -40,7 +40,7 @@ QString StoredPath() {
 }
 
 QString PathInUse(const QString& programDir) {
-    const QString stored = StoredPath();
+    QString stored = StoredPath();
     if (!stored.isEmpty()) {
         return stored;
     }
@@ -79,7 +79,7 @@ Loaded Load(const QString& path) {
 
 FileResult Save(const CodeTable& table) {
     const QString path = UserPath();
-    const FileResult written = WriteOutputFile(path, [&table](OutputFile& file) {
+    FileResult written = WriteOutputFile(path, [&table](OutputFile& file) {
         // UTF-8, which every editor opens; CR LF like every text file the program writes.
         return file.Write(TextFile::ToDiskLineEnds(table.ToText().toUtf8()));
     });

@@ -19,11 +19,11 @@ using Level = Finding::Level;
 
 // The largest piece of the last download that is read: enough to judge, never all of a huge
 // file.
-constexpr qint64 kDownloadSample = 64 * 1024;
+constexpr qint64 kDownloadSample = qint64{64} * 1024;
 
 // The device COM<com> maps to: the settings file's entry, else the first fallback that exists.
 QString MappedDevice(const SystemView& system, int com) {
-    const QString explicitDevice = PortDevice::ExplicitDevice(com);
+    QString explicitDevice = PortDevice::ExplicitDevice(com);
     if (!explicitDevice.isEmpty()) {
         return explicitDevice;
     }

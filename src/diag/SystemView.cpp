@@ -54,7 +54,7 @@ QStringList SystemView::Entries(const QString& folder) const {
 }
 
 QString SystemView::Resolve(const QString& absolute) const {
-    const QString real = QFileInfo(Path(absolute)).canonicalFilePath();
+    QString real = QFileInfo(Path(absolute)).canonicalFilePath();
     if (real.isEmpty()) {
         return {};
     }
@@ -122,7 +122,7 @@ std::optional<unsigned> SystemView::PrimaryGroup() const {
 }
 
 QString SystemView::GroupName(unsigned gid) const {
-    const QString id = QString::number(gid);
+    QString id = QString::number(gid);
     const QList<QStringList> records = Records(Read(QStringLiteral("/etc/group")));
     for (const QStringList& fields : records) {
         if (fields.size() > 2 && fields.at(2) == id) {

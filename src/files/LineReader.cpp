@@ -15,7 +15,7 @@ LineReader::LineReader(const FilePath& path, qsizetype blockSize)
     : m_name(path), m_path(path.ToQString()), m_blockSize(std::max<qsizetype>(blockSize, 1)) {}
 
 FileResult LineReader::Open(bool mustBeText) {
-    if (const FileResult usable = TextFileReader::CheckReadable(m_name); !usable.Ok()) {
+    if (FileResult usable = TextFileReader::CheckReadable(m_name); !usable.Ok()) {
         return usable;
     }
     // Opened by the name's bytes: a name that is not UTF-8 reaches the file it names.

@@ -34,7 +34,7 @@ FileResult CheckReadable(const FilePath& path) {
 FileResult ReadAll(const FilePath& path, QByteArray* content) {
     content->clear();
     const QString name = path.ToQString();
-    if (const FileResult usable = CheckReadable(path); !usable.Ok()) {
+    if (FileResult usable = CheckReadable(path); !usable.Ok()) {
         return usable;
     }
     // Opened by the name's bytes: a name that is not UTF-8 reaches the file it names.

@@ -75,8 +75,9 @@ char16_t* Allocate(size_t units) {
 }
 
 void Release(char16_t* block) {
-    const auto address = reinterpret_cast<std::uintptr_t>(block);
-    Unref(reinterpret_cast<ChunkHeader*>(address & ~(std::uintptr_t{kChunkSize} - 1)));
+    // The chunk is aligned to its size: its header lies the block's offset into it back.
+    const auto offset = reinterpret_cast<std::uintptr_t>(block) & (std::uintptr_t{kChunkSize} - 1);
+    Unref(reinterpret_cast<ChunkHeader*>(reinterpret_cast<char*>(block) - offset));
 }
 
 }  // namespace RowBlocks

@@ -141,7 +141,7 @@ QString UucpLock::ProcessCommand(qint64 pid) {
     const QString proc = QStringLiteral("/proc/%1/").arg(pid);
     QFile comm(proc + QStringLiteral("comm"));
     if (comm.open(QIODevice::ReadOnly)) {
-        const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        QString name = QString::fromLocal8Bit(comm.readAll()).trimmed();
         if (!name.isEmpty()) {
             return name;
         }

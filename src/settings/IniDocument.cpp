@@ -58,7 +58,7 @@ struct Element {
         started = true;
     }
     QString Take() {
-        const QString text = QString::fromUtf8(bytes.first(kept));
+        QString text = QString::fromUtf8(bytes.first(kept));
         *this = Element();
         return text;
     }

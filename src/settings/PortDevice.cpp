@@ -13,9 +13,9 @@ const QString kGroup = QStringLiteral("Ports");
 
 QString EntryDevice(const QVariant& value) {
     // An unquoted path with a comma comes back from the INI format as a list.
-    const QString text = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
-                                                                   : value.toString())
-                             .trimmed();
+    QString text = (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',')
+                                                             : value.toString())
+                       .trimmed();
     if (text.isEmpty() || text.contains(u'/')) {
         return text;
     }
@@ -77,7 +77,7 @@ QString DeviceForPort(int port, const QString& devFolder) {
 }
 
 QString DeviceForPort(int port, const Entries& entries, const QString& devFolder) {
-    const QString explicitDevice = entries.ExplicitDevice(port);
+    QString explicitDevice = entries.ExplicitDevice(port);
     if (!explicitDevice.isEmpty()) {
         return explicitDevice;
     }

@@ -293,7 +293,7 @@ namespace SettingsStore {
 
 QString FilePath() {
     // Its bytes, carried: a folder named in another code page still names the same file.
-    const QString configured = ::FilePath::Carry(qgetenv("VELLCOMM_CONFIG"));
+    QString configured = ::FilePath::Carry(qgetenv("VELLCOMM_CONFIG"));
     if (!configured.isEmpty()) {
         return configured;
     }
@@ -371,7 +371,7 @@ SaveResult SaveSerialSettings(const SerialSettings& settings) {
 }
 
 QString LoadDefaultPath() {
-    const QString home = QDir::homePath();
+    QString home = QDir::homePath();
     const std::shared_ptr<const Snapshot> held = TakeSnapshot();
     const Snapshot& snapshot = *held;
     if (!snapshot.HasGroup(kOtherGroup)) {

@@ -62,6 +62,6 @@ void ForEachLine(View content, Take&& take) {
 // tabs and the end mark of a raw download.
 bool LooksLikeText(QByteArrayView content);
 // How much of a file's start LooksLikeText looks at.
-inline constexpr qsizetype kTextCheckBytes = 64 * 1024;
+inline constexpr qsizetype kTextCheckBytes = qsizetype{64} * 1024;
 
 }  // namespace TextFile

@@ -118,7 +118,7 @@ FileResult Recover(QByteArrayView received, bool partial) {
             reasons << reserved.path + QStringLiteral(": ") + reserved.reason;
             continue;
         }
-        const FileResult written = Write(reserved.path, received);
+        FileResult written = Write(reserved.path, received);
         if (written.Ok()) {
             return written;
         }

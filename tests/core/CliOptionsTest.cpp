@@ -41,7 +41,7 @@ std::vector<FormCase> Forms() {
     std::vector<FormCase> forms;
     for (const CommandRow& command : kCommands) {
         const std::string prefix = std::string(command.name) + "_";
-        const auto add = [&](const char* form, QStringList args, int exitCode,
+        const auto add = [&](const char* form, const QStringList& args, int exitCode,
                              const QByteArray& message) {
             std::string name = prefix + form;
             std::replace(name.begin(), name.end(), '-', '_');

@@ -26,8 +26,8 @@ QSize PngSize(const QByteArray& png) {
     if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1a\n")) {
         return {};
     }
-    return QSize(qFromBigEndian<quint32>(png.constData() + 16),
-                 qFromBigEndian<quint32>(png.constData() + 20));
+    return QSize(static_cast<int>(qFromBigEndian<quint32>(png.constData() + 16)),
+                 static_cast<int>(qFromBigEndian<quint32>(png.constData() + 20)));
 }
 
 TEST_F(CliPlan, WritesAPngOfTheGivenSize) {

@@ -28,6 +28,7 @@ TEST(CodePage, EveryByteReadComesBackUnchanged) {
     const QByteArray cases[] = {
         "abc\xB0",  // a lead byte cut off at the end
         "\xB0"
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): split so the escape ends at B0
         "3,TREE",                // a lead byte before a byte that cannot follow it
         "\xA1\x7F",              // DEL is never a second byte
         "\x81",                  // a lead byte alone

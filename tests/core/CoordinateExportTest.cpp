@@ -345,7 +345,7 @@ TEST(CoordinateExportFailure, FailedWriteKeepsThePreviousFile) {
     }
     CoordinateExport::Result result;
     {
-        const FileSizeLimit limit(64 * 1024);
+        const FileSizeLimit limit(rlim_t{64} * 1024);
         result = CoordinateExport::WriteFile(BigGrid(), {PointLayout::Dxf, ","}, path);
     }
     EXPECT_EQ(result.file.status, FileResult::Status::WriteFailed);

@@ -127,19 +127,19 @@ TEST_F(OtherProgramOutputs, GeoJsonIsAFeatureCollectionOfPoints) {
     EXPECT_FALSE(collection.contains("crs"));
     const QJsonArray features = collection.value("features").toArray();
     ASSERT_EQ(features.size(), 7);
-    for (const QJsonValue& value : features) {
+    for (const QJsonValue value : features) {
         const QJsonObject feature = value.toObject();
         EXPECT_EQ(feature.value("type").toString(), "Feature");
         const QJsonObject geometry = feature.value("geometry").toObject();
         EXPECT_EQ(geometry.value("type").toString(), "Point");
         const QJsonArray coordinates = geometry.value("coordinates").toArray();
         ASSERT_EQ(coordinates.size(), 3);
-        for (const QJsonValue& c : coordinates) {
+        for (const QJsonValue c : coordinates) {
             EXPECT_TRUE(c.isDouble());
         }
         const QJsonObject properties = feature.value("properties").toObject();
         EXPECT_EQ(properties.keys(), (QStringList{"code", "kind", "name"}));
-        for (const QJsonValue& p : properties) {
+        for (const QJsonValue p : properties) {
             EXPECT_TRUE(p.isString());
         }
     }

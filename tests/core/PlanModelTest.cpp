@@ -277,7 +277,9 @@ protected:
         LabelOptions options;
         options.ascent = 9;
         options.descent = 3;
-        options.textWidth = [](const QString& text) { return 6.0 * text.size(); };
+        options.textWidth = [](const QString& text) {
+            return 6.0 * static_cast<double>(text.size());
+        };
         options.minOffset = 6;
         options.symbolRadius = 4;
         options.maxPoints = 50;
@@ -286,6 +288,7 @@ protected:
 
     std::vector<int> AllPoints(const PlanModel& model) const {
         std::vector<int> all;
+        all.reserve(model.Count());
         for (int i = 0; i < model.Count(); ++i) {
             all.push_back(i);
         }

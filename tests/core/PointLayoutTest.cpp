@@ -145,6 +145,7 @@ TEST(AppendFixed3, MatchesPrintfOnManyValues) {
                 value = std::nextafter(value, (i & 4) != 0 ? 1e300 : -1e300);
                 break;
             case 2:  // exact binary ties such as 0.0625
+                // NOLINTNEXTLINE(bugprone-integer-division): whole units, then sixteenths
                 value = static_cast<double>(thousandths(random) / 1000) / 16;
                 break;
             default:

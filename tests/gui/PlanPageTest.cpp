@@ -297,15 +297,14 @@ TEST_F(PlanPageTest, CodesDrawLineWorkInTheirColoursWithALegend) {
     PlanView view;
     view.SetSize(QSizeF(400, 400));
     view.Fit(model.Extent());
+    auto rowOf = [&](const char* name) {
+        const auto found = std::find_if(rows.begin(), rows.end(),
+                                        [&](const auto& r) { return qstrcmp(r[1], name) == 0; });
+        return static_cast<int>(found - rows.begin()) + 1;
+    };
     auto midpoint = [&](const char* a, const char* b) {
-        const int rowA = std::find_if(rows.begin(), rows.end(),
-                                      [&](const auto& r) { return qstrcmp(r[1], a) == 0; }) -
-                         rows.begin() + 1;
-        const int rowB = std::find_if(rows.begin(), rows.end(),
-                                      [&](const auto& r) { return qstrcmp(r[1], b) == 0; }) -
-                         rows.begin() + 1;
-        const int i = model.PointAtRow(rowA);
-        const int j = model.PointAtRow(rowB);
+        const int i = model.PointAtRow(rowOf(a));
+        const int j = model.PointAtRow(rowOf(b));
         return view
             .ToScreen((model.East(i) + model.East(j)) / 2, (model.North(i) + model.North(j)) / 2)
             .toPoint();

@@ -161,7 +161,7 @@ TEST_F(StandInPageTest, KillingTheInstrumentHalfWayKeepsWhatArrived) {
     }
     EXPECT_TRUE(sent.startsWith(kept));
     EXPECT_LT(kept.size(), sent.size());
-    const int lines = kept.count("\r\n");
+    const qsizetype lines = kept.count("\r\n");
     EXPECT_TRUE(
         text.startsWith(QStringLiteral("%1 lines arrived; the end mark never came.\n").arg(lines)));
     EXPECT_TRUE(text.contains("The instrument was disconnected"));

@@ -72,7 +72,7 @@ protected:
     }
 
     QString WriteFile(const QString& name, const QByteArray& content) {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);

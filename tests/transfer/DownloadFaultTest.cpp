@@ -50,7 +50,7 @@ protected:
     }
 
     QString Temp(const QString& name, const QByteArray& bytes) {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         EXPECT_TRUE(StandIn::WriteFile(path, bytes));
         return path;
     }

@@ -29,7 +29,7 @@ protected:
     }
 
     QString WriteFile(const QByteArray& content) {
-        const QString path = m_dir.filePath(QStringLiteral("upload.txt"));
+        QString path = m_dir.filePath(QStringLiteral("upload.txt"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);

@@ -69,7 +69,7 @@ protected:
     void SetUp() override { ASSERT_FALSE(StandIn::ProgramPath().isEmpty()); }
 
     QString WriteTemp(const QString& name, const QByteArray& bytes) {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         EXPECT_TRUE(StandIn::WriteFile(path, bytes));
         return path;
     }

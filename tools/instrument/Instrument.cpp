@@ -99,7 +99,9 @@ private:
         for (std::size_t i = 0; i < changes.size(); ++i) {
             if (changes[i] > 0) {
                 if (m_holders++ == 0) {
-                    m_session.emplace();
+                    // Assigned, not emplace()d: clang cannot default-construct a nested
+                    // struct with member initializers inside its enclosing class.
+                    m_session = Session{};
                     m_session->number = ++m_sessionCount;
                     m_session->opened = Clock::now();
                     Say("session %d: device opened", m_session->number);

@@ -46,7 +46,7 @@ QPixmap Shoot(QWidget& window) {
 }
 
 QString WriteSurvey(const QString& folder, const QString& name) {
-    const QString path = QDir(folder).filePath(name);
+    QString path = QDir(folder).filePath(name);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(

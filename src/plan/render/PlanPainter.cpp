@@ -156,7 +156,8 @@ int PaintLegend(QPainter& painter, const PlanModel& model, const PlanView& view,
     const double left = 10;
     const double top = 10;
     const double textLeft = left + 8 + 2 * kSymbolRadius + 6;
-    const QRectF box(left, top, textLeft - left + width + 8, rowHeight * texts.size() + 8);
+    const QRectF box(left, top, textLeft - left + width + 8,
+                     rowHeight * static_cast<double>(texts.size()) + 8);
     painter.setPen(QPen(QColor(0xa0, 0xa0, 0xa0), 1));
     painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRect(box);

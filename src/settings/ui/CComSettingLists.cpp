@@ -34,7 +34,7 @@ QString DeviceLine(int com, const QString& pending, const PortDevice::Entries& e
     if (!pending.isEmpty()) {
         return LookupText(Texts::kTipPortChosen).arg(com).arg(pending);
     }
-    const QString described = PortDevice::Describe(com, entries);
+    QString described = PortDevice::Describe(com, entries);
     const QString device = PortDevice::DeviceForPort(com, entries);
     const QString real = device.isEmpty() ? QString() : PortDetection::ResolveDevice(device);
     if (real.isEmpty()) {

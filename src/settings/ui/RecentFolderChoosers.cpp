@@ -4,14 +4,14 @@ namespace RecentFolders {
 
 QString ChooseSaveFile(Desktop& desktop, Kind kind, Desktop::FileDialogRequest request) {
     request.startFolder = StartFolder(kind);
-    const QString chosen = desktop.ChooseSaveFile(request);
+    QString chosen = desktop.ChooseSaveFile(request);
     Remember(kind, chosen);
     return chosen;
 }
 
 QString ChooseOpenFile(Desktop& desktop, Kind kind, Desktop::FileDialogRequest request) {
     request.startFolder = StartFolder(kind);
-    const QString chosen = desktop.ChooseOpenFile(request);
+    QString chosen = desktop.ChooseOpenFile(request);
     Remember(kind, chosen);
     return chosen;
 }

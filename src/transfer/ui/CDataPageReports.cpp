@@ -17,8 +17,7 @@ QString WriteReport(Desktop& desktop, const GridModel& grid, ReportWrite write, 
     Desktop::FileDialogRequest request;
     request.filters = QStringLiteral("*.txt|*.txt|*.dat|*.dat|*.csv|*.csv|*.*|*.*|");
     request.promptOverwrite = true;
-    const QString path =
-        RecentFolders::ChooseSaveFile(desktop, RecentFolders::Kind::Report, request);
+    QString path = RecentFolders::ChooseSaveFile(desktop, RecentFolders::Kind::Report, request);
     if (path.isEmpty()) {
         return {};
     }

@@ -244,7 +244,7 @@ QString CDataPage::StopAndKeepDownload(const QString& reason) {
     }
     const QByteArray received = m_download.Received();
     m_download.Clear();
-    const QString message = KeepPartialDownload(received, reason);
+    QString message = KeepPartialDownload(received, reason);
     if (message.isEmpty()) {
         ShowStoppedProgress(m_gridModel);
     }
