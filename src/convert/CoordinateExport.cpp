@@ -26,7 +26,7 @@ namespace {
 
 // Pieces of this size go to the file: large enough for few writes, small enough that a big grid
 // never sits in memory twice.
-constexpr qsizetype kChunkBytes = 256 * 1024;
+constexpr qsizetype kChunkBytes = qsizetype{256} * 1024;
 
 // How many left-out points the result names; the count covers them all.
 constexpr int kLeftOutNamed = 5;

@@ -26,13 +26,12 @@ TEST(CodePage, ChineseRoundTripsAndCountsTwoBytesPerCharacter) {
 // character cut off at the end and turn other stray bytes into U+FFFD ('?' once saved).
 TEST(CodePage, EveryByteReadComesBackUnchanged) {
     const QByteArray cases[] = {
-        "abc\xB0",  // a lead byte cut off at the end
-        "\xB0"
-        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): split so the escape ends at B0
-        "3,TREE",                // a lead byte before a byte that cannot follow it
-        "\xA1\x7F",              // DEL is never a second byte
-        "\x81",                  // a lead byte alone
-        "PT\xFF\x80",            // single bytes the code page maps
+        "abc\xB0",     // a lead byte cut off at the end
+        "\xB0"         // NOLINT(bugprone-suspicious-missing-comma): split so the escape ends at B0
+        "3,TREE",      // a lead byte before a byte that cannot follow it
+        "\xA1\x7F",    // DEL is never a second byte
+        "\x81",        // a lead byte alone
+        "PT\xFF\x80",  // single bytes the code page maps
         "\xB2\xE2\xD5\xBE\xB0",  // Chinese, then half a character
         "code \xE9t\xE9",        // a Latin-1 code from another instrument setting
         QByteArray("\x00\xA1\x00", 3),
